@@ -1,0 +1,12 @@
+#pragma once
+#include "app/host.h"
+
+namespace actions {
+
+// Exchange of the filter at a position (1 … 6): position command, the
+// operator's alert, then recalibration.
+void calibrateFilter(app::Host& host, int position);
+
+inline const ui::Alert kExchangeFilter{"Remove and insert Filter now", "", {"done"}};
+
+}  // namespace actions

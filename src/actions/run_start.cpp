@@ -1,0 +1,83 @@
+#include "actions/run_start.h"
+
+#include "actions/settings_store.h"
+#include "app/operator_alerts.h"
+#include "protocol/commands.h"
+
+namespace actions {
+
+std::optional<int> readShakingTime(std::string_view text) {
+    // Every negative number is below 1.
+    if (!text.empty() && text[0] == '-') return std::nullopt;
+    if (!text.empty() && text[0] == '+') text.remove_prefix(1);
+    if (text.empty()) return std::nullopt;
+    int value = 0;
+    for (char ch : text) {
+        if (ch < '0' || ch > '9') return std::nullopt;
+        value = value * 10 + (ch - '0');
+        if (value > 999) return std::nullopt;
+    }
+    if (value < 1) return std::nullopt;
+    return value;
+}
+
+std::string shakingModeDigit(const std::string& title) {
+    if (title == "low") return "1";
+    if (title == "medium") return "2";
+    if (title == "high") return "3";
+    if (title == "wide") return "0";
+    return "";
+}
+
+namespace {
+Effect send(std::string command) { return {Effect::Kind::Send, std::move(command), {}, {}}; }
+Effect status(std::string text) { return {Effect::Kind::SetStatus, std::move(text), {}, {}}; }
+Effect hide() { return {Effect::Kind::HideSetupWindow, {}, {}, {}}; }
+Effect alert(const ui::Alert& a) { return {Effect::Kind::ShowAlert, {}, {}, a}; }
+Effect store(const char* key, std::string value) { return {Effect::Kind::Store, std::move(value), key, {}}; }
+
+std::string threeDigits(int seconds) {
+    std::string digits = std::to_string(seconds);
+    return std::string(3 - digits.size(), '0') + digits;
+}
+}  // namespace
+
+std::vector<Effect> planDoit(const DoitInputs& in) {
+    std::vector<Effect> effects;
+    if (!in.measureFilter) {
+        effects.push_back(alert(app::kNoFilter));
+    } else if (in.shakingMode == "---") {
+        effects.push_back(send(protocol::command::kInitPlate));
+        effects.push_back(status("...init Plate..."));
+        effects.push_back(hide());
+    } else if (const auto seconds = readShakingTime(in.shakingTime); !seconds) {
+        effects.push_back(alert(kShakingTimeError));
+    } else {
+        effects.push_back(hide());
+        effects.push_back(status("...shaking " + in.shakingTime + " seconds..."));
+        // The validated value, so "+5" and "0005" both go out as 005.
+        effects.push_back(send(protocol::shakingCommand(threeDigits(*seconds), shakingModeDigit(in.shakingMode))));
+    }
+    if (in.measureFilter) effects.push_back(store(kStoredMeasureWL, *in.measureFilter));
+    if (in.referenceFilter) effects.push_back(store(kStoredRefWL, *in.referenceFilter));
+    effects.push_back(store(kStoredShakeMode, in.shakingMode));
+    effects.push_back(store(kStoredShakeTime, in.shakingTime));
+    return effects;
+}
+
+void doit(app::Host& host) {
+    const app::Outlets& o = host.outlets();
+    const DoitInputs inputs{o.shakingMode->selectedTitle().value_or(""), o.shakingTime->text(),
+                            o.WaveLengthDropButton->selectedTitle(), o.ReferenceWLbutton->selectedTitle()};
+    for (const Effect& e : planDoit(inputs)) {
+        switch (e.kind) {
+        case Effect::Kind::Send: host.sendString(e.text); break;
+        case Effect::Kind::SetStatus: o.InitInfo->setText(e.text); break;
+        case Effect::Kind::HideSetupWindow: o.MeasNaow->setVisible(false); break;
+        case Effect::Kind::ShowAlert: host.runAlert(e.alert); break;
+        case Effect::Kind::Store: host.settings().setString(e.key, e.text); break;
+        }
+    }
+}
+
+}  // namespace actions

@@ -1,0 +1,36 @@
+#include "actions/small_actions.h"
+
+#include "protocol/commands.h"
+
+namespace actions {
+
+void switchButtonState(const app::Outlets& o) {
+    for (ui::Button* b : {o.MeasureButton, o.SettingsButton, o.loadButton}) b->setEnabled(!b->isEnabled());
+}
+
+void measure(app::Host& host) {
+    host.switchButtonState();
+    host.sendString(protocol::command::kLN);
+    host.sendString(protocol::command::kPlateOut);
+    host.checkForStoredSettings();
+    host.outlets().MeasNaow->setVisible(true);
+    host.outlets().MeasNaow->center();
+}
+
+void cancelSetup(app::Host& host) {
+    host.outlets().MeasNaow->close();
+    host.switchButtonState();
+}
+
+void toggleSettingsWindow(const app::Outlets& o) { o.PrefsWindow->setVisible(!o.PrefsWindow->isVisible()); }
+
+void calibOnStartSwitch(app::Host& host) {
+    const int state = host.outlets().calibOnStart->state();
+    host.settings().setInteger(kCalibOnStart, state);
+    host.consoleLine("calib-start " + std::to_string(state) + " stored");
+}
+
+void movePlateIn(app::Host& host) { host.sendString(protocol::command::kPlateIn); }
+void movePlateOut(app::Host& host) { host.sendString(protocol::command::kPlateOut); }
+
+}  // namespace actions

@@ -1,0 +1,36 @@
+#include "actions/stored_settings.h"
+
+#include "protocol/commands.h"
+
+namespace actions {
+
+namespace {
+// Selects every item equal to the stored title, so the later of two equal
+// items wins; with no equal item the selection stays.
+void restore(ui::PopUp& popUp, const SettingsStore& store, const char* key) {
+    const auto stored = store.stringForKey(key);
+    if (!stored) return;
+    const auto titles = popUp.itemTitles();
+    for (size_t i = 0; i < titles.size(); ++i)
+        if (titles[i] == *stored) popUp.selectIndex(static_cast<int>(i));
+}
+}  // namespace
+
+void checkForStoredSettings(const app::Outlets& o, const SettingsStore& store) {
+    restore(*o.WaveLengthDropButton, store, kStoredMeasureWL);
+    restore(*o.ReferenceWLbutton, store, kStoredRefWL);
+    restore(*o.shakingMode, store, kStoredShakeMode);
+    if (const auto time = store.stringForKey(kStoredShakeTime)) o.shakingTime->setText(*time);
+}
+
+void findLCs(app::Host& host) {
+    const app::Outlets& o = host.outlets();
+    o.InitInfo->setText("..checking filters..");
+    for (ui::Button* b : o.filterButtons()) b->setEnabled(false);
+    for (int position = 1; position <= 6; ++position) host.sendString(protocol::filterQuery(position));
+    for (ui::Button* b : o.filterButtons()) b->setEnabled(true);
+    if (!o.MeasureButton->isEnabled()) host.switchButtonState();
+    o.InitInfo->setText("");
+}
+
+}  // namespace actions

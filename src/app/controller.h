@@ -1,0 +1,110 @@
+#pragma once
+// The one controller: receives every port callback and every action and
+// hands each to the subsystem that carries it out.
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "app/action_target.h"
+#include "app/host.h"
+#include "app/outlets.h"
+#include "app/platform.h"
+#include "link/port.h"
+#include "results/plate_grid.h"
+
+namespace app {
+
+class SerialPortDemoController : public serial::PortDelegate,
+                                 public serial::PortsObserver,
+                                 public Host,
+                                 public ActionTarget {
+public:
+    // Probes every serial port (before the event loop runs) and arms the
+    // search deadline; the windows are connected afterwards.
+    SerialPortDemoController(serial::PortRegistry& registry, const Platform& platform);
+    ~SerialPortDemoController() override;
+
+    void connectOutlets(const Outlets& outlets) { outlets_ = outlets; }
+
+    serial::PortRegistry& serialPortManager() const { return serialPortManager_; }
+    const serial::PortPtr& serialPort() const { return serialPort_; }
+    void setSerialPort(serial::PortPtr port);
+
+    void lookForPorts();
+
+    // serial::PortDelegate
+    void onPortOpened(serial::Port& port) override;
+    void onDataReceived(serial::Port& port, std::string_view bytes) override;
+    void onPortRemoved(serial::Port& port) override;
+    void onPortError(serial::Port& port, const serial::PortError& error) override;
+
+    // serial::PortsObserver
+    void serialPortsWereConnected(const serial::PortList& ports) override;
+    void serialPortsWereDisconnected(const serial::PortList& ports) override;
+
+    // Host
+    void sendString(const std::string& command) override;
+    void waitSeconds(int seconds) override;
+    void hasFoundAReaderWithSerialport(serial::Port& port) override;
+    void findLCs() override;
+    void switchButtonState() override;
+    int runAlert(const ui::Alert& alert) override;
+    void consoleLine(const std::string& line) override;
+    std::chrono::system_clock::time_point now() const override;
+    const Outlets& outlets() const override { return outlets_; }
+    const results::PlateGrid& grid() const override { return grid_; }
+    std::vector<ui::Button*>& WLbuttons() override { return WLbuttons_; }
+    actions::SettingsStore& settings() override;
+    void checkForStoredSettings() override;
+
+    // ActionTarget
+    void Measure() override;
+    void settingsButtonClick() override;
+    void filterButtonClick(int position) override;
+    void loadData() override;
+    void saveData() override;
+    void copyToClipboard() override;
+    void printMeas() override;
+    void doit() override;
+    void cancelButton() override;
+    void measurementSetupClosed() override;
+    void calibOnStartSwitch() override;
+    void movePlateIN() override;
+    void movePlateOUT() override;
+
+    // Desktop notifications for ports that come and go.
+    void postUserNotificationForConnectedPorts(const serial::PortList& ports);
+    void postUserNotificationForDisconnectedPorts(const serial::PortList& ports);
+    void userNotificationCenterDidDeliverNotification(std::uint32_t id);
+
+    static constexpr std::chrono::milliseconds kSearchDeadline{5000};
+    static constexpr std::chrono::milliseconds kNotificationLifetime{3000};
+
+private:
+    struct OpenFailure {
+        std::string port;
+        serial::PortError error;
+    };
+
+    void searchDeadlinePassed();
+    void releaseOtherPorts(const serial::Port& reader);
+    void endRunWithoutReader(const std::string& informative);
+    std::string noReaderInformative() const;
+    serial::PortPtr probedPort(const serial::Port& port) const;
+    void postUserNotifications(const serial::PortList& ports, bool connected);
+
+    serial::PortRegistry& serialPortManager_;
+    Platform platform_;
+    serial::PortPtr serialPort_;
+    serial::PortList probed_;
+    std::vector<OpenFailure> openFailures_;
+    Outlets outlets_;
+    std::vector<ui::Button*> WLbuttons_;
+    results::PlateGrid grid_;
+    bool cancellingSetup_ = false;
+};
+
+// "ttyUSB0" or "ttyUSB0 (usb-FTDI_FT232R-if00-port0)"
+std::string portLabel(const serial::Port& port);
+
+}  // namespace app

@@ -1,0 +1,116 @@
+#include "protocol/decoding.h"
+
+#include <charconv>
+#include <ctime>
+
+#include "protocol/commands.h"
+#include "protocol/number_text.h"
+
+namespace protocol {
+
+bool isUsableWavelength(std::string_view text) {
+    if (!text.empty() && text[0] == '+') text.remove_prefix(1);
+    if (text.empty()) return false;
+    long long value = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size()) return false;
+    return value >= 8;
+}
+
+namespace {
+std::optional<std::string_view> fromMarker(std::string_view buffer, std::string_view marker) {
+    const size_t at = buffer.find(marker);
+    if (at == std::string_view::npos) return std::nullopt;
+    return buffer.substr(at);
+}
+
+constexpr size_t kDualLength = 1267;    // last offset read is 1266
+
+bool readSignedField(std::string_view reply, size_t p, int& value) {
+    if (reply[p] == '-') {
+        if (!readDigits(reply.substr(p + 1, 4), value)) return false;
+        value = -value;
+        return true;
+    }
+    return readDigits(reply.substr(p, 4), value);
+}
+}  // namespace
+
+std::optional<FilterReply> parseFilterReply(std::string_view buffer) {
+    auto reply = fromMarker(buffer, reply::kFilter);
+    if (!reply || reply->size() < 14) return std::nullopt;
+    const char digit = (*reply)[8];
+    if (digit < '1' || digit > '6') return std::nullopt;
+    return FilterReply{digit - '0', std::string(reply->substr(11, 3))};
+}
+
+std::optional<CellTexts> parseSingleReadout(std::string_view buffer) {
+    auto reply = fromMarker(buffer, reply::kReadoutSingle);
+    if (!reply) return std::nullopt;
+    CellTexts cells;
+    for (size_t c = 0; c < app::kColumns; ++c) {
+        for (size_t r = 0; r < app::kRows; ++r) {
+            const size_t p = 21 + 54 * c + 6 * r;
+            // A non-negative field is four characters, a negative one five.
+            if (p + 4 > reply->size()) return std::nullopt;
+            if (!singleCellText(reply->substr(p, 5), cells[c][r])) return std::nullopt;
+        }
+    }
+    return cells;
+}
+
+std::optional<CellTexts> parseDualReadout(std::string_view buffer) {
+    auto reply = fromMarker(buffer, reply::kReadoutDual);
+    if (!reply || reply->size() < kDualLength) return std::nullopt;
+    CellTexts cells;
+    for (size_t c = 0; c < app::kColumns; ++c) {
+        for (size_t r = 0; r < app::kRows; ++r) {
+            const size_t p = 26 + 104 * c + 6 * r;
+            const size_t q = 76 + 104 * c + 6 * r;
+            int m = 0, f = 0;
+            if (!readSignedField(*reply, p, m) || !readSignedField(*reply, q, f)) return std::nullopt;
+            cells[c][r] = dualCellText(m, f);
+        }
+    }
+    return cells;
+}
+
+std::string dateStamp(std::chrono::system_clock::time_point when) {
+    const std::time_t t = std::chrono::system_clock::to_time_t(when);
+    std::tm local{};
+    localtime_r(&t, &local);
+    char buf[32];
+    const size_t n = std::strftime(buf, sizeof buf, "%Y-%m-%d %H:%M:%S ", &local);
+    return std::string(buf, n);
+}
+
+void applyFilterReply(const FilterReply& reply, const app::Outlets& outlets,
+                      std::array<std::string, 6>& wavelengths, std::vector<ui::Button*>& WLbuttons) {
+    const auto buttons = outlets.filterButtons();
+    WLbuttons.assign(buttons.begin(), buttons.end());
+    const size_t k = static_cast<size_t>(reply.position - 1);
+    wavelengths[k] = reply.wavelength;
+    if (WLbuttons[k])
+        WLbuttons[k]->setTitle(isUsableWavelength(reply.wavelength) ? reply.wavelength + "nm" : "-");
+
+    outlets.WaveLengthDropButton->removeAllItems();
+    outlets.ReferenceWLbutton->removeAllItems();
+    outlets.ReferenceWLbutton->addItem("---");
+    for (const std::string& entry : wavelengths) {
+        if (!isUsableWavelength(entry)) continue;
+        outlets.WaveLengthDropButton->addItem(entry);
+        outlets.ReferenceWLbutton->addItem(entry);
+    }
+}
+
+void applyReadout(const CellTexts& cells, std::chrono::system_clock::time_point when,
+                  const app::Outlets& outlets, const results::PlateGrid& grid) {
+    outlets.Date->setText(dateStamp(when));
+    outlets.MeasFilter->setText("Filter: " + outlets.WaveLengthDropButton->selectedTitle().value_or(""));
+    outlets.RefFilter->setText("Reference: " + outlets.ReferenceWLbutton->selectedTitle().value_or(""));
+    for (int c = 0; c < app::kColumns; ++c)
+        for (int r = 0; r < app::kRows; ++r)
+            if (ui::TextCell* cell = grid.cell(c, r)) cell->setText(cells[c][r]);
+}
+
+}  // namespace protocol

@@ -1,0 +1,23 @@
+#include "results/plate_grid.h"
+
+namespace results {
+
+void PlateGrid::build(const app::Outlets& outlets) {
+    if (isBuilt()) return;
+    for (int c = 0; c < app::kColumns; ++c) {
+        Column column;
+        column.reserve(app::kRows);
+        for (int r = 0; r < app::kRows; ++r) column.push_back(outlets.wells[r][c]);
+        cols_[static_cast<size_t>(c)] = std::move(column);
+    }
+    colArray_.assign(cols_.begin(), cols_.end());
+}
+
+ui::TextCell* PlateGrid::cell(int column, int row) const {
+    if (column < 0 || row < 0 || static_cast<size_t>(column) >= colArray_.size()) return nullptr;
+    const Column& list = colArray_[static_cast<size_t>(column)];
+    if (static_cast<size_t>(row) >= list.size()) return nullptr;
+    return list[static_cast<size_t>(row)];
+}
+
+}  // namespace results

@@ -1,0 +1,26 @@
+#pragma once
+#include <string>
+#include <vector>
+
+namespace ui {
+
+// A modal alert: message text, informative text and its buttons. With no
+// buttons the toolkit's single default button is shown.
+struct Alert {
+    std::string message;
+    std::string informative;
+    std::vector<std::string> buttons;
+};
+
+// Response of the first button, as the toolkit numbers them.
+constexpr int kFirstButtonResponse = 1000;
+
+class Alerts {
+public:
+    virtual ~Alerts() = default;
+    // Runs the alert modally; returns kFirstButtonResponse + index of the
+    // button pressed. No reader data is handled while it is open.
+    virtual int runModal(const Alert& alert) = 0;
+};
+
+}  // namespace ui

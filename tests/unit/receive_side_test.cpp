@@ -1,0 +1,58 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "link/receive_side.h"
+#include "link/utf8.h"
+
+namespace {
+struct Lines : ui::Console {
+    std::vector<std::string> lines;
+    void line(const std::string& text) override { lines.push_back(text); }
+};
+}  // namespace
+
+using serial::ReceiveOutcome;
+using serial::receiveChunk;
+
+TEST(ReceiveSide, PiecesWithoutCarriageReturnAreHeld) {
+    Lines console;
+    std::string buffer;
+    EXPECT_EQ(receiveChunk(buffer, "RSer0", console), ReceiveOutcome::Held);
+    EXPECT_EQ(receiveChunk(buffer, "0", console), ReceiveOutcome::Held);
+    EXPECT_EQ(receiveChunk(buffer, "\r", console), ReceiveOutcome::Complete);
+    EXPECT_EQ(buffer, "RSer00\r");
+    EXPECT_EQ(console.lines, (std::vector<std::string>{"-> RSer0", "-> DUMPED", "-> 0", "-> DUMPED", "-> \r"}));
+}
+
+TEST(ReceiveSide, AppendsToWhatAFaultLeft) {
+    Lines console;
+    std::string buffer = "YIer42\r";
+    EXPECT_EQ(receiveChunk(buffer, "PIer00\r", console), ReceiveOutcome::Complete);
+    EXPECT_EQ(buffer, "YIer42\rPIer00\r");
+}
+
+TEST(ReceiveSide, InvalidUtf8IsDroppedSilently) {
+    Lines console;
+    std::string buffer = "RNer00 12";
+    EXPECT_EQ(receiveChunk(buffer, "\xC3\x28\r", console), ReceiveOutcome::Dropped);
+    EXPECT_EQ(buffer, "RNer00 12");
+    EXPECT_TRUE(console.lines.empty());
+}
+
+TEST(ReceiveSide, BufferIsBounded) {
+    Lines console;
+    std::string buffer;
+    const std::string flood(1024, 'x');
+    for (int i = 0; i < 200; ++i) receiveChunk(buffer, flood, console);
+    EXPECT_EQ(buffer.size(), serial::kReplyBufferLimit);
+    receiveChunk(buffer, "RSer00\r", console);
+    EXPECT_LE(buffer.size(), serial::kReplyBufferLimit);
+    EXPECT_EQ(buffer.substr(buffer.size() - 7), "RSer00\r");
+}
+
+TEST(Utf8, Validation) {
+    for (const char* ok : {"", "abc\r", "\xC3\xA9", "\xE2\x82\xAC", "\xF0\x9F\x98\x80"}) EXPECT_TRUE(serial::isValidUtf8(ok));
+    for (const char* bad : {"\xC3", "\xC3\x28", "\xC0\x80", "\xED\xA0\x80", "\xF4\x90\x80\x80", "\xFF"})
+        EXPECT_FALSE(serial::isValidUtf8(bad));
+}
