@@ -1,0 +1,15 @@
+#pragma once
+// How a serial device is named to the operator.
+#include <string>
+
+namespace serial_qt {
+
+// "ttyUSB0" for /dev/ttyUSB0, "pts/3" for /dev/pts/3, and the file name of
+// any other path ("reader0" for /tmp/lab/reader0).
+std::string terminalNameFor(const std::string& path);
+
+// The /dev/serial/by-id link that leads to the same device as `path`, by
+// its file name, or "" when there is none.
+std::string stableNameFor(const std::string& path);
+
+}  // namespace serial_qt
