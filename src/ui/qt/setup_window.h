@@ -1,0 +1,39 @@
+#pragma once
+// The measurement set-up window: measurement and reference filter, shaking
+// mode and time, confirm and cancel.
+#include <QDialog>
+#include <functional>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace ui_qt {
+
+class SetupWindow : public QDialog {
+    Q_OBJECT
+public:
+    explicit SetupWindow(QWidget* parent = nullptr);
+
+    QComboBox* waveLength = nullptr;     // WaveLengthDropButton
+    QComboBox* reference = nullptr;      // ReferenceWLbutton
+    QComboBox* shakingMode = nullptr;    // shakingMode
+    QLineEdit* shakingTime = nullptr;    // shakingTime
+    QPushButton* doit = nullptr;         // Doit
+    QPushButton* cancel = nullptr;       // cancelButton
+
+    // Runs when the operator closes the window by its close control; the
+    // window then closes. Escape presses the cancel button instead.
+    std::function<void()> onCloseControl;
+
+    void reject() override;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    QLabel* seconds_ = nullptr;
+};
+
+}  // namespace ui_qt

@@ -1,0 +1,76 @@
+// widget_tests --screenshots DIR: each window with sample content, saved as
+// DIR/main.png, results.png, setup.png and settings.png. Run it under Xvfb
+// for the real window system, or offscreen.
+#include <QApplication>
+#include <QDir>
+#include <QPixmap>
+#include <QWidget>
+#include <cstdio>
+
+#include "gui_input.h"
+#include "ui/qt/qt_windows.h"
+
+namespace {
+
+void fillSample(const app::Outlets& o) {
+    const char* filters[] = {"405nm", "450nm", "492nm", "620nm", "-", "-"};
+    const auto buttons = o.filterButtons();
+    for (size_t i = 0; i < buttons.size(); ++i) {
+        buttons[i]->setTitle(filters[i]);
+        buttons[i]->setEnabled(true);
+    }
+    o.InitInfo->setText("..checking filters..");
+
+    o.WaveLengthDropButton->removeAllItems();
+    o.ReferenceWLbutton->removeAllItems();
+    o.ReferenceWLbutton->addItem("---");
+    for (const char* w : {"405", "450", "492", "620"}) {
+        o.WaveLengthDropButton->addItem(w);
+        o.ReferenceWLbutton->addItem(w);
+    }
+    o.WaveLengthDropButton->selectIndex(0);
+    o.ReferenceWLbutton->selectIndex(4);
+    o.shakingMode->selectIndex(2);
+    o.shakingTime->setText("30");
+
+    o.Date->setText("2024-05-14 10:32:07 ");
+    o.MeasFilter->setText("Filter: 405");
+    o.RefFilter->setText("Reference: 620");
+    for (int r = 0; r < app::kRows; ++r)
+        for (int c = 0; c < app::kColumns; ++c) {
+            // A dilution series down the plate, blanks in column 12.
+            const int milli = c == 11 ? (r % 3 == 0 ? -4 : 3) : (2480 >> r) + 37 * c;
+            char text[16];
+            if (milli < 0)
+                std::snprintf(text, sizeof text, "-%d.%03d", -milli / 1000, -milli % 1000);
+            else
+                std::snprintf(text, sizeof text, " %d.%03d", milli / 1000, milli % 1000);
+            o.wells[r][c]->setText(text);
+        }
+}
+
+bool save(QWidget* window, const QDir& dir, const char* name) {
+    if (!gui::showActive(window)) gui::waitFor([window] { return window->isVisible(); });
+    window->adjustSize();
+    QCoreApplication::processEvents();
+    const QString path = dir.filePath(QString::fromLatin1(name) + QStringLiteral(".png"));
+    const bool ok = window->grab().save(path);
+    std::printf("%s %s (%dx%d)\n", ok ? "saved" : "FAILED", qPrintable(path), window->width(), window->height());
+    window->hide();
+    return ok;
+}
+
+}  // namespace
+
+int takeScreenshots(const QString& directory) {
+    QDir dir(directory);
+    if (!dir.mkpath(QStringLiteral("."))) return 1;
+    ui_qt::QtWindows windows;
+    fillSample(windows.outlets());
+    bool ok = save(windows.mainWindow(), dir, "main");
+    windows.mainWindow()->show();
+    ok = save(windows.resultsWindow(), dir, "results") && ok;
+    ok = save(windows.setupWindow(), dir, "setup") && ok;
+    ok = save(windows.settingsWindow(), dir, "settings") && ok;
+    return ok ? 0 : 1;
+}
