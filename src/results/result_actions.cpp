@@ -1,0 +1,133 @@
+#include "results/result_actions.h"
+
+#include "results/result_file.h"
+#include "results/result_text.h"
+
+namespace results {
+
+namespace {
+
+void alert(ui::Alerts* alerts, const std::string& message, const std::string& informative) {
+    if (alerts) alerts->runModal({message, informative, {}});
+}
+
+void setText(ui::TextCell* cell, const std::string& text) {
+    if (cell) cell->setText(text);
+}
+
+void setTransparent(ui::Button* button, bool transparent) {
+    if (button) button->setTransparent(transparent);
+}
+
+void fillGrid(const PlateGrid& grid, const app::Outlets& outlets, const ResultTexts& texts) {
+    const auto& colArray = grid.colArray();
+    for (size_t c = 0; c < colArray.size() && c < static_cast<size_t>(app::kColumns); ++c)
+        for (size_t r = 0; r < colArray[c].size() && r < static_cast<size_t>(app::kRows); ++r)
+            setText(colArray[c][r], texts.cells[r][c]);
+    setText(outlets.Date, texts.date);
+    setText(outlets.MeasFilter, texts.measFilter);
+    setText(outlets.RefFilter, texts.refFilter);
+}
+
+// What the results view shows: its cells and labels as they stand.
+ui::ResultsPage resultsPage(const app::Outlets& outlets) {
+    ui::ResultsPage page;
+    page.rows.resize(app::kRows);
+    for (int r = 0; r < app::kRows; ++r)
+        for (int c = 0; c < app::kColumns; ++c) {
+            const ui::TextCell* cell = outlets.wells[static_cast<size_t>(r)][static_cast<size_t>(c)];
+            page.rows[static_cast<size_t>(r)].push_back(cell ? cell->text() : std::string());
+        }
+    page.date = outlets.Date ? outlets.Date->text() : std::string();
+    page.measFilter = outlets.MeasFilter ? outlets.MeasFilter->text() : std::string();
+    page.refFilter = outlets.RefFilter ? outlets.RefFilter->text() : std::string();
+    return page;
+}
+
+// Shows the buttons and the frame again when printing is over, however it ended.
+class PrintingLook {
+public:
+    explicit PrintingLook(const app::Outlets& outlets) : outlets_(outlets) {
+        setTransparent(outlets_.printButton, true);
+        setTransparent(outlets_.copyButton, true);
+        setTransparent(outlets_.saveButton, true);
+        if (outlets_.arrayBox) outlets_.arrayBox->setBorderType(ui::BorderType::None);
+    }
+    ~PrintingLook() {
+        setTransparent(outlets_.saveButton, false);
+        setTransparent(outlets_.printButton, false);
+        setTransparent(outlets_.copyButton, false);
+        if (outlets_.arrayBox) outlets_.arrayBox->setBorderType(ui::BorderType::Groove);
+    }
+    PrintingLook(const PrintingLook&) = delete;
+    PrintingLook& operator=(const PrintingLook&) = delete;
+
+private:
+    const app::Outlets& outlets_;
+};
+
+}  // namespace
+
+std::string lastPathComponent(const std::string& path) {
+    const size_t end = path.find_last_not_of('/');
+    if (end == std::string::npos) return path.empty() ? std::string() : std::string("/");
+    const size_t slash = path.rfind('/', end);
+    const size_t start = slash == std::string::npos ? 0 : slash + 1;
+    return path.substr(start, end + 1 - start);
+}
+
+void saveData(const ResultContext& context) {
+    if (!context.grid.isBuilt() || !context.platform.panels) return;
+    std::string text = buildResultText(context.grid, context.outlets, kFileSeparator);
+    ui::Files* files = context.platform.files;
+    ui::Alerts* alerts = context.platform.alerts;
+    context.platform.panels->beginSave(
+        kProposedFileName, [text = std::move(text), files, alerts](std::optional<std::string> path) {
+            if (!path || !files) return;
+            const ui::FileWrite written = files->writeAtomically(*path, text);
+            if (!written.ok) alert(alerts, "Could not save", *path + "\n" + written.error);
+        });
+}
+
+void loadData(const ResultContext& context) {
+    if (!context.grid.isBuilt() || !context.platform.panels) return;
+    const PlateGrid* grid = &context.grid;
+    const app::Outlets* outlets = &context.outlets;
+    ui::Files* files = context.platform.files;
+    ui::Alerts* alerts = context.platform.alerts;
+    context.platform.panels->beginOpen([grid, outlets, files, alerts](std::optional<std::string> path) {
+        if (!path || !files) return;
+        const std::string name = lastPathComponent(*path);
+        const ui::FileRead read = files->read(*path, kMaxResultFileBytes);
+        if (!read.ok) {
+            alert(alerts, "Could not load", name + "\n" + read.error);
+            return;
+        }
+        const ParsedResult parsed = parseResultFile(read.bytes);
+        if (!parsed.texts) {
+            alert(alerts, "Could not load", name + "\n" + parsed.refusal);
+            return;
+        }
+        fillGrid(*grid, *outlets, *parsed.texts);
+        if (outlets->measurement) {
+            outlets->measurement->setVisible(true);
+            outlets->measurement->setTitle(name);
+        }
+    });
+}
+
+void copyToClipboard(const ResultContext& context) {
+    ui::Clipboard* clipboard = context.platform.clipboard;
+    if (!context.grid.isBuilt() || !clipboard) return;
+    clipboard->clear();
+    clipboard->writeText(buildResultText(context.grid, context.outlets, kClipboardSeparator));
+}
+
+void printMeas(const ResultContext& context) {
+    const PrintingLook look(context.outlets);
+    if (context.platform.printer)
+        context.platform.printer->printResults(resultsPage(context.outlets), ui::Orientation::Landscape,
+                                               kPrintScalingFactor);
+}
+
+}  // namespace results

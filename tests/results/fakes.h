@@ -1,0 +1,61 @@
+#pragma once
+// What the result tests need beyond the memory doubles: a printer that
+// prints nothing (an operator who cancels) and a sample result.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "results/result_text.h"
+#include "ui/memory/memory_windows.h"
+#include "ui/printer.h"
+
+namespace results_test {
+
+class CancellingPrinter final : public ui::Printer {
+public:
+    void printResults(const ui::ResultsPage& page, ui::Orientation orientation, double scalingFactor) override {
+        pages.push_back(page);
+        this->orientation = orientation;
+        this->scalingFactor = scalingFactor;
+        if (whilePrinting) whilePrinting();
+    }
+    std::vector<ui::ResultsPage> pages;
+    ui::Orientation orientation = ui::Orientation::Portrait;
+    double scalingFactor = 0;
+    std::function<void()> whilePrinting;
+};
+
+// A distinct six-character cell text for every well: " 1.037", "-1.074", …
+inline std::string sampleCell(int row, int column) {
+    const std::string thousandths = std::to_string(1000 + (column + 1) * 37).substr(1);
+    return ((row + column) % 2 ? "-" : " ") + std::to_string(row + 1) + "." + thousandths;
+}
+inline const std::string kSampleDate = "2024-03-05 14:07:09 ";
+inline const std::string kSampleFilter = "Filter: 405";
+inline const std::string kSampleReference = "Reference: 620";
+
+inline results::ResultTexts sampleTexts() {
+    results::ResultTexts texts;
+    for (int r = 0; r < app::kRows; ++r)
+        for (int c = 0; c < app::kColumns; ++c)
+            texts.cells[static_cast<size_t>(r)][static_cast<size_t>(c)] = sampleCell(r, c);
+    texts.date = kSampleDate;
+    texts.measFilter = kSampleFilter;
+    texts.refFilter = kSampleReference;
+    return texts;
+}
+
+inline std::string sampleText(char separator = ' ') {
+    return results::composeResultText(sampleTexts(), separator);
+}
+
+inline void fillSample(ui_memory::MemoryWindows& windows) {
+    for (int r = 0; r < app::kRows; ++r)
+        for (int c = 0; c < app::kColumns; ++c)
+            windows.wells[static_cast<size_t>(r)][static_cast<size_t>(c)].setText(sampleCell(r, c));
+    windows.Date.setText(kSampleDate);
+    windows.MeasFilter.setText(kSampleFilter);
+    windows.RefFilter.setText(kSampleReference);
+}
+
+}  // namespace results_test
