@@ -13,6 +13,7 @@
 #include "link/receive_side.h"
 #include "protocol/commands.h"
 #include "protocol/dispatcher.h"
+#include "results/result_actions.h"
 
 namespace app {
 
@@ -211,9 +212,13 @@ void SerialPortDemoController::calibOnStartSwitch() { actions::calibOnStartSwitc
 void SerialPortDemoController::movePlateIN() { actions::movePlateIn(*this); }
 void SerialPortDemoController::movePlateOUT() { actions::movePlateOut(*this); }
 
-void SerialPortDemoController::loadData() {}
-void SerialPortDemoController::saveData() {}
-void SerialPortDemoController::copyToClipboard() {}
-void SerialPortDemoController::printMeas() {}
+void SerialPortDemoController::loadData() { results::loadData(resultContext()); }
+void SerialPortDemoController::saveData() { results::saveData(resultContext()); }
+void SerialPortDemoController::copyToClipboard() { results::copyToClipboard(resultContext()); }
+void SerialPortDemoController::printMeas() { results::printMeas(resultContext()); }
+
+results::ResultContext SerialPortDemoController::resultContext() const {
+    return {grid_, outlets_, platform_};
+}
 
 }  // namespace app

@@ -11,6 +11,7 @@
 #include "app/platform.h"
 #include "link/port.h"
 #include "results/plate_grid.h"
+#include "results/result_actions.h"
 
 namespace app {
 
@@ -86,6 +87,7 @@ private:
         serial::PortError error;
     };
 
+    results::ResultContext resultContext() const;
     void searchDeadlinePassed();
     void releaseOtherPorts(const serial::Port& reader);
     void endRunWithoutReader(const std::string& informative);

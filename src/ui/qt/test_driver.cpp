@@ -1,0 +1,178 @@
+#include "ui/qt/test_driver.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocalSocket>
+#include <QMessageBox>
+#include <QTimer>
+#include <QWidget>
+
+namespace ui_qt {
+
+namespace {
+
+QString escaped(QString text) {
+    return text.replace('\\', "\\\\").replace('\r', "\\r").replace('\n', "\\n").replace('\t', "\\t");
+}
+
+QWidget* find(const QString& name) {
+    for (QWidget* w : QApplication::allWidgets())
+        if (w->objectName() == name) return w;
+    return nullptr;
+}
+
+QMessageBox* openAlert() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible()) return box;
+    return nullptr;
+}
+
+QFileDialog* openPanel() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* panel = qobject_cast<QFileDialog*>(w); panel && panel->isVisible()) return panel;
+    return nullptr;
+}
+
+QString textOf(QWidget* w) {
+    if (auto* label = qobject_cast<QLabel*>(w)) return label->text();
+    if (auto* edit = qobject_cast<QLineEdit*>(w)) return edit->text();
+    if (auto* button = qobject_cast<QAbstractButton*>(w)) return button->text();
+    if (auto* combo = qobject_cast<QComboBox*>(w)) return combo->currentText();
+    return w->windowTitle();
+}
+
+}  // namespace
+
+TestDriver* TestDriver::startFromEnvironment(QObject* parent) {
+    const QString path = qEnvironmentVariable("PLATEREADER_DRIVER");
+    if (path.isEmpty()) return nullptr;
+    auto* driver = new TestDriver(parent);
+    if (!driver->listen(path)) {
+        delete driver;
+        return nullptr;
+    }
+    return driver;
+}
+
+TestDriver::TestDriver(QObject* parent) : QObject(parent) {
+    connect(&server_, &QLocalServer::newConnection, this, &TestDriver::onConnection);
+}
+
+bool TestDriver::listen(const QString& path) {
+    server_.setSocketOptions(QLocalServer::UserAccessOption);
+    QLocalServer::removeServer(path);
+    return server_.listen(path);
+}
+
+void TestDriver::onConnection() {
+    while (QLocalSocket* socket = server_.nextPendingConnection()) {
+        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+        connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
+            while (socket->canReadLine()) {
+                const QString line = QString::fromUtf8(socket->readLine()).chopped(1);
+                socket->write((handle(line) + "\n").toUtf8());
+                socket->flush();
+            }
+        });
+    }
+}
+
+// One request a line: a verb, a control's name, maybe a value.
+QString TestDriver::handle(const QString& line) {
+    const QString verb = line.section(' ', 0, 0);
+    const QString name = line.section(' ', 1, 1);
+    const QString value = line.section(' ', 2);
+
+    if (verb == "alert") {
+        QMessageBox* box = openAlert();
+        if (!box) return "none";
+        QStringList buttons;
+        for (QAbstractButton* b : box->buttons()) buttons << b->text().remove('&');
+        return escaped(box->text()) + "\t" + escaped(box->informativeText()) + "\t" + buttons.join('|');
+    }
+    if (verb == "answer") {
+        QMessageBox* box = openAlert();
+        if (!box) return "error no alert";
+        const auto buttons = box->buttons();
+        const int index = name.isEmpty() ? 0 : name.toInt();
+        if (index < 0 || index >= buttons.size()) return "error no such button";
+        QAbstractButton* button = buttons[index];
+        QTimer::singleShot(0, button, [button] { button->click(); });
+        return "ok";
+    }
+    if (verb == "panel") {
+        QFileDialog* panel = openPanel();
+        return panel ? (panel->acceptMode() == QFileDialog::AcceptSave ? "save" : "open") : "none";
+    }
+    if (verb == "choose" || verb == "dismiss") {
+        QFileDialog* panel = openPanel();
+        if (!panel) return "error no panel";
+        const QString path = line.section(' ', 1);
+        QTimer::singleShot(0, panel, [panel, path, verb] {
+            if (verb == "dismiss") return panel->reject();
+            panel->selectFile(path);
+            // As the operator would: the dialog's own accept button.
+            QMetaObject::invokeMethod(panel, "accept", Qt::DirectConnection);
+        });
+        return "ok";
+    }
+    if (verb == "grid") {
+        QStringList cells;
+        for (int r = 0; r < 8; ++r)
+            for (int c = 1; c <= 12; ++c) {
+                QWidget* w = find(QString(QChar('A' + r)) + QString::number(c));
+                cells << (w ? escaped(textOf(w)) : QString("?"));
+            }
+        return cells.join('\t');
+    }
+
+    QWidget* w = find(name);
+    if (!w) return "error no control " + name;
+    if (verb == "click") {
+        auto* button = qobject_cast<QAbstractButton*>(w);
+        if (!button) return "error not a button";
+        // Later, so that an action that blocks does not hold up the answer.
+        QTimer::singleShot(0, button, [button] { button->click(); });
+        return "ok";
+    }
+    if (verb == "text") return escaped(textOf(w));
+    if (verb == "title") return escaped(w->window()->windowTitle());
+    if (verb == "items") {
+        auto* combo = qobject_cast<QComboBox*>(w);
+        if (!combo) return "error not a pop-up";
+        QStringList items;
+        for (int i = 0; i < combo->count(); ++i) items << combo->itemText(i);
+        return items.join('\t');
+    }
+    if (verb == "state") {
+        auto* button = qobject_cast<QAbstractButton*>(w);
+        return QString("enabled=%1 visible=%2 checked=%3")
+            .arg(w->isEnabled()).arg(w->isVisible()).arg(button && button->isChecked());
+    }
+    if (verb == "set") {
+        if (auto* edit = qobject_cast<QLineEdit*>(w)) return edit->setText(value), "ok";
+        if (auto* combo = qobject_cast<QComboBox*>(w)) {
+            const int i = combo->findText(value);
+            if (i < 0) return "error no item " + value;
+            combo->setCurrentIndex(i);
+            return "ok";
+        }
+        if (auto* check = qobject_cast<QAbstractButton*>(w); check && check->isCheckable()) {
+            check->setChecked(value == "1");
+            return "ok";
+        }
+        return "error not settable";
+    }
+    if (verb == "close") {
+        QTimer::singleShot(0, w, [w] { w->window()->close(); });
+        return "ok";
+    }
+    return "error unknown request " + verb;
+}
+
+}  // namespace ui_qt

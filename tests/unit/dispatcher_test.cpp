@@ -1,0 +1,218 @@
+#include <gtest/gtest.h>
+
+#include "support/controller_fixture.h"
+#include "support/readout_builder.h"
+
+using testing_support::ControllerFixture;
+using testing_support::filterReply;
+using testing_support::PlateFields;
+using std::chrono::microseconds;
+using Commands = std::vector<std::string>;
+
+namespace {
+PlateFields plate() {
+    PlateFields f;
+    for (int c = 0; c < 12; ++c)
+        for (int r = 0; r < 8; ++r) {
+            char buf[8];
+            std::snprintf(buf, sizeof buf, "%04d", 1000 + c * 10 + r);
+            f.single[c][r] = f.measured[c][r] = buf;
+            f.reference[c][r] = "0500";
+        }
+    f.single[0][0] = "-0250";
+    return f;
+}
+}  // namespace
+
+class Dispatcher : public ControllerFixture {
+protected:
+    void SetUp() override {
+        start(1);
+        adopt();
+        reportFilters();
+        sent();
+        services.pause.durations.clear();
+    }
+    // The operator's side of a run: measure, then confirm the set-up window.
+    void setUpRun(const std::string& reference, const std::string& mode = "---") {
+        controller->Measure();
+        reply("RIer00da8\r");
+        windows.ReferenceWLbutton.selectIndex(0);
+        const auto items = windows.ReferenceWLbutton.itemTitles();
+        for (size_t i = 0; i < items.size(); ++i)
+            if (items[i] == reference) windows.ReferenceWLbutton.selectIndex(static_cast<int>(i));
+        const auto modes = windows.shakingMode.itemTitles();
+        for (size_t i = 0; i < modes.size(); ++i)
+            if (modes[i] == mode) windows.shakingMode.selectIndex(static_cast<int>(i));
+        controller->doit();
+        sent();
+    }
+};
+
+TEST_F(Dispatcher, SingleFilterRunFromPlateToGrid) {
+    setUpRun("---");
+    EXPECT_FALSE(windows.MeasureButton.isEnabled());
+    reply("YIer00\r");
+    EXPECT_EQ(sent(), Commands{"MNaf405"});
+    EXPECT_EQ(windows.InitInfo.text(), "...measuring...");
+    EXPECT_TRUE(MyVariables::replyBuffer().empty());
+    services.pause.durations.clear();
+    reply("MNer00\r");
+    EXPECT_EQ(sent(), Commands{"RN"});
+    EXPECT_EQ(services.pause.durations,
+              (std::vector<microseconds>{microseconds(1000000), microseconds(500000), microseconds(1000000)}));
+    services.clock.set(std::chrono::system_clock::from_time_t(1766059200));
+    reply(testing_support::singleReadout(plate()));
+    EXPECT_EQ(sent(), Commands{"OD"});
+    EXPECT_TRUE(windows.measurement.isVisible());
+    EXPECT_TRUE(windows.MeasureButton.isEnabled());
+    EXPECT_TRUE(windows.loadButton.isEnabled());
+    EXPECT_EQ(windows.InitInfo.text(), "");
+    EXPECT_EQ(windows.wells[0][0].text(), "-0.250");
+    EXPECT_EQ(windows.wells[7][11].text(), " 1.117");
+    EXPECT_EQ(windows.wells[6][8].text(), " 1.086");   // G9
+    EXPECT_EQ(windows.Date.text().size(), 20u);
+    EXPECT_EQ(windows.MeasFilter.text(), "Filter: 405");
+    EXPECT_EQ(windows.RefFilter.text(), "Reference: ---");
+}
+
+TEST_F(Dispatcher, DualFilterRunWithShaking) {
+    setUpRun("620", "medium");
+    EXPECT_EQ(port(0).writes.back(), "SPcy030in2\r");
+    reply("SPer00\r");
+    EXPECT_EQ(sent(), Commands{"YI"});
+    EXPECT_EQ(windows.InitInfo.history.back(), "...init Plate...");
+    reply("YIer00\r");
+    EXPECT_EQ(sent(), Commands{"MDaf405bf620"});
+    reply("MDer00\r");
+    EXPECT_EQ(sent(), Commands{"RD"});
+    reply(testing_support::dualReadout(plate()));
+    EXPECT_EQ(sent(), Commands{"OD"});
+    EXPECT_EQ(windows.wells[0][0].text(), " 0.500");
+    EXPECT_EQ(windows.wells[7][11].text(), " 0.617");
+    EXPECT_EQ(windows.RefFilter.text(), "Reference: 620");
+}
+
+TEST_F(Dispatcher, StaleFaultBeforeRecalibrationReply) {
+    reply("YIer42\r");
+    EXPECT_EQ(alertMessages(), std::vector<std::string>{"Error 42"});
+    EXPECT_EQ(sent(), Commands{"PI"});
+    EXPECT_EQ(MyVariables::replyBuffer(), "YIer42\r");
+    reply("PIer00\r");
+    EXPECT_EQ(sent(), (Commands{"RLsf1", "RLsf2", "RLsf3", "RLsf4", "RLsf5", "RLsf6"}));
+    EXPECT_TRUE(MyVariables::replyBuffer().empty());
+}
+
+TEST_F(Dispatcher, FirstRowFoundWinsAndTheRestIsLost) {
+    reply("SPer00\rMNer00\r");
+    EXPECT_EQ(sent(), Commands{"YI"});
+    EXPECT_TRUE(MyVariables::replyBuffer().empty());
+}
+
+TEST_F(Dispatcher, UnrecognisedSuccessIsLoggedAndDiscarded) {
+    for (const char* text : {"CDer00\r", "RIer00da5\r", "LNer00\r"}) {
+        reply(text);
+        EXPECT_TRUE(sent().empty()) << text;
+        EXPECT_EQ(services.console.lines.back(), text);
+        EXPECT_TRUE(MyVariables::replyBuffer().empty());
+    }
+    reply("RIer00da0\r");
+    EXPECT_EQ(sent(), Commands{"OD"});
+}
+
+TEST_F(Dispatcher, EachFaultAlertThenRecalibration) {
+    const struct { const char* reply; const char* message; } cases[] = {
+        {"YIer42\r", "Error 42"}, {"SPer75\r", "Error 75"}, {"YIer94\r", "Error 94"}, {"MNer03\r", "MNer03\r"},
+    };
+    for (const auto& c : cases) {
+        MyVariables::replyBuffer().clear();
+        services.alerts.shown.clear();
+        reply(c.reply);
+        EXPECT_EQ(alertMessages(), std::vector<std::string>{c.message});
+        EXPECT_EQ(sent(), Commands{"PI"});
+    }
+    EXPECT_EQ(services.alerts.shown.back().informative, "Reader is recalibrating..");
+}
+
+TEST_F(Dispatcher, ProbeFaultAfterAdoptionChangesNothingVisible) {
+    setUpRun("---");
+    reply("RSer18\r");
+    EXPECT_TRUE(services.alerts.shown.empty());
+    EXPECT_TRUE(sent().empty());
+    EXPECT_EQ(MyVariables::replyBuffer(), "RSer18\r");
+    // The stale text must not shift the read-out that follows.
+    reply("YIer00\r");
+    reply("MNer00\r");
+    sent();
+    reply("RSer18\r");
+    reply(testing_support::singleReadout(plate()));
+    EXPECT_EQ(windows.wells[0][0].text(), "-0.250");
+    EXPECT_EQ(windows.wells[7][11].text(), " 1.117");
+}
+
+TEST_F(Dispatcher, IncompleteReadoutKeepsThePreviousGrid) {
+    windows.wells[0][0].setText(" 9.999");
+    setUpRun("---");
+    const std::string whole = testing_support::singleReadout(plate());
+    reply(whole.substr(0, 400) + "\r");
+    EXPECT_EQ(alertMessages(), std::vector<std::string>{"Incomplete read-out"});
+    EXPECT_EQ(windows.wells[0][0].text(), " 9.999");
+    EXPECT_TRUE(windows.MeasureButton.isEnabled());
+    EXPECT_EQ(sent(), Commands{"OD"});
+}
+
+TEST_F(Dispatcher, NoMeasurementFilterAtPlateReady) {
+    MyVariables::filterWavelengths() = {};
+    reportFilters({"   ", "007", "   ", "   ", "   ", "   "});
+    setUpRun("---");
+    EXPECT_EQ(alertMessages(), std::vector<std::string>{"No filter"}) << "doit refuses first";
+    services.alerts.shown.clear();
+    reply("YIer00\r");
+    EXPECT_EQ(alertMessages(), std::vector<std::string>{"No filter"});
+    EXPECT_TRUE(sent().empty());
+    EXPECT_TRUE(windows.MeasureButton.isEnabled());
+}
+
+TEST_F(Dispatcher, ReplySplitOverChunksIsSeenOnce) {
+    reply("PIer");
+    EXPECT_TRUE(sent().empty());
+    reply("00\r");
+    EXPECT_EQ(sent().size(), 6u);
+}
+
+class FilterReplies : public ControllerFixture {
+protected:
+    void SetUp() override {
+        start(1);
+        adopt();
+    }
+};
+
+TEST_F(FilterReplies, TitlesAndPopUpsInPositionOrder) {
+    reply(filterReply('5', "620"));
+    reply(filterReply('2', "405"));
+    reply(filterReply('3', "450"));
+    EXPECT_EQ(windows.WL2button.title(), "405nm");
+    EXPECT_EQ(windows.WL5button.title(), "620nm");
+    EXPECT_EQ(windows.WaveLengthDropButton.itemTitles(), (std::vector<std::string>{"405", "450", "620"}));
+    EXPECT_EQ(windows.ReferenceWLbutton.itemTitles(), (std::vector<std::string>{"---", "405", "450", "620"}));
+    EXPECT_EQ(windows.WaveLengthDropButton.selectedIndex(), 0);
+    EXPECT_EQ(windows.ReferenceWLbutton.selectedIndex(), 0);
+    ASSERT_EQ(controller->WLbuttons().size(), 6u);
+    EXPECT_EQ(controller->WLbuttons()[4], &windows.WL5button);
+}
+
+TEST_F(FilterReplies, UnusableWavelengthsTitleDashAndListNothing) {
+    reply(filterReply('5', "007"));
+    reply(filterReply('6', "   "));
+    EXPECT_EQ(windows.WL5button.title(), "-");
+    EXPECT_EQ(windows.WL6button.title(), "-");
+    EXPECT_TRUE(windows.WaveLengthDropButton.itemTitles().empty());
+    EXPECT_EQ(windows.ReferenceWLbutton.itemTitles(), std::vector<std::string>{"---"});
+}
+
+TEST_F(FilterReplies, BadPositionIsIgnoredWithALine) {
+    reply("RLer00sf9wl405\r");
+    EXPECT_EQ(MyVariables::filterWavelengths(), (std::array<std::string, 6>{}));
+    EXPECT_NE(services.console.lines.back().find("Ignored filter reply"), std::string::npos);
+}

@@ -1,0 +1,83 @@
+#include <gtest/gtest.h>
+
+#include "support/controller_fixture.h"
+
+using testing_support::ControllerFixture;
+
+class PortEvents : public ControllerFixture {};
+
+TEST_F(PortEvents, PullingTheReaderEndsTheRun) {
+    start(2);
+    adopt(1);
+    port(1).vanish();
+    EXPECT_EQ(alertMessages(), std::vector<std::string>{"No Reader found"});
+    EXPECT_EQ(services.alerts.shown[0].informative, "Please (re-)connect Reader to USB and power and restart");
+    EXPECT_EQ(services.process.exitStatus, 0);
+    EXPECT_EQ(controller->serialPort(), nullptr);
+}
+
+TEST_F(PortEvents, AnyProbedPortVanishingDuringTheSearchEndsTheRun) {
+    start(2);
+    port(0).vanish();
+    EXPECT_EQ(alertMessages(), std::vector<std::string>{"No Reader found"});
+    EXPECT_EQ(services.process.exitStatus, 0);
+}
+
+TEST_F(PortEvents, ReleasedPortIsOnlyAnnounced) {
+    start(2);
+    adopt(1);
+    registry.pull({ports[0]});
+    EXPECT_TRUE(services.alerts.shown.empty());
+    EXPECT_FALSE(services.process.exitStatus);
+    EXPECT_EQ(services.console.lines.back(), "Ports were disconnected: [ttyUSB0]");
+    ASSERT_EQ(services.notifications.deliveries.size(), 1u);
+    EXPECT_EQ(services.notifications.deliveries[0].notification.title, "Serial Port Disconnected");
+    EXPECT_EQ(services.notifications.deliveries[0].notification.informativeText,
+              "Serial Port ttyUSB0 was disconnected from your computer.");
+}
+
+TEST_F(PortEvents, QuittingIgnoresRemovalReports) {
+    start(2);
+    adopt(0);
+    MyVariables::quitFlag() = true;
+    port(0).vanish();
+    port(1).vanish();
+    EXPECT_TRUE(services.alerts.shown.empty());
+    EXPECT_FALSE(services.process.exitStatus);
+}
+
+TEST_F(PortEvents, PluggedInPortsAreAnnouncedOneNotificationEachThenRemoved) {
+    start(1);
+    adopt();
+    auto a = std::make_shared<serial::MemoryPort>("ttyUSB7");
+    auto b = std::make_shared<serial::MemoryPort>("ttyACM0");
+    registry.plugIn({a, b});
+    EXPECT_EQ(services.console.lines.back(), "Ports were connected: [ttyUSB7, ttyACM0]");
+    ASSERT_EQ(services.notifications.deliveries.size(), 2u);
+    EXPECT_EQ(services.notifications.deliveries[0].notification.title, "Serial Port Connected");
+    EXPECT_EQ(services.notifications.deliveries[0].notification.informativeText,
+              "Serial Port ttyUSB7 was connected to your computer.");
+    EXPECT_EQ(services.notifications.deliveries[1].notification.informativeText,
+              "Serial Port ttyACM0 was connected to your computer.");
+    EXPECT_FALSE(a->isOpen()) << "a new port is not probed";
+    EXPECT_EQ(a->delegate(), nullptr);
+
+    const size_t timersBefore = services.timers.armed.size();
+    services.notifications.triggerDelivered(1);
+    ASSERT_EQ(services.timers.armed.size(), timersBefore + 1);
+    EXPECT_EQ(services.timers.armed.back().delay, std::chrono::milliseconds(3000));
+    EXPECT_TRUE(services.notifications.removed.empty());
+    services.timers.fire(services.timers.armed.size() - 1);
+    EXPECT_EQ(services.notifications.removed, std::vector<std::uint32_t>{services.notifications.deliveries[1].id});
+}
+
+TEST_F(PortEvents, PortErrorIsOneConsoleLine) {
+    start(1);
+    adopt();
+    controller->onPortError(port(0), {serial::PortError::Operation::Write, serial::PortError::Kind::Other, 5,
+                                      "Input/output error", "/dev/ttyUSB0"});
+    EXPECT_EQ(services.console.lines.back().rfind("SerialPort ttyUSB0 encountered an error: ", 0), 0u);
+    EXPECT_NE(services.console.lines.back().find("Input/output error"), std::string::npos);
+    EXPECT_NE(services.console.lines.back().find("/dev/ttyUSB0"), std::string::npos);
+    EXPECT_TRUE(services.alerts.shown.empty());
+}
