@@ -16,7 +16,7 @@ inline constexpr char kClipboardSeparator = '\t';
 
 // The texts a result text is made of; cells[r][c] is row r (0 = A), column c + 1.
 struct ResultTexts {
-    std::array<std::array<std::string, app::kColumns>, app::kRows> cells{};
+    std::array<std::array<std::string, app::kColumns>, app::kRows> cells;
     std::string date;
     std::string measFilter;
     std::string refFilter;
