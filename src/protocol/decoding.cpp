@@ -47,13 +47,14 @@ std::optional<FilterReply> parseFilterReply(std::string_view buffer) {
 std::optional<CellTexts> parseSingleReadout(std::string_view buffer) {
     auto reply = fromMarker(buffer, reply::kReadoutSingle);
     if (!reply) return std::nullopt;
-    CellTexts cells;
+    // Filled where it is returned: moving 96 texts costs as much as decoding them.
+    std::optional<CellTexts> cells(std::in_place);
     for (size_t c = 0; c < app::kColumns; ++c) {
         for (size_t r = 0; r < app::kRows; ++r) {
             const size_t p = 21 + 54 * c + 6 * r;
             // A non-negative field is four characters, a negative one five.
             if (p + 4 > reply->size()) return std::nullopt;
-            if (!singleCellText(reply->substr(p, 5), cells[c][r])) return std::nullopt;
+            if (!singleCellText(reply->substr(p, 5), (*cells)[c][r])) return std::nullopt;
         }
     }
     return cells;
@@ -62,14 +63,14 @@ std::optional<CellTexts> parseSingleReadout(std::string_view buffer) {
 std::optional<CellTexts> parseDualReadout(std::string_view buffer) {
     auto reply = fromMarker(buffer, reply::kReadoutDual);
     if (!reply || reply->size() < kDualLength) return std::nullopt;
-    CellTexts cells;
+    std::optional<CellTexts> cells(std::in_place);
     for (size_t c = 0; c < app::kColumns; ++c) {
         for (size_t r = 0; r < app::kRows; ++r) {
             const size_t p = 26 + 104 * c + 6 * r;
             const size_t q = 76 + 104 * c + 6 * r;
             int m = 0, f = 0;
             if (!readSignedField(*reply, p, m) || !readSignedField(*reply, q, f)) return std::nullopt;
-            cells[c][r] = dualCellText(m, f);
+            (*cells)[c][r] = dualCellText(m, f);
         }
     }
     return cells;

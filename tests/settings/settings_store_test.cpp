@@ -51,8 +51,9 @@ TEST_F(SettingsStoreTest, FiveKeysSurviveARestart) {
 }
 
 TEST_F(SettingsStoreTest, DamagedFileCountsAsAbsent) {
+    static const char binary[] = "\x00\xff\xfe garbage \x01\x02";
     const QByteArray cases[] = {
-        QByteArray("\x00\xff\xfe garbage \x01\x02", 16),
+        QByteArray(binary, sizeof binary - 1),
         "[General]\ncalibOnStart=yes\nstored%20Measure%20WL=@Variant(\\0\\0\\0\\x7f\\0\\0\\0\\x5)\n",
         "[General]\ncalibOnStart=1, 2\n",
     };

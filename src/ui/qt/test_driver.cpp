@@ -5,12 +5,21 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocalSocket>
 #include <QMessageBox>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
+
+// The window system's entry for typed keys (the one QTest uses), so that
+// shortcuts, focus and modality all take part.
+QT_BEGIN_NAMESPACE
+Q_GUI_EXPORT void qt_handleKeyEvent(QWindow* w, QEvent::Type t, int k, Qt::KeyboardModifiers mods,
+                                    const QString& text, bool autorep, ushort count);
+QT_END_NAMESPACE
 
 namespace ui_qt {
 
@@ -167,6 +176,24 @@ QString TestDriver::handle(const QString& line) {
             return "ok";
         }
         return "error not settable";
+    }
+    if (verb == "key") {
+        // "key window Ctrl+Q": the keys pressed and released in the control's
+        // window, as typed on the keyboard.
+        const QKeySequence keys = QKeySequence::fromString(value, QKeySequence::PortableText);
+        if (keys.isEmpty() || keys[0].key() == Qt::Key_unknown) return "error no keys " + value;
+        QWidget* top = w->window();
+        QTimer::singleShot(0, top, [top, keys] {
+            top->activateWindow();
+            for (int i = 0; i < keys.count(); ++i) {
+                QWindow* handle = top->windowHandle();
+                if (!handle) return;
+                const QKeyCombination combination = keys[i];
+                qt_handleKeyEvent(handle, QEvent::KeyPress, combination.key(), combination.keyboardModifiers(), {}, false, 1);
+                qt_handleKeyEvent(handle, QEvent::KeyRelease, combination.key(), combination.keyboardModifiers(), {}, false, 1);
+            }
+        });
+        return "ok";
     }
     if (verb == "close") {
         QTimer::singleShot(0, w, [w] { w->window()->close(); });
