@@ -9,7 +9,7 @@ packages=(
   qt6-qpa-plugins
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
-  dbus-daemon xvfb xauth poppler-utils valgrind
+  dbus-daemon xvfb xauth poppler-utils valgrind python3 fonts-dejavu-core
 )
 
 missing=()
