@@ -21,6 +21,26 @@ std::vector<std::vector<int>> readPlate(const QString& path) {
     }
     return wells;
 }
+
+std::string singleCellText(int m) {
+    char text[16];
+    if (m < 0)
+        std::snprintf(text, sizeof text, "-0.%03d", -m);
+    else
+        std::snprintf(text, sizeof text, " %d.%03d", m / 1000, m % 1000);
+    return text;
+}
+
+void measureSingle(Application& app, const std::string& filter) {
+    ASSERT_TRUE(app.waitForAnswer("state MeasureButton", "enabled=1 visible=1 checked=0"));
+    ASSERT_EQ(app.request("click MeasureButton"), "ok");
+    ASSERT_TRUE(app.waitForAnswer("state MeasNaow", "enabled=1 visible=1 checked=0"));
+    EXPECT_EQ(app.request("set WaveLengthDropButton " + filter), "ok");
+    EXPECT_EQ(app.request("set ReferenceWLbutton ---"), "ok");
+    EXPECT_EQ(app.request("set shakingMode ---"), "ok");
+    ASSERT_EQ(app.request("click Doit"), "ok");
+    ASSERT_TRUE(app.waitForAnswer("text MeasFilter", "Filter: " + filter, 30s));
+}
 }  // namespace
 
 TEST(EndToEnd, StartUpThenSingleAndDualMeasurement) {
@@ -35,13 +55,7 @@ TEST(EndToEnd, StartUpThenSingleAndDualMeasurement) {
     EXPECT_EQ(app.request("items ReferenceWLbutton"), "---\t405\t450\t492\t620");
 
     // Single filter, no shaking.
-    ASSERT_EQ(app.request("click MeasureButton"), "ok");
-    ASSERT_TRUE(app.waitForAnswer("state MeasNaow", "enabled=1 visible=1 checked=0"));
-    EXPECT_EQ(app.request("set WaveLengthDropButton 450"), "ok");
-    EXPECT_EQ(app.request("set ReferenceWLbutton ---"), "ok");
-    EXPECT_EQ(app.request("set shakingMode ---"), "ok");
-    ASSERT_EQ(app.request("click Doit"), "ok");
-    ASSERT_TRUE(app.waitForAnswer("text MeasFilter", "Filter: 450", 30s));
+    measureSingle(app, "450");
     EXPECT_EQ(app.request("text RefFilter"), "Reference: ---");
 
     const auto plate = readPlate(plateFile);
@@ -49,15 +63,9 @@ TEST(EndToEnd, StartUpThenSingleAndDualMeasurement) {
     auto grid = app.grid();
     ASSERT_EQ(grid.size(), 96u);
     for (int c = 0; c < 12; ++c)
-        for (int r = 0; r < 8; ++r) {
-            const int m = plate[static_cast<size_t>(c * 8 + r)][0];
-            char expected[16];
-            if (m < 0)
-                std::snprintf(expected, sizeof expected, "-%d.%03d", 0, -m);
-            else
-                std::snprintf(expected, sizeof expected, " %d.%03d", m / 1000, m % 1000);
-            EXPECT_EQ(grid[static_cast<size_t>(r * 12 + c)], expected) << "row " << r << " column " << c + 1;
-        }
+        for (int r = 0; r < 8; ++r)
+            EXPECT_EQ(grid[static_cast<size_t>(r * 12 + c)], singleCellText(plate[static_cast<size_t>(c * 8 + r)][0]))
+                << "row " << r << " column " << c + 1;
     EXPECT_TRUE(sim.waitForCommand("OD", 10s, 2));
 
     // Dual filter with shaking.
@@ -88,4 +96,25 @@ TEST(EndToEnd, StartUpThenSingleAndDualMeasurement) {
     ASSERT_EQ(app.request("close window"), "ok");
     EXPECT_EQ(app.waitForExit(), 0);
     for (const auto& line : app.lines()) EXPECT_EQ(line.find("No Reader found"), std::string::npos);
+}
+
+// Every probe answered "er18" leaves that text in the buffer ahead of the
+// filter replies and the read-out, which arrive in 7-byte pieces.
+TEST(EndToEnd, StaleProbeFaultAndSmallPiecesDecodeTheSame) {
+    Scratch scratch;
+    const QString plateFile = scratch.path("plate.txt");
+    Simulator sim(scratch.path("reader"), {"--seed", "11", "--write-plate", plateFile, "--fault", "RS=er18", "--chunk", "7"});
+    ASSERT_TRUE(sim.started());
+    Application app({{sim.link()}});
+    ASSERT_TRUE(app.waitForAnswer("text WL3button", "492nm"));
+    EXPECT_EQ(app.request("items WaveLengthDropButton"), "405\t450\t492\t620");
+    measureSingle(app, "620");
+    const auto plate = readPlate(plateFile);
+    ASSERT_EQ(plate.size(), 96u);
+    const auto grid = app.grid();
+    ASSERT_EQ(grid.size(), 96u);
+    for (int c = 0; c < 12; ++c)
+        for (int r = 0; r < 8; ++r)
+            EXPECT_EQ(grid[static_cast<size_t>(r * 12 + c)], singleCellText(plate[static_cast<size_t>(c * 8 + r)][0]));
+    EXPECT_EQ(app.request("alert"), "none");
 }
