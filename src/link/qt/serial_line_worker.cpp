@@ -2,6 +2,7 @@
 
 #include <QDeadlineTimer>
 
+#include <cerrno>
 #include <poll.h>
 
 #include "link/qt/line_settings.h"
@@ -110,6 +111,15 @@ void SerialLineWorker::onError(QSerialPort::SerialPortError error) {
         return;
     }
     if (error == QSerialPort::TimeoutError || !port_.isOpen()) return;
+    // A read notification that finds nothing left to read (a wait inside
+    // send() has taken the bytes first) fails with EAGAIN, which QSerialPort
+    // reports as a resource error and answers by no longer watching the line
+    // for input. The device is still there: watch it again and go on.
+    if (error == QSerialPort::ResourceError && port_.errorString() == qt_error_string(EAGAIN) && !hungUp()) {
+        port_.clearError();
+        port_.setReadBufferSize(port_.readBufferSize());  // re-arms the read notification
+        return;
+    }
     // Any other error on an open port means the device has gone: a pulled
     // adapter, or a pseudo-terminal whose other end closed (where Qt keeps
     // repeating the read error for as long as the port stays open).

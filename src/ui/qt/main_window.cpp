@@ -94,7 +94,12 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent) {
     for (size_t i = 1; i < filterButtons.size(); ++i) setTabOrder(filterButtons[i - 1], filterButtons[i]);
     measureButton->setFocus();
 
-    auto* quit = new QShortcut(QKeySequence::Quit, this);
+    // The desktop's Quit keys, and Ctrl+Q where the platform names none
+    // (a Windows-like key scheme, as on Qt's offscreen platform).
+    QList<QKeySequence> quitKeys = QKeySequence::keyBindings(QKeySequence::Quit);
+    if (quitKeys.isEmpty()) quitKeys << QKeySequence(Qt::CTRL | Qt::Key_Q);
+    auto* quit = new QShortcut(this);
+    quit->setKeys(quitKeys);
     quit->setContext(Qt::ApplicationShortcut);
     connect(quit, &QShortcut::activated, this, &QWidget::close);
 
