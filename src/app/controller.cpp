@@ -71,6 +71,9 @@ std::string SerialPortDemoController::noReaderInformative() const {
 
 void SerialPortDemoController::endRunWithoutReader(const std::string& informative) {
     serialPort_.reset();
+    // The run is over. Nothing is read while the alert waits for the
+    // operator, so a device that keeps sending cannot fill the memory.
+    releasePorts(nullptr);
     platform_.alerts->runModal({kNoReaderMessage, informative, {}});
     platform_.process->exit(0);
 }
@@ -86,7 +89,7 @@ void SerialPortDemoController::hasFoundAReaderWithSerialport(serial::Port& port)
     serial::PortPtr reader = probedPort(port);
     setSerialPort(reader);
     platform_.console->line("Reader found on " + portLabel(port));
-    releaseOtherPorts(port);
+    releasePorts(&port);
 
     actions::SettingsStore& store = settings();
     if (store.stringForKey(actions::kCalibOnStart))
@@ -101,9 +104,9 @@ void SerialPortDemoController::hasFoundAReaderWithSerialport(serial::Port& port)
 
 // The other devices go back to their own programs, and their data can no
 // longer be taken for the reader's.
-void SerialPortDemoController::releaseOtherPorts(const serial::Port& reader) {
+void SerialPortDemoController::releasePorts(const serial::Port* keep) {
     for (const serial::PortPtr& port : probed_) {
-        if (port.get() == &reader) continue;
+        if (port.get() == keep) continue;
         port->setDelegate(nullptr);
         port->close();
     }

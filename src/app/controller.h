@@ -89,7 +89,8 @@ private:
 
     results::ResultContext resultContext() const;
     void searchDeadlinePassed();
-    void releaseOtherPorts(const serial::Port& reader);
+    // Every probed port but `keep` is closed and no longer reports here.
+    void releasePorts(const serial::Port* keep);
     void endRunWithoutReader(const std::string& informative);
     std::string noReaderInformative() const;
     serial::PortPtr probedPort(const serial::Port& port) const;

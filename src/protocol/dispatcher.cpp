@@ -111,6 +111,14 @@ void dispatchReply(std::string& buffer, serial::Port& port, app::Host& host) {
         host.hasFoundAReaderWithSerialport(port);
         return;
     }
+    if (!MyVariables::foundReader()) {
+        // No reader has been adopted, so no reader was asked anything: this
+        // is another device answering the probe. An alert and "PI" would
+        // blame the reader for it.
+        host.consoleLine("Not a reader's reply: " + buffer);
+        buffer.clear();
+        return;
+    }
     host.runAlert(*alert);
     host.sendString(command::kRecalibrate);
 }

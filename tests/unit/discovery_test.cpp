@@ -150,3 +150,21 @@ TEST_F(Discovery, PortsThatCouldNotBeOpenedAreNamed) {
     for (const auto& l : services.console.lines) errorLines += l.rfind("SerialPort ttyUSB0 encountered an error: ", 0) == 0;
     EXPECT_EQ(errorLines, 2);
 }
+
+TEST_F(Discovery, AnotherDevicesAnswerDuringTheSearchBlamesNoReader) {
+    start(2);
+    reply("garbage without status\r", 0);
+    EXPECT_TRUE(services.alerts.shown.empty());
+    EXPECT_TRUE(sent(1).size() == 2u) << "no PI to the last probed port";
+    EXPECT_EQ(services.console.lines.back(), "Not a reader's reply: garbage without status\r");
+    EXPECT_TRUE(MyVariables::replyBuffer().empty());
+    reply("RSer00\r", 1);
+    EXPECT_EQ(controller->serialPort().get(), &port(1));
+}
+
+TEST_F(Discovery, EndOfRunWithoutReaderClosesTheProbedPorts) {
+    start(2);
+    services.timers.fireAll();
+    EXPECT_FALSE(port(0).isOpen());
+    EXPECT_EQ(port(1).delegate(), nullptr);
+}

@@ -124,6 +124,11 @@ QString TestDriver::handle(const QString& line) {
         const QString path = line.section(' ', 1);
         QTimer::singleShot(0, panel, [panel, path, verb] {
             if (verb == "dismiss") return panel->reject();
+            // The dialog leaves a name field that has the focus as it is;
+            // without this it would keep the proposed name and only change
+            // the folder.
+            if (QWidget* nameField = panel->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+                nameField->clearFocus();
             panel->selectFile(path);
             // As the operator would: the dialog's own accept button.
             QMetaObject::invokeMethod(panel, "accept", Qt::DirectConnection);
