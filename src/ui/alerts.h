@@ -10,6 +10,8 @@ struct Alert {
     std::string message;
     std::string informative;
     std::vector<std::string> buttons;
+
+    bool operator==(const Alert&) const = default;
 };
 
 // Response of the first button, as the toolkit numbers them.
