@@ -5,7 +5,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
-scripts/build.sh build
+cmake -S . -B build -G Ninja >/dev/null
+cmake --build build --parallel --target platereader plate-reader-sim
 
 runtime="${XDG_RUNTIME_DIR:-/tmp}"
 link="$runtime/platereader-sim-$$"
