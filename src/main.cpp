@@ -1,7 +1,11 @@
-// Program entry: builds the windows and the services, creates the one
-// controller (which probes the serial ports), then runs the event loop.
+// Program entry: builds the services, creates the one controller (which
+// probes the serial ports and, in the first probe's pause, has the windows
+// built), connects the windows, then runs the event loop.
 #include <QApplication>
+#include <chrono>
+#include <functional>
 #include <memory>
+#include <utility>
 
 #include "app/app_delegate.h"
 #include "app/controller.h"
@@ -17,6 +21,38 @@
 #include "ui/qt/qt_windows.h"
 #include "ui/qt/test_driver.h"
 
+namespace {
+
+// The command sender's pause, which can spend the start of one pause on
+// work that needs no event loop: the windows are built in the half second
+// after the first probe, so the reader hears that probe before they exist
+// and building them costs none of the time the dialogue takes. The pause
+// still lasts its whole duration from the moment it began.
+class StartUpPause : public ui::Pause {
+public:
+    explicit StartUpPause(ui::Pause& pause) : pause_(pause) {}
+
+    void runDuringNextPause(std::function<void()> work) { work_ = std::move(work); }
+    // Runs the work now if no pause has run it yet.
+    void runPendingWork() {
+        if (auto work = std::exchange(work_, {})) work();
+    }
+
+    void pause(std::chrono::microseconds duration) override {
+        const auto start = std::chrono::steady_clock::now();
+        runPendingWork();
+        const auto spent =
+            std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
+        if (spent < duration) pause_.pause(duration - spent);
+    }
+
+private:
+    ui::Pause& pause_;
+    std::function<void()> work_;
+};
+
+}  // namespace
+
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
     QApplication::setOrganizationName("PlateReader");
@@ -26,13 +62,16 @@ int main(int argc, char** argv) {
 
     MyVariables::setSettingsFactory([] { return std::make_unique<ui_qt::QtSettingsStore>(); });
 
-    ui_qt::QtWindows windows;
-    ui_qt::QtAlerts alerts(windows.mainWindow());
-    ui_qt::QtPanels panels(windows.resultsWindow());
+    // Built during the first probe's pause (below); the services that
+    // belong to a window get it then.
+    std::unique_ptr<ui_qt::QtWindows> windows;
+    ui_qt::QtAlerts alerts;
+    ui_qt::QtPanels panels;
     ui_qt::QtClipboard clipboard;
-    ui_qt::QtPrinter printer(windows.resultsWindow());
+    ui_qt::QtPrinter printer;
     ui_qt::QtTimers timers;
-    ui_qt::QtPause pause;
+    ui_qt::QtPause qtPause;
+    StartUpPause pause(qtPause);
     ui_qt::SystemClock clock;
     ui_qt::StdoutConsole console;
     ui_qt::ExitProcess process;
@@ -52,21 +91,29 @@ int main(int argc, char** argv) {
     platform.notifications = &notifications;
     platform.files = &files;
 
+    pause.runDuringNextPause([&] {
+        windows = std::make_unique<ui_qt::QtWindows>();
+        alerts = ui_qt::QtAlerts(windows->mainWindow());
+        panels = ui_qt::QtPanels(windows->resultsWindow());
+        printer = ui_qt::QtPrinter(windows->resultsWindow());
+    });
+
     serial_qt::QtPortRegistry registry;
     app::AppDelegate delegate([] { QCoreApplication::quit(); });
 
     // Probing happens here, before the event loop and before the windows
-    // are connected.
+    // are connected; with no port to probe the windows are built after it.
     app::SerialPortDemoController controller(registry, platform);
-    controller.connectOutlets(windows.outlets());
-    windows.connectActions(controller);
-    windows.onMainWindowClose = [&delegate] { delegate.windowShouldClose(); };
+    pause.runPendingWork();
+    controller.connectOutlets(windows->outlets());
+    windows->connectActions(controller);
+    windows->onMainWindowClose = [&delegate] { delegate.windowShouldClose(); };
     QObject::connect(&application, &QCoreApplication::aboutToQuit, [&] {
         delegate.applicationWillTerminate();
         registry.reportAllRemovedAtExit();
     });
 
     ui_qt::TestDriver::startFromEnvironment(&application);
-    windows.mainWindow()->show();
+    windows->mainWindow()->show();
     return application.exec();
 }

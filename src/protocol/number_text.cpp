@@ -56,9 +56,9 @@ bool readDigits(std::string_view field, int& value) {
 }
 
 namespace {
-std::string padded(std::string text, size_t width) {
-    while (text.size() < width) text += '0';
-    return text;
+// Appends "0" up to the width, in place (the texts are short: no allocation).
+void pad(std::string& text, size_t width) {
+    if (text.size() < width) text.resize(width, '0');
 }
 }  // namespace
 
@@ -67,11 +67,14 @@ bool singleCellText(std::string_view field, std::string& out) {
     if (!field.empty() && field[0] == '-') {
         // The character after the sign is not read.
         if (field.size() < 5 || !readDigits(field.substr(2, 3), n)) return false;
-        out = padded(numberText(static_cast<float>(n) / -1000.0f), 6);
+        out = numberText(static_cast<float>(n) / -1000.0f);
+        pad(out, 6);
         return true;
     }
     if (field.size() < 4 || !readDigits(field.substr(0, 4), n)) return false;
-    out = " " + padded(numberText(static_cast<float>(n) / 1000.0f), 5);
+    out = numberText(static_cast<float>(n) / 1000.0f);
+    pad(out, 5);
+    out.insert(out.begin(), ' ');
     return true;
 }
 
@@ -81,8 +84,15 @@ std::string dualCellText(int measured, int reference) {
     // would show as 0.000).
     const float v = static_cast<float>(measured - reference) / 1000.0f;
     std::string t = numberText(v);
-    if (v < 0) return padded(std::move(t), 6).substr(0, 6);
-    return " " + padded(std::move(t), 5).substr(0, 5);
+    // Filled with "0" or cut to the width: six characters below zero, else
+    // a blank and five.
+    if (v < 0) {
+        t.resize(6, '0');
+        return t;
+    }
+    t.resize(5, '0');
+    t.insert(t.begin(), ' ');
+    return t;
 }
 
 }  // namespace protocol
