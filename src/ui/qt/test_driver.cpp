@@ -8,7 +8,6 @@
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocalSocket>
 #include <QMessageBox>
 #include <QTimer>
 #include <QWidget>
@@ -68,28 +67,11 @@ TestDriver* TestDriver::startFromEnvironment(QObject* parent) {
     return driver;
 }
 
-TestDriver::TestDriver(QObject* parent) : QObject(parent) {
-    connect(&server_, &QLocalServer::newConnection, this, &TestDriver::onConnection);
-}
+TestDriver::TestDriver(QObject* parent)
+    : QObject(parent),
+      server_([this](const std::string& line) { return handle(QString::fromStdString(line)).toStdString(); }) {}
 
-bool TestDriver::listen(const QString& path) {
-    server_.setSocketOptions(QLocalServer::UserAccessOption);
-    QLocalServer::removeServer(path);
-    return server_.listen(path);
-}
-
-void TestDriver::onConnection() {
-    while (QLocalSocket* socket = server_.nextPendingConnection()) {
-        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-        connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
-            while (socket->canReadLine()) {
-                const QString line = QString::fromUtf8(socket->readLine()).chopped(1);
-                socket->write((handle(line) + "\n").toUtf8());
-                socket->flush();
-            }
-        });
-    }
-}
+bool TestDriver::listen(const QString& path) { return server_.listen(path); }
 
 // One request a line: a verb, a control's name, maybe a value.
 QString TestDriver::handle(const QString& line) {

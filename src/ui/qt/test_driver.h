@@ -3,9 +3,11 @@
 // as an operator would: press buttons, type, read what the windows show and
 // answer alerts and file panels. Only started when PLATEREADER_DRIVER names
 // a socket path; the socket is created for the current user only.
-#include <QLocalServer>
 #include <QObject>
 #include <QString>
+#include <string>
+
+#include "ui/qt/local_line_server.h"
 
 namespace ui_qt {
 
@@ -18,10 +20,9 @@ public:
 private:
     explicit TestDriver(QObject* parent);
     bool listen(const QString& path);
-    void onConnection();
     QString handle(const QString& line);
 
-    QLocalServer server_;
+    LocalLineServer server_;
 };
 
 }  // namespace ui_qt

@@ -1,0 +1,40 @@
+#pragma once
+// A Unix-domain socket that takes requests a line at a time and answers
+// each with one line, on the main loop. Plain POSIX with socket notifiers,
+// so the program needs no network library for it. The socket is made for
+// the current user only.
+#include <QObject>
+#include <QString>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+class QSocketNotifier;
+
+namespace ui_qt {
+
+class LocalLineServer : public QObject {
+public:
+    using Handler = std::function<std::string(const std::string& line)>;
+
+    explicit LocalLineServer(Handler handler, QObject* parent = nullptr);
+    ~LocalLineServer() override;
+
+    // Listens at `path`, replacing a stale socket there; false on failure.
+    bool listen(const QString& path);
+
+private:
+    struct Client;
+    void accept();
+    void read(int fd);
+    void drop(int fd);
+
+    Handler handler_;
+    int listener_ = -1;
+    std::string path_;
+    QSocketNotifier* acceptNotifier_ = nullptr;
+    std::map<int, std::unique_ptr<Client>> clients_;
+};
+
+}  // namespace ui_qt
