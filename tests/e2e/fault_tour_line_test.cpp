@@ -1,6 +1,7 @@
 // The fault tour, the line's part: the reader vanishing at three moments of
 // a run, and other devices on the machine that answer the probe with garbage
 // or flood the line without ever sending a carriage return.
+#include "e2e/e2e_checks.h"
 #include "e2e/fault_tour_fixture.h"
 
 #include "support/qt_events.h"
@@ -10,8 +11,8 @@ namespace {
 
 using testing_support::processEventsFor;
 
-const char* const kNoReader = "No Reader found";
-const char* const kReconnect = "Please (re-)connect Reader to USB and power and restart";
+using e2e::kNoReaderInformative;
+using e2e::kNoReaderMessage;
 
 // A bound on growth that a program which keeps what it receives passes
 // within seconds, and one that keeps nothing never reaches.
@@ -71,8 +72,8 @@ TEST_P(Vanishing, NoReaderFoundOnceThenTheEnd) {
     reader.vanish();
 
     const ShownAlert alert = openAlert();
-    EXPECT_EQ(alert.message, kNoReader);
-    EXPECT_EQ(alert.informative, kReconnect);
+    EXPECT_EQ(alert.message, kNoReaderMessage);
+    EXPECT_EQ(alert.informative, kNoReaderInformative);
     EXPECT_EQ(alert.buttons, std::vector<std::string>{"OK"});
     if (!underPrefix()) {
         // While the alert waits for the operator the program waits too: a
@@ -133,8 +134,8 @@ TEST_F(FaultTour, FloodingDeviceAndNoReader) {
     e2e::Simulator& flood = startDevice("flood", {"--personality", "flood"});
     startProgram({&flood});
     const ShownAlert alert = openAlert();
-    EXPECT_EQ(alert.message, kNoReader);
-    EXPECT_EQ(alert.informative, kReconnect);
+    EXPECT_EQ(alert.message, kNoReaderMessage);
+    EXPECT_EQ(alert.informative, kNoReaderInformative);
     EXPECT_EQ(alert.buttons, std::vector<std::string>{"OK"});
     EXPECT_TRUE(waitForHangup(flood)) << wireLog(flood);
 

@@ -1,36 +1,14 @@
 #include <gtest/gtest.h>
 
-#include <QFile>
-
+#include "fault_tour_fixture.h"
 #include "support/e2e.h"
 
 using namespace e2e;
+using fault_tour::dualGrid;
+using fault_tour::readPlate;
+using fault_tour::singleGrid;
 
 namespace {
-// The cell text a plate value gives in a single-filter read-out.
-std::vector<std::vector<int>> readPlate(const QString& path) {
-    std::vector<std::vector<int>> wells;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return wells;
-    for (const QByteArray& line : file.readAll().split('\n')) {
-        if (line.trimmed().isEmpty() || line.startsWith('#')) continue;
-        std::vector<int> values;
-        for (const QByteArray& v : line.simplified().split(' ')) values.push_back(v.toInt());
-        if (values.size() == 1) values.push_back(0);
-        wells.push_back(values);
-    }
-    return wells;
-}
-
-std::string singleCellText(int m) {
-    char text[16];
-    if (m < 0)
-        std::snprintf(text, sizeof text, "-0.%03d", -m);
-    else
-        std::snprintf(text, sizeof text, " %d.%03d", m / 1000, m % 1000);
-    return text;
-}
-
 void measureSingle(Application& app, const std::string& filter) {
     ASSERT_TRUE(app.waitForAnswer("state MeasureButton", "enabled=1 visible=1 checked=0"));
     ASSERT_EQ(app.request("click MeasureButton"), "ok");
@@ -60,12 +38,7 @@ TEST(EndToEnd, StartUpThenSingleAndDualMeasurement) {
 
     const auto plate = readPlate(plateFile);
     ASSERT_EQ(plate.size(), 96u);
-    auto grid = app.grid();
-    ASSERT_EQ(grid.size(), 96u);
-    for (int c = 0; c < 12; ++c)
-        for (int r = 0; r < 8; ++r)
-            EXPECT_EQ(grid[static_cast<size_t>(r * 12 + c)], singleCellText(plate[static_cast<size_t>(c * 8 + r)][0]))
-                << "row " << r << " column " << c + 1;
+    EXPECT_EQ(app.grid(), singleGrid(plate));
     EXPECT_TRUE(sim.waitForCommand("OD", 10s, 2));
 
     // Dual filter with shaking.
@@ -80,17 +53,7 @@ TEST(EndToEnd, StartUpThenSingleAndDualMeasurement) {
     ASSERT_TRUE(app.waitForAnswer("text RefFilter", "Reference: 620", 30s));
     EXPECT_TRUE(sim.waitForCommand("SPcy005in2"));
     EXPECT_TRUE(sim.waitForCommand("MDaf405bf620"));
-    grid = app.grid();
-    for (int c = 0; c < 12; ++c)
-        for (int r = 0; r < 8; ++r) {
-            const int d = plate[static_cast<size_t>(c * 8 + r)][0] - plate[static_cast<size_t>(c * 8 + r)][1];
-            char text[32];
-            std::snprintf(text, sizeof text, "%s%d.%03d", d < 0 ? "-" : " ", std::abs(d) / 1000, std::abs(d) % 1000);
-            std::string expected = text;
-            expected = expected.substr(0, 6);
-            // Values of 10 and more lose their last digit to the width.
-            EXPECT_EQ(grid[static_cast<size_t>(r * 12 + c)], expected) << "row " << r << " column " << c + 1;
-        }
+    EXPECT_EQ(app.grid(), dualGrid(plate));
 
     // Closing the main window ends the run without the reader alert.
     ASSERT_EQ(app.request("close window"), "ok");
@@ -111,10 +74,6 @@ TEST(EndToEnd, StaleProbeFaultAndSmallPiecesDecodeTheSame) {
     measureSingle(app, "620");
     const auto plate = readPlate(plateFile);
     ASSERT_EQ(plate.size(), 96u);
-    const auto grid = app.grid();
-    ASSERT_EQ(grid.size(), 96u);
-    for (int c = 0; c < 12; ++c)
-        for (int r = 0; r < 8; ++r)
-            EXPECT_EQ(grid[static_cast<size_t>(r * 12 + c)], singleCellText(plate[static_cast<size_t>(c * 8 + r)][0]));
+    EXPECT_EQ(app.grid(), singleGrid(plate));
     EXPECT_EQ(app.request("alert"), "none");
 }
