@@ -55,7 +55,7 @@ const std::string& dualReadout() {
 MemoryRig::MemoryRig() : port_(std::make_shared<serial::MemoryPort>("ttyUSB0")) {
     MyVariables::reset();
     registry_.ports.push_back(port_);
-    app::Platform platform = services_.platform();
+    core::Platform platform = services_.platform();
     platform.pause = &pause_;
     platform.console = &console_;
     detachLogs(windows_);

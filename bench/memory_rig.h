@@ -9,9 +9,9 @@
 #include <string>
 
 #include "app/controller.h"
-#include "link/memory/memory_port.h"
-#include "ui/memory/memory_platform.h"
-#include "ui/memory/memory_windows.h"
+#include "doubles/memory_port.h"
+#include "doubles/memory_platform.h"
+#include "doubles/memory_windows.h"
 
 namespace bench {
 
@@ -50,7 +50,7 @@ public:
     void forget();
 
     app::SerialPortDemoController& controller() { return *controller_; }
-    const app::Outlets& outlets() const { return outlets_; }
+    const core::Outlets& outlets() const { return outlets_; }
 
 private:
     serial::MemoryPortRegistry registry_;
@@ -59,7 +59,7 @@ private:
     ZeroPause pause_;
     NullConsole console_;
     ui_memory::MemoryWindows windows_;
-    app::Outlets outlets_;
+    core::Outlets outlets_;
     std::unique_ptr<app::SerialPortDemoController> controller_;
 };
 

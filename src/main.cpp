@@ -10,16 +10,16 @@
 #include "app/app_delegate.h"
 #include "app/controller.h"
 #include "app/my_variables.h"
-#include "link/qt/qt_port_registry.h"
-#include "ui/qt/dbus_notifications.h"
-#include "ui/qt/qt_alerts.h"
-#include "ui/qt/qt_files.h"
-#include "ui/qt/qt_panels.h"
-#include "ui/qt/qt_printer.h"
-#include "ui/qt/qt_services.h"
-#include "ui/qt/qt_settings_store.h"
-#include "ui/qt/qt_windows.h"
-#include "ui/qt/test_driver.h"
+#include "qt/qt_port_registry.h"
+#include "qt/dbus_notifications.h"
+#include "qt/qt_alerts.h"
+#include "qt/qt_files.h"
+#include "qt/qt_panels.h"
+#include "qt/qt_printer.h"
+#include "qt/qt_services.h"
+#include "qt/qt_settings_store.h"
+#include "qt/qt_windows.h"
+#include "qt/test_driver.h"
 
 namespace {
 
@@ -78,7 +78,7 @@ int main(int argc, char** argv) {
     ui_qt::DbusNotifications notifications;
     ui_qt::QtFiles files;
 
-    app::Platform platform;
+    core::Platform platform;
     platform.alerts = &alerts;
     platform.panels = &panels;
     platform.clipboard = &clipboard;

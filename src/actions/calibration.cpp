@@ -4,7 +4,7 @@
 
 namespace actions {
 
-void calibrateFilter(app::Host& host, int position) {
+void calibrateFilter(core::Host& host, int position) {
     host.sendString(protocol::positionCommand(position));
     if (host.runAlert(kExchangeFilter) != ui::kFirstButtonResponse) return;
     host.sendString(protocol::command::kRecalibrate);

@@ -1,7 +1,7 @@
 #include "actions/run_start.h"
 
-#include "actions/settings_store.h"
-#include "app/operator_alerts.h"
+#include "core/settings_store.h"
+#include "protocol/operator_alerts.h"
 #include "protocol/commands.h"
 
 namespace actions {
@@ -58,15 +58,15 @@ std::vector<Effect> planDoit(const DoitInputs& in) {
         // The validated value, so "+5" and "0005" both go out as 005.
         effects.push_back(send(protocol::shakingCommand(threeDigits(*seconds), shakingModeDigit(in.shakingMode))));
     }
-    if (in.measureFilter) effects.push_back(store(kStoredMeasureWL, *in.measureFilter));
-    if (in.referenceFilter) effects.push_back(store(kStoredRefWL, *in.referenceFilter));
-    effects.push_back(store(kStoredShakeMode, in.shakingMode));
-    effects.push_back(store(kStoredShakeTime, in.shakingTime));
+    if (in.measureFilter) effects.push_back(store(core::kStoredMeasureWL, *in.measureFilter));
+    if (in.referenceFilter) effects.push_back(store(core::kStoredRefWL, *in.referenceFilter));
+    effects.push_back(store(core::kStoredShakeMode, in.shakingMode));
+    effects.push_back(store(core::kStoredShakeTime, in.shakingTime));
     return effects;
 }
 
-void doit(app::Host& host) {
-    const app::Outlets& o = host.outlets();
+void doit(core::Host& host) {
+    const core::Outlets& o = host.outlets();
     const DoitInputs inputs{o.shakingMode->selectedTitle().value_or(""), o.shakingTime->text(),
                             o.WaveLengthDropButton->selectedTitle(), o.ReferenceWLbutton->selectedTitle()};
     for (const Effect& e : planDoit(inputs)) {

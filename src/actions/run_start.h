@@ -5,8 +5,8 @@
 #include <string_view>
 #include <vector>
 
-#include "app/host.h"
-#include "ui/alerts.h"
+#include "core/host.h"
+#include "core/alerts.h"
 
 namespace actions {
 
@@ -39,6 +39,6 @@ std::string shakingModeDigit(const std::string& title);
 std::vector<Effect> planDoit(const DoitInputs& inputs);
 
 // The confirm button of the set-up window.
-void doit(app::Host& host);
+void doit(core::Host& host);
 
 }  // namespace actions

@@ -4,11 +4,11 @@
 
 namespace actions {
 
-void switchButtonState(const app::Outlets& o) {
+void switchButtonState(const core::Outlets& o) {
     for (ui::Button* b : {o.MeasureButton, o.SettingsButton, o.loadButton}) b->setEnabled(!b->isEnabled());
 }
 
-void measure(app::Host& host) {
+void measure(core::Host& host) {
     host.switchButtonState();
     host.sendString(protocol::command::kLN);
     host.sendString(protocol::command::kPlateOut);
@@ -17,20 +17,20 @@ void measure(app::Host& host) {
     host.outlets().MeasNaow->center();
 }
 
-void cancelSetup(app::Host& host) {
+void cancelSetup(core::Host& host) {
     host.outlets().MeasNaow->close();
     host.switchButtonState();
 }
 
-void toggleSettingsWindow(const app::Outlets& o) { o.PrefsWindow->setVisible(!o.PrefsWindow->isVisible()); }
+void toggleSettingsWindow(const core::Outlets& o) { o.PrefsWindow->setVisible(!o.PrefsWindow->isVisible()); }
 
-void calibOnStartSwitch(app::Host& host) {
+void calibOnStartSwitch(core::Host& host) {
     const int state = host.outlets().calibOnStart->state();
-    host.settings().setInteger(kCalibOnStart, state);
+    host.settings().setInteger(core::kCalibOnStart, state);
     host.consoleLine("calib-start " + std::to_string(state) + " stored");
 }
 
-void movePlateIn(app::Host& host) { host.sendString(protocol::command::kPlateIn); }
-void movePlateOut(app::Host& host) { host.sendString(protocol::command::kPlateOut); }
+void movePlateIn(core::Host& host) { host.sendString(protocol::command::kPlateIn); }
+void movePlateOut(core::Host& host) { host.sendString(protocol::command::kPlateOut); }
 
 }  // namespace actions

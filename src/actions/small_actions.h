@@ -1,16 +1,16 @@
 #pragma once
 // The small actions around a measurement.
-#include "app/host.h"
+#include "core/host.h"
 
 namespace actions {
 
 // Flips MeasureButton, SettingsButton and loadButton, each by itself.
-void switchButtonState(const app::Outlets& outlets);
-void measure(app::Host& host);
-void cancelSetup(app::Host& host);
-void toggleSettingsWindow(const app::Outlets& outlets);
-void calibOnStartSwitch(app::Host& host);
-void movePlateIn(app::Host& host);
-void movePlateOut(app::Host& host);
+void switchButtonState(const core::Outlets& outlets);
+void measure(core::Host& host);
+void cancelSetup(core::Host& host);
+void toggleSettingsWindow(const core::Outlets& outlets);
+void calibOnStartSwitch(core::Host& host);
+void movePlateIn(core::Host& host);
+void movePlateOut(core::Host& host);
 
 }  // namespace actions

@@ -7,7 +7,7 @@ namespace actions {
 namespace {
 // Selects every item equal to the stored title, so the later of two equal
 // items wins; with no equal item the selection stays.
-void restore(ui::PopUp& popUp, const SettingsStore& store, const char* key) {
+void restore(ui::PopUp& popUp, const core::SettingsStore& store, const char* key) {
     const auto stored = store.stringForKey(key);
     if (!stored) return;
     const auto titles = popUp.itemTitles();
@@ -16,15 +16,15 @@ void restore(ui::PopUp& popUp, const SettingsStore& store, const char* key) {
 }
 }  // namespace
 
-void checkForStoredSettings(const app::Outlets& o, const SettingsStore& store) {
-    restore(*o.WaveLengthDropButton, store, kStoredMeasureWL);
-    restore(*o.ReferenceWLbutton, store, kStoredRefWL);
-    restore(*o.shakingMode, store, kStoredShakeMode);
-    if (const auto time = store.stringForKey(kStoredShakeTime)) o.shakingTime->setText(*time);
+void checkForStoredSettings(const core::Outlets& o, const core::SettingsStore& store) {
+    restore(*o.WaveLengthDropButton, store, core::kStoredMeasureWL);
+    restore(*o.ReferenceWLbutton, store, core::kStoredRefWL);
+    restore(*o.shakingMode, store, core::kStoredShakeMode);
+    if (const auto time = store.stringForKey(core::kStoredShakeTime)) o.shakingTime->setText(*time);
 }
 
-void findLCs(app::Host& host) {
-    const app::Outlets& o = host.outlets();
+void findLCs(core::Host& host) {
+    const core::Outlets& o = host.outlets();
     o.InitInfo->setText("..checking filters..");
     for (ui::Button* b : o.filterButtons()) b->setEnabled(false);
     for (int position = 1; position <= 6; ++position) host.sendString(protocol::filterQuery(position));

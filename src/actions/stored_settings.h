@@ -1,12 +1,12 @@
 #pragma once
-#include "app/host.h"
+#include "core/host.h"
 
 namespace actions {
 
 // Puts the last confirmed choices back into the set-up window.
-void checkForStoredSettings(const app::Outlets& outlets, const SettingsStore& store);
+void checkForStoredSettings(const core::Outlets& outlets, const core::SettingsStore& store);
 
 // Asks the reader which filter sits at each of the six positions.
-void findLCs(app::Host& host);
+void findLCs(core::Host& host);
 
 }  // namespace actions

@@ -7,7 +7,7 @@
 #include "actions/small_actions.h"
 #include "actions/stored_settings.h"
 #include "app/my_variables.h"
-#include "app/operator_alerts.h"
+#include "protocol/operator_alerts.h"
 #include "app/port_advice.h"
 #include "link/command_sender.h"
 #include "link/receive_side.h"
@@ -22,7 +22,7 @@ std::string portLabel(const serial::Port& port) {
     return stable.empty() ? port.name() : port.name() + " (" + stable + ")";
 }
 
-SerialPortDemoController::SerialPortDemoController(serial::PortRegistry& registry, const Platform& platform)
+SerialPortDemoController::SerialPortDemoController(serial::PortRegistry& registry, const core::Platform& platform)
     : serialPortManager_(registry), platform_(platform) {
     lookForPorts();
     serialPortManager_.addObserver(this);
@@ -91,9 +91,9 @@ void SerialPortDemoController::hasFoundAReaderWithSerialport(serial::Port& port)
     platform_.console->line("Reader found on " + portLabel(port));
     releasePorts(&port);
 
-    actions::SettingsStore& store = settings();
-    if (store.stringForKey(actions::kCalibOnStart))
-        if (const auto state = store.integerForKey(actions::kCalibOnStart))
+    core::SettingsStore& store = settings();
+    if (store.stringForKey(core::kCalibOnStart))
+        if (const auto state = store.integerForKey(core::kCalibOnStart))
             outlets_.calibOnStart->setState(static_cast<int>(*state));
     if (outlets_.calibOnStart->state() == 1)
         sendString(protocol::command::kRecalibrate);
@@ -174,7 +174,7 @@ void SerialPortDemoController::userNotificationCenterDidDeliverNotification(std:
     platform_.timers->singleShot(kNotificationLifetime, [this, id] { platform_.notifications->remove(id); });
 }
 
-// --- Host -------------------------------------------------------------------
+// --- core::Host -------------------------------------------------------------------
 
 void SerialPortDemoController::sendString(const std::string& command) {
     serial::sendCommand(serialPort_.get(), command, *platform_.console, *platform_.pause);
@@ -189,7 +189,7 @@ void SerialPortDemoController::switchButtonState() { actions::switchButtonState(
 int SerialPortDemoController::runAlert(const ui::Alert& alert) { return platform_.alerts->runModal(alert); }
 void SerialPortDemoController::consoleLine(const std::string& line) { platform_.console->line(line); }
 std::chrono::system_clock::time_point SerialPortDemoController::now() const { return platform_.clock->now(); }
-actions::SettingsStore& SerialPortDemoController::settings() { return MyVariables::settings(); }
+core::SettingsStore& SerialPortDemoController::settings() { return MyVariables::settings(); }
 void SerialPortDemoController::checkForStoredSettings() { actions::checkForStoredSettings(outlets_, settings()); }
 
 // --- actions ----------------------------------------------------------------

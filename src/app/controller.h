@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "app/action_target.h"
-#include "app/host.h"
-#include "app/outlets.h"
-#include "app/platform.h"
+#include "core/action_target.h"
+#include "core/host.h"
+#include "core/outlets.h"
+#include "core/platform.h"
 #include "link/port.h"
 #include "results/plate_grid.h"
 #include "results/result_actions.h"
@@ -17,15 +17,15 @@ namespace app {
 
 class SerialPortDemoController : public serial::PortDelegate,
                                  public serial::PortsObserver,
-                                 public Host,
-                                 public ActionTarget {
+                                 public core::Host,
+                                 public core::ActionTarget {
 public:
     // Probes every serial port (before the event loop runs) and arms the
     // search deadline; the windows are connected afterwards.
-    SerialPortDemoController(serial::PortRegistry& registry, const Platform& platform);
+    SerialPortDemoController(serial::PortRegistry& registry, const core::Platform& platform);
     ~SerialPortDemoController() override;
 
-    void connectOutlets(const Outlets& outlets) { outlets_ = outlets; }
+    void connectOutlets(const core::Outlets& outlets) { outlets_ = outlets; }
 
     serial::PortRegistry& serialPortManager() const { return serialPortManager_; }
     const serial::PortPtr& serialPort() const { return serialPort_; }
@@ -43,7 +43,7 @@ public:
     void serialPortsWereConnected(const serial::PortList& ports) override;
     void serialPortsWereDisconnected(const serial::PortList& ports) override;
 
-    // Host
+    // core::Host
     void sendString(const std::string& command) override;
     void waitSeconds(int seconds) override;
     void hasFoundAReaderWithSerialport(serial::Port& port) override;
@@ -52,13 +52,13 @@ public:
     int runAlert(const ui::Alert& alert) override;
     void consoleLine(const std::string& line) override;
     std::chrono::system_clock::time_point now() const override;
-    const Outlets& outlets() const override { return outlets_; }
+    const core::Outlets& outlets() const override { return outlets_; }
     const results::PlateGrid& grid() const override { return grid_; }
     std::vector<ui::Button*>& WLbuttons() override { return WLbuttons_; }
-    actions::SettingsStore& settings() override;
+    core::SettingsStore& settings() override;
     void checkForStoredSettings() override;
 
-    // ActionTarget
+    // core::ActionTarget
     void Measure() override;
     void settingsButtonClick() override;
     void filterButtonClick(int position) override;
@@ -97,11 +97,11 @@ private:
     void postUserNotifications(const serial::PortList& ports, bool connected);
 
     serial::PortRegistry& serialPortManager_;
-    Platform platform_;
+    core::Platform platform_;
     serial::PortPtr serialPort_;
     serial::PortList probed_;
     std::vector<OpenFailure> openFailures_;
-    Outlets outlets_;
+    core::Outlets outlets_;
     std::vector<ui::Button*> WLbuttons_;
     results::PlateGrid grid_;
     bool cancellingSetup_ = false;

@@ -5,8 +5,8 @@
 namespace {
 struct Store {
     std::mutex mutex;
-    std::function<std::unique_ptr<actions::SettingsStore>()> factory;
-    std::unique_ptr<actions::SettingsStore> store;
+    std::function<std::unique_ptr<core::SettingsStore>()> factory;
+    std::unique_ptr<core::SettingsStore> store;
 };
 Store& storeSlot() {
     static Store slot;
@@ -34,15 +34,15 @@ bool& MyVariables::quitFlag() {
     return flag;
 }
 
-actions::SettingsStore& MyVariables::settings() {
+core::SettingsStore& MyVariables::settings() {
     Store& slot = storeSlot();
     std::lock_guard lock(slot.mutex);
     if (!slot.store)
-        slot.store = slot.factory ? slot.factory() : std::make_unique<actions::MemorySettingsStore>();
+        slot.store = slot.factory ? slot.factory() : std::make_unique<core::MemorySettingsStore>();
     return *slot.store;
 }
 
-void MyVariables::setSettingsFactory(std::function<std::unique_ptr<actions::SettingsStore>()> factory) {
+void MyVariables::setSettingsFactory(std::function<std::unique_ptr<core::SettingsStore>()> factory) {
     Store& slot = storeSlot();
     std::lock_guard lock(slot.mutex);
     slot.factory = std::move(factory);

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "actions/settings_store.h"
+#include "core/settings_store.h"
 
 struct MyVariables {
     MyVariables() = delete;
@@ -16,9 +16,9 @@ struct MyVariables {
     static bool& quitFlag();
     // Opened on first use through the installed factory (an in-memory store
     // when none is installed).
-    static actions::SettingsStore& settings();
+    static core::SettingsStore& settings();
 
-    static void setSettingsFactory(std::function<std::unique_ptr<actions::SettingsStore>()> factory);
+    static void setSettingsFactory(std::function<std::unique_ptr<core::SettingsStore>()> factory);
     // Back to the initial values; for tests that build several controllers.
     static void reset();
 };

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "link/port.h"
-#include "ui/console.h"
-#include "ui/timing.h"
+#include "core/console.h"
+#include "core/timing.h"
 
 namespace serial {
 

@@ -1,6 +1,6 @@
 #include "link/receive_side.h"
 
-#include "link/utf8.h"
+#include "core/utf8.h"
 
 namespace serial {
 
@@ -15,7 +15,7 @@ void bound(std::string& buffer) {
 }  // namespace
 
 ReceiveOutcome receiveChunk(std::string& buffer, std::string_view bytes, ui::Console& console) {
-    if (!isValidUtf8(bytes)) return ReceiveOutcome::Dropped;
+    if (!core::isValidUtf8(bytes)) return ReceiveOutcome::Dropped;
     console.line("-> " + std::string(bytes));
     // A reply usually arrives in several reads; a piece without its carriage
     // return is held, not thrown away.

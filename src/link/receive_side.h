@@ -2,7 +2,7 @@
 #include <string>
 #include <string_view>
 
-#include "ui/console.h"
+#include "core/console.h"
 
 namespace serial {
 

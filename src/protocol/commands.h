@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "ui/alerts.h"
+#include "core/alerts.h"
 
 namespace protocol {
 

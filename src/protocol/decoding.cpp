@@ -49,8 +49,8 @@ std::optional<CellTexts> parseSingleReadout(std::string_view buffer) {
     if (!reply) return std::nullopt;
     // Filled where it is returned: moving 96 texts costs as much as decoding them.
     std::optional<CellTexts> cells(std::in_place);
-    for (size_t c = 0; c < app::kColumns; ++c) {
-        for (size_t r = 0; r < app::kRows; ++r) {
+    for (size_t c = 0; c < core::kColumns; ++c) {
+        for (size_t r = 0; r < core::kRows; ++r) {
             const size_t p = 21 + 54 * c + 6 * r;
             // A non-negative field is four characters, a negative one five.
             if (p + 4 > reply->size()) return std::nullopt;
@@ -64,8 +64,8 @@ std::optional<CellTexts> parseDualReadout(std::string_view buffer) {
     auto reply = fromMarker(buffer, reply::kReadoutDual);
     if (!reply || reply->size() < kDualLength) return std::nullopt;
     std::optional<CellTexts> cells(std::in_place);
-    for (size_t c = 0; c < app::kColumns; ++c) {
-        for (size_t r = 0; r < app::kRows; ++r) {
+    for (size_t c = 0; c < core::kColumns; ++c) {
+        for (size_t r = 0; r < core::kRows; ++r) {
             const size_t p = 26 + 104 * c + 6 * r;
             const size_t q = 76 + 104 * c + 6 * r;
             int m = 0, f = 0;
@@ -85,7 +85,7 @@ std::string dateStamp(std::chrono::system_clock::time_point when) {
     return std::string(buf, n);
 }
 
-void applyFilterReply(const FilterReply& reply, const app::Outlets& outlets,
+void applyFilterReply(const FilterReply& reply, const core::Outlets& outlets,
                       std::array<std::string, 6>& wavelengths, std::vector<ui::Button*>& WLbuttons) {
     const auto buttons = outlets.filterButtons();
     WLbuttons.assign(buttons.begin(), buttons.end());
@@ -105,12 +105,12 @@ void applyFilterReply(const FilterReply& reply, const app::Outlets& outlets,
 }
 
 void applyReadout(const CellTexts& cells, std::chrono::system_clock::time_point when,
-                  const app::Outlets& outlets, const results::PlateGrid& grid) {
+                  const core::Outlets& outlets, const results::PlateGrid& grid) {
     outlets.Date->setText(dateStamp(when));
     outlets.MeasFilter->setText("Filter: " + outlets.WaveLengthDropButton->selectedTitle().value_or(""));
     outlets.RefFilter->setText("Reference: " + outlets.ReferenceWLbutton->selectedTitle().value_or(""));
-    for (int c = 0; c < app::kColumns; ++c)
-        for (int r = 0; r < app::kRows; ++r)
+    for (int c = 0; c < core::kColumns; ++c)
+        for (int r = 0; r < core::kRows; ++r)
             if (ui::TextCell* cell = grid.cell(c, r)) cell->setText(cells[c][r]);
 }
 

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/outlets.h"
+#include "core/outlets.h"
 #include "results/plate_grid.h"
 
 namespace protocol {
@@ -25,7 +25,7 @@ struct FilterReply {
 std::optional<FilterReply> parseFilterReply(std::string_view buffer);
 
 // The 96 cell texts, [column][row].
-using CellTexts = std::array<std::array<std::string, app::kRows>, app::kColumns>;
+using CellTexts = std::array<std::array<std::string, core::kRows>, core::kColumns>;
 
 std::optional<CellTexts> parseSingleReadout(std::string_view buffer);
 std::optional<CellTexts> parseDualReadout(std::string_view buffer);
@@ -35,12 +35,12 @@ std::string dateStamp(std::chrono::system_clock::time_point when);
 
 // Applies a filter reply: the list entry, the button title and both pop-ups
 // rebuilt from the whole list. WLbuttons is rebuilt from the six buttons.
-void applyFilterReply(const FilterReply& reply, const app::Outlets& outlets,
+void applyFilterReply(const FilterReply& reply, const core::Outlets& outlets,
                       std::array<std::string, 6>& wavelengths, std::vector<ui::Button*>& WLbuttons);
 
 // Writes a decoded read-out: date, the two labels, then the cells through
 // the column lists.
 void applyReadout(const CellTexts& cells, std::chrono::system_clock::time_point when,
-                  const app::Outlets& outlets, const results::PlateGrid& grid);
+                  const core::Outlets& outlets, const results::PlateGrid& grid);
 
 }  // namespace protocol

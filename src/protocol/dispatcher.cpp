@@ -1,7 +1,7 @@
 #include "protocol/dispatcher.h"
 
 #include "app/my_variables.h"
-#include "app/operator_alerts.h"
+#include "protocol/operator_alerts.h"
 #include "protocol/commands.h"
 #include "protocol/decoding.h"
 
@@ -12,13 +12,13 @@ namespace {
 bool has(const std::string& buffer, std::string_view part) { return buffer.find(part) != std::string::npos; }
 
 // After a run that could not finish, the idle buttons become usable again.
-void backToIdle(app::Host& host) {
+void backToIdle(core::Host& host) {
     if (!host.outlets().MeasureButton->isEnabled()) host.switchButtonState();
 }
 
-void startMeasurement(app::Host& host) {
+void startMeasurement(core::Host& host) {
     host.waitSeconds(1);
-    const app::Outlets& o = host.outlets();
+    const core::Outlets& o = host.outlets();
     o.InitInfo->setText("...measuring...");
     const auto filter = o.WaveLengthDropButton->selectedTitle();
     if (!filter) {
@@ -35,8 +35,8 @@ void startMeasurement(app::Host& host) {
         host.sendString(dualMeasurement(*filter, reference));
 }
 
-void readout(const std::string& buffer, bool dual, app::Host& host) {
-    const app::Outlets& o = host.outlets();
+void readout(const std::string& buffer, bool dual, core::Host& host) {
+    const core::Outlets& o = host.outlets();
     const auto cells = dual ? parseDualReadout(buffer) : parseSingleReadout(buffer);
     if (!cells) {
         // The previous result stays; the operator is told to measure again.
@@ -53,7 +53,7 @@ void readout(const std::string& buffer, bool dual, app::Host& host) {
     host.sendString(command::kOD);
 }
 
-void filterReply(const std::string& buffer, app::Host& host) {
+void filterReply(const std::string& buffer, core::Host& host) {
     const auto reply = parseFilterReply(buffer);
     if (!reply) {
         host.consoleLine("Ignored filter reply without a position 1-6: " + buffer);
@@ -62,8 +62,8 @@ void filterReply(const std::string& buffer, app::Host& host) {
     applyFilterReply(*reply, host.outlets(), MyVariables::filterWavelengths(), host.WLbuttons());
 }
 
-void successReply(const std::string& buffer, serial::Port& port, app::Host& host) {
-    const app::Outlets& o = host.outlets();
+void successReply(const std::string& buffer, serial::Port& port, core::Host& host) {
+    const core::Outlets& o = host.outlets();
     if (has(buffer, reply::kShaken)) {
         o.InitInfo->setText("");
         host.sendString(command::kInitPlate);
@@ -98,7 +98,7 @@ void successReply(const std::string& buffer, serial::Port& port, app::Host& host
 
 }  // namespace
 
-void dispatchReply(std::string& buffer, serial::Port& port, app::Host& host) {
+void dispatchReply(std::string& buffer, serial::Port& port, core::Host& host) {
     if (has(buffer, reply::kSuccess)) {
         // The actions may send commands; their replies come in later calls.
         const std::string reply = buffer;

@@ -2,12 +2,12 @@
 
 namespace results {
 
-void PlateGrid::build(const app::Outlets& outlets) {
+void PlateGrid::build(const core::Outlets& outlets) {
     if (isBuilt()) return;
-    for (int c = 0; c < app::kColumns; ++c) {
+    for (int c = 0; c < core::kColumns; ++c) {
         Column column;
-        column.reserve(app::kRows);
-        for (int r = 0; r < app::kRows; ++r) column.push_back(outlets.wells[r][c]);
+        column.reserve(core::kRows);
+        for (int r = 0; r < core::kRows; ++r) column.push_back(outlets.wells[r][c]);
         cols_[static_cast<size_t>(c)] = std::move(column);
     }
     colArray_.assign(cols_.begin(), cols_.end());

@@ -3,8 +3,8 @@
 #include <array>
 #include <vector>
 
-#include "app/outlets.h"
-#include "ui/controls.h"
+#include "core/outlets.h"
+#include "core/controls.h"
 
 namespace results {
 
@@ -14,7 +14,7 @@ public:
 
     // Builds Col1 … Col12 and colArray from the well cells, once; a second
     // call leaves the lists as they are.
-    void build(const app::Outlets& outlets);
+    void build(const core::Outlets& outlets);
     bool isBuilt() const { return !colArray_.empty(); }
 
     // colArray[c][r]: row r (0 = A), column c + 1. Empty until built.
@@ -26,7 +26,7 @@ public:
     ui::TextCell* cell(int column, int row) const;
 
 private:
-    std::array<Column, app::kColumns> cols_{};
+    std::array<Column, core::kColumns> cols_{};
     std::vector<Column> colArray_;
 };
 

@@ -19,10 +19,10 @@ void setTransparent(ui::Button* button, bool transparent) {
     if (button) button->setTransparent(transparent);
 }
 
-void fillGrid(const PlateGrid& grid, const app::Outlets& outlets, const ResultTexts& texts) {
+void fillGrid(const PlateGrid& grid, const core::Outlets& outlets, const ResultTexts& texts) {
     const auto& colArray = grid.colArray();
-    for (size_t c = 0; c < colArray.size() && c < static_cast<size_t>(app::kColumns); ++c)
-        for (size_t r = 0; r < colArray[c].size() && r < static_cast<size_t>(app::kRows); ++r)
+    for (size_t c = 0; c < colArray.size() && c < static_cast<size_t>(core::kColumns); ++c)
+        for (size_t r = 0; r < colArray[c].size() && r < static_cast<size_t>(core::kRows); ++r)
             setText(colArray[c][r], texts.cells[r][c]);
     setText(outlets.Date, texts.date);
     setText(outlets.MeasFilter, texts.measFilter);
@@ -30,11 +30,11 @@ void fillGrid(const PlateGrid& grid, const app::Outlets& outlets, const ResultTe
 }
 
 // What the results view shows: its cells and labels as they stand.
-ui::ResultsPage resultsPage(const app::Outlets& outlets) {
+ui::ResultsPage resultsPage(const core::Outlets& outlets) {
     ui::ResultsPage page;
-    page.rows.resize(app::kRows);
-    for (int r = 0; r < app::kRows; ++r)
-        for (int c = 0; c < app::kColumns; ++c) {
+    page.rows.resize(core::kRows);
+    for (int r = 0; r < core::kRows; ++r)
+        for (int c = 0; c < core::kColumns; ++c) {
             const ui::TextCell* cell = outlets.wells[static_cast<size_t>(r)][static_cast<size_t>(c)];
             page.rows[static_cast<size_t>(r)].push_back(cell ? cell->text() : std::string());
         }
@@ -47,7 +47,7 @@ ui::ResultsPage resultsPage(const app::Outlets& outlets) {
 // Shows the buttons and the frame again when printing is over, however it ended.
 class PrintingLook {
 public:
-    explicit PrintingLook(const app::Outlets& outlets) : outlets_(outlets) {
+    explicit PrintingLook(const core::Outlets& outlets) : outlets_(outlets) {
         setTransparent(outlets_.printButton, true);
         setTransparent(outlets_.copyButton, true);
         setTransparent(outlets_.saveButton, true);
@@ -63,7 +63,7 @@ public:
     PrintingLook& operator=(const PrintingLook&) = delete;
 
 private:
-    const app::Outlets& outlets_;
+    const core::Outlets& outlets_;
 };
 
 }  // namespace
@@ -92,7 +92,7 @@ void saveData(const ResultContext& context) {
 void loadData(const ResultContext& context) {
     if (!context.grid.isBuilt() || !context.platform.panels) return;
     const PlateGrid* grid = &context.grid;
-    const app::Outlets* outlets = &context.outlets;
+    const core::Outlets* outlets = &context.outlets;
     ui::Files* files = context.platform.files;
     ui::Alerts* alerts = context.platform.alerts;
     context.platform.panels->beginOpen([grid, outlets, files, alerts](std::optional<std::string> path) {

@@ -7,8 +7,8 @@
 // Before the column lists exist, save, load and copy do nothing.
 #include <string>
 
-#include "app/outlets.h"
-#include "app/platform.h"
+#include "core/outlets.h"
+#include "core/platform.h"
 #include "results/plate_grid.h"
 
 namespace results {
@@ -18,8 +18,8 @@ inline constexpr double kPrintScalingFactor = 0.9;
 
 struct ResultContext {
     const PlateGrid& grid;
-    const app::Outlets& outlets;
-    const app::Platform& platform;
+    const core::Outlets& outlets;
+    const core::Platform& platform;
 };
 
 // saveData: — the result text (blank-separated) is taken now; on OK in the

@@ -94,8 +94,8 @@ ParsedResult parseResultFile(std::string_view bytes) {
                                   " characters; a result file needs at least 728."};
 
     ResultTexts texts;
-    for (int r = 0; r < app::kRows; ++r)
-        for (int c = 0; c < app::kColumns; ++c)
+    for (int r = 0; r < core::kRows; ++r)
+        for (int c = 0; c < core::kColumns; ++c)
             texts.cells[static_cast<size_t>(r)][static_cast<size_t>(c)] =
                 field(*text, cellPosition(r, c), kCellLength);
     texts.date = field(*text, kDatePosition, kDateLength);

@@ -8,10 +8,10 @@ std::string textOf(const ui::TextCell* cell) { return cell ? cell->text() : std:
 
 }  // namespace
 
-ResultTexts readResultTexts(const PlateGrid& grid, const app::Outlets& outlets) {
+ResultTexts readResultTexts(const PlateGrid& grid, const core::Outlets& outlets) {
     ResultTexts texts;
-    for (int r = 0; r < app::kRows; ++r)
-        for (int c = 0; c < app::kColumns; ++c)
+    for (int r = 0; r < core::kRows; ++r)
+        for (int c = 0; c < core::kColumns; ++c)
             texts.cells[static_cast<size_t>(r)][static_cast<size_t>(c)] = textOf(grid.cell(c, r));
     texts.date = textOf(outlets.Date);
     texts.measFilter = textOf(outlets.MeasFilter);
@@ -39,7 +39,7 @@ std::string composeResultText(const ResultTexts& texts, char separator) {
     return out;
 }
 
-std::string buildResultText(const PlateGrid& grid, const app::Outlets& outlets, char separator) {
+std::string buildResultText(const PlateGrid& grid, const core::Outlets& outlets, char separator) {
     return composeResultText(readResultTexts(grid, outlets), separator);
 }
 

@@ -6,7 +6,7 @@
 #include <array>
 #include <string>
 
-#include "app/outlets.h"
+#include "core/outlets.h"
 #include "results/plate_grid.h"
 
 namespace results {
@@ -16,7 +16,7 @@ inline constexpr char kClipboardSeparator = '\t';
 
 // The texts a result text is made of; cells[r][c] is row r (0 = A), column c + 1.
 struct ResultTexts {
-    std::array<std::array<std::string, app::kColumns>, app::kRows> cells;
+    std::array<std::array<std::string, core::kColumns>, core::kRows> cells;
     std::string date;
     std::string measFilter;
     std::string refFilter;
@@ -24,11 +24,11 @@ struct ResultTexts {
 
 // Reads the cells through colArray and the three labels. A cell the lists do
 // not reach (before they are built) and a missing label read as empty texts.
-ResultTexts readResultTexts(const PlateGrid& grid, const app::Outlets& outlets);
+ResultTexts readResultTexts(const PlateGrid& grid, const core::Outlets& outlets);
 
 std::string composeResultText(const ResultTexts& texts, char separator);
 
 // composeResultText(readResultTexts(grid, outlets), separator)
-std::string buildResultText(const PlateGrid& grid, const app::Outlets& outlets, char separator);
+std::string buildResultText(const PlateGrid& grid, const core::Outlets& outlets, char separator);
 
 }  // namespace results

@@ -8,9 +8,9 @@
 
 #include "app/controller.h"
 #include "app/my_variables.h"
-#include "link/memory/memory_port.h"
-#include "ui/memory/memory_platform.h"
-#include "ui/memory/memory_windows.h"
+#include "doubles/memory_port.h"
+#include "doubles/memory_platform.h"
+#include "doubles/memory_windows.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     MyVariables::reset();

@@ -35,7 +35,7 @@ TEST_F(ClipboardExport, PutsTheTabSeparatedTextInPlaceOfTheEarlierContent) {
     EXPECT_FALSE(text.contains("earlier content"));
     const QStringList lines = text.split('\r');
     ASSERT_EQ(lines.size(), 13);   // the last carriage return ends the last line
-    for (int r = 0; r < app::kRows; ++r) {
+    for (int r = 0; r < core::kRows; ++r) {
         EXPECT_EQ(lines[r].count('\t'), 12) << "line " << r + 1;
         EXPECT_TRUE(lines[r].endsWith('\t'));
     }
@@ -48,7 +48,7 @@ TEST_F(ClipboardExport, ClearsFirstThenWritesOnePlainTextItem) {
     windows.Date.setText(kSampleDate);
     results::copyToClipboard(context());
     std::string expected;
-    for (int r = 0; r < app::kRows; ++r) expected += std::string(12, '\t') + "\r";
+    for (int r = 0; r < core::kRows; ++r) expected += std::string(12, '\t') + "\r";
     expected += "\r" + kSampleDate + "\r\r\r";
     EXPECT_EQ(services.clipboard.calls, (std::vector<std::string>{"clear", "writeText"}));
     EXPECT_EQ(services.clipboard.text, expected);

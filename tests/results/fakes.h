@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "results/result_text.h"
-#include "ui/memory/memory_windows.h"
-#include "ui/printer.h"
+#include "doubles/memory_windows.h"
+#include "core/printer.h"
 
 namespace results_test {
 
@@ -36,8 +36,8 @@ inline const std::string kSampleReference = "Reference: 620";
 
 inline results::ResultTexts sampleTexts() {
     results::ResultTexts texts;
-    for (int r = 0; r < app::kRows; ++r)
-        for (int c = 0; c < app::kColumns; ++c)
+    for (int r = 0; r < core::kRows; ++r)
+        for (int c = 0; c < core::kColumns; ++c)
             texts.cells[static_cast<size_t>(r)][static_cast<size_t>(c)] = sampleCell(r, c);
     texts.date = kSampleDate;
     texts.measFilter = kSampleFilter;
@@ -50,8 +50,8 @@ inline std::string sampleText(char separator = ' ') {
 }
 
 inline void fillSample(ui_memory::MemoryWindows& windows) {
-    for (int r = 0; r < app::kRows; ++r)
-        for (int c = 0; c < app::kColumns; ++c)
+    for (int r = 0; r < core::kRows; ++r)
+        for (int c = 0; c < core::kColumns; ++c)
             windows.wells[static_cast<size_t>(r)][static_cast<size_t>(c)].setText(sampleCell(r, c));
     windows.Date.setText(kSampleDate);
     windows.MeasFilter.setText(kSampleFilter);

@@ -10,8 +10,8 @@
 
 #include "fakes.h"
 #include "results/result_actions.h"
-#include "ui/memory/memory_platform.h"
-#include "ui/qt/qt_files.h"
+#include "doubles/memory_platform.h"
+#include "qt/qt_files.h"
 
 namespace results_test {
 
@@ -65,12 +65,12 @@ protected:
 
     QTemporaryDir folder;
     ui_memory::MemoryWindows windows;
-    app::Outlets outlets;
+    core::Outlets outlets;
     results::PlateGrid grid;
     ui_memory::MemoryPlatform services;
     CancellingPrinter printer;
     ui_qt::QtFiles files;
-    app::Platform platform;
+    core::Platform platform;
 };
 
 }  // namespace results_test

@@ -31,8 +31,8 @@ TEST_P(LoadRefusal, LeavesGridLabelsAndTitleAndSaysWhy) {
         << alerts()[0].informative;
     EXPECT_NE(alerts()[0].informative.find(GetParam().reason), std::string::npos)
         << alerts()[0].informative;
-    for (int r = 0; r < app::kRows; ++r)
-        for (int c = 0; c < app::kColumns; ++c) ASSERT_EQ(cell(r, c).text(), sampleCell(r, c));
+    for (int r = 0; r < core::kRows; ++r)
+        for (int c = 0; c < core::kColumns; ++c) ASSERT_EQ(cell(r, c).text(), sampleCell(r, c));
     EXPECT_EQ(windows.Date.text(), kSampleDate);
     EXPECT_EQ(windows.RefFilter.text(), kSampleReference);
     EXPECT_EQ(windows.measurement.title(), "Results");

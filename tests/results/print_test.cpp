@@ -10,7 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "fixture.h"
-#include "ui/qt/qt_printer.h"
+#include "qt/qt_printer.h"
 
 namespace results_test {
 namespace {
@@ -84,9 +84,9 @@ TEST_F(Printing, PdfIsOneLandscapePageWithValuesAndLabelsButNoButtons) {
     EXPECT_GT(size.captured(1).toDouble(), size.captured(2).toDouble());
 
     const QString text = run("pdftotext", {"-layout", pdf("page.pdf"), "-"});
-    for (int r = 0; r < app::kRows; ++r)
-        for (int c = 0; c < app::kColumns; ++c)
-            EXPECT_TRUE(text.contains(QString::fromStdString(sampleCell(r, c)).trimmed())) << app::wellName(r, c);
+    for (int r = 0; r < core::kRows; ++r)
+        for (int c = 0; c < core::kColumns; ++c)
+            EXPECT_TRUE(text.contains(QString::fromStdString(sampleCell(r, c)).trimmed())) << core::wellName(r, c);
     for (const std::string& label : {kSampleDate, kSampleFilter, kSampleReference})
         EXPECT_TRUE(text.contains(QString::fromStdString(label).trimmed())) << label;
     for (const char* word : {"Save", "Copy", "Print"}) EXPECT_FALSE(text.contains(word, Qt::CaseInsensitive)) << word;

@@ -27,9 +27,9 @@ protected:
         windows.RefFilter.setText("?");
     }
     void expectSample() {
-        for (int r = 0; r < app::kRows; ++r)
-            for (int c = 0; c < app::kColumns; ++c)
-                EXPECT_EQ(cell(r, c).text(), sampleCell(r, c)) << app::wellName(r, c);
+        for (int r = 0; r < core::kRows; ++r)
+            for (int c = 0; c < core::kColumns; ++c)
+                EXPECT_EQ(cell(r, c).text(), sampleCell(r, c)) << core::wellName(r, c);
         EXPECT_EQ(windows.Date.text(), kSampleDate);
         EXPECT_EQ(windows.MeasFilter.text(), kSampleFilter);
         EXPECT_EQ(windows.RefFilter.text(), kSampleReference);
@@ -39,10 +39,10 @@ protected:
         writeFile(path("shifted.txt"), text);
         load(path("shifted.txt"));
         ASSERT_TRUE(alerts().empty());
-        for (int r = 0; r < app::kRows; ++r)
-            for (int c = 0; c < app::kColumns; ++c)
+        for (int r = 0; r < core::kRows; ++r)
+            for (int c = 0; c < core::kColumns; ++c)
                 EXPECT_EQ(cell(r, c).text(), text.substr(results::cellPosition(r, c), 6))
-                    << app::wellName(r, c);
+                    << core::wellName(r, c);
         EXPECT_EQ(windows.Date.text(), text.substr(681, 20));
         EXPECT_EQ(windows.MeasFilter.text(), text.substr(702, 11));
         EXPECT_EQ(windows.RefFilter.text(), text.substr(714, 14));
@@ -63,10 +63,10 @@ TEST_F(SaveLoad, RoundTripKeepsEveryFieldAtItsFixedPosition) {
     EXPECT_EQ(bytes.find('\t'), std::string::npos);
     const auto lines = linesOf(bytes);
     ASSERT_EQ(lines.size(), 12u);
-    for (int r = 0; r < app::kRows; ++r) {
+    for (int r = 0; r < core::kRows; ++r) {
         EXPECT_EQ(lines[static_cast<size_t>(r)].size(), 84u);
         EXPECT_EQ(lines[static_cast<size_t>(r)].back(), ' ');
-        for (int c = 0; c < app::kColumns; ++c)
+        for (int c = 0; c < core::kColumns; ++c)
             EXPECT_EQ(bytes.substr(results::cellPosition(r, c), 6), sampleCell(r, c));
     }
     EXPECT_EQ(lines[8], "");
@@ -99,7 +99,7 @@ TEST_F(SaveLoad, SaveReplacesAnExistingFile) {
 TEST_F(SaveLoad, EmptyGridSavesEightRowsOfTwelveBlanks) {
     save(path("empty.txt"));
     std::string expected;
-    for (int r = 0; r < app::kRows; ++r) expected += std::string(12, ' ') + "\r";
+    for (int r = 0; r < core::kRows; ++r) expected += std::string(12, ' ') + "\r";
     expected += "\r\r\r\r";
     EXPECT_EQ(readFile(path("empty.txt")), expected);
 }
@@ -150,11 +150,11 @@ TEST_F(SaveLoad, LoadShowsTheWindowTitledWithTheFileName) {
 
 TEST(SaveLoadWithoutColumnLists, SaveLoadAndCopyDoNothing) {
     ui_memory::MemoryWindows windows;
-    const app::Outlets outlets = windows.outlets();
+    const core::Outlets outlets = windows.outlets();
     results::PlateGrid grid;   // no reader found yet
     ui_memory::MemoryPlatform services;
     services.clipboard.text = "earlier content";
-    const app::Platform platform = services.platform();
+    const core::Platform platform = services.platform();
     const results::ResultContext context{grid, outlets, platform};
 
     results::saveData(context);

@@ -5,11 +5,11 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "actions/settings_store.h"
+#include "core/settings_store.h"
 #include "support/qt_events.h"
-#include "ui/qt/qt_settings_store.h"
+#include "qt/qt_settings_store.h"
 
-using namespace actions;
+using namespace core;
 
 class SettingsStoreTest : public ::testing::Test {
 protected:
@@ -33,21 +33,21 @@ TEST_F(SettingsStoreTest, FiveKeysSurviveARestart) {
     {
         ui_qt::QtSettingsStore store;
         EXPECT_EQ(store.fileName(), file());
-        EXPECT_FALSE(store.stringForKey(kStoredMeasureWL));
-        store.setString(kStoredMeasureWL, "405");
-        store.setString(kStoredRefWL, "---");
-        store.setString(kStoredShakeMode, "medium");
-        store.setString(kStoredShakeTime, " 5");
-        store.setInteger(kCalibOnStart, 1);
+        EXPECT_FALSE(store.stringForKey(core::kStoredMeasureWL));
+        store.setString(core::kStoredMeasureWL, "405");
+        store.setString(core::kStoredRefWL, "---");
+        store.setString(core::kStoredShakeMode, "medium");
+        store.setString(core::kStoredShakeTime, " 5");
+        store.setInteger(core::kCalibOnStart, 1);
     }
     ui_qt::QtSettingsStore again;
-    EXPECT_EQ(again.stringForKey(kStoredMeasureWL), "405");
-    EXPECT_EQ(again.stringForKey(kStoredRefWL), "---");
-    EXPECT_EQ(again.stringForKey(kStoredShakeMode), "medium");
-    EXPECT_EQ(again.stringForKey(kStoredShakeTime), " 5");
+    EXPECT_EQ(again.stringForKey(core::kStoredMeasureWL), "405");
+    EXPECT_EQ(again.stringForKey(core::kStoredRefWL), "---");
+    EXPECT_EQ(again.stringForKey(core::kStoredShakeMode), "medium");
+    EXPECT_EQ(again.stringForKey(core::kStoredShakeTime), " 5");
     // The integer also answers the presence test as its decimal text.
-    EXPECT_EQ(again.stringForKey(kCalibOnStart), "1");
-    EXPECT_EQ(again.integerForKey(kCalibOnStart), 1);
+    EXPECT_EQ(again.stringForKey(core::kCalibOnStart), "1");
+    EXPECT_EQ(again.integerForKey(core::kCalibOnStart), 1);
 }
 
 TEST_F(SettingsStoreTest, DamagedFileCountsAsAbsent) {
@@ -60,10 +60,10 @@ TEST_F(SettingsStoreTest, DamagedFileCountsAsAbsent) {
     for (const QByteArray& bytes : cases) {
         writeFile(bytes);
         ui_qt::QtSettingsStore store;
-        EXPECT_FALSE(store.integerForKey(kCalibOnStart)) << bytes.constData();
-        EXPECT_FALSE(store.stringForKey(kStoredMeasureWL));
+        EXPECT_FALSE(store.integerForKey(core::kCalibOnStart)) << bytes.constData();
+        EXPECT_FALSE(store.stringForKey(core::kStoredMeasureWL));
         // Still usable afterwards.
-        store.setString(kStoredShakeTime, "30");
-        EXPECT_EQ(store.stringForKey(kStoredShakeTime), "30");
+        store.setString(core::kStoredShakeTime, "30");
+        EXPECT_EQ(store.stringForKey(core::kStoredShakeTime), "30");
     }
 }

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "actions/settings_store.h"
+#include "core/settings_store.h"
 #include "support/controller_fixture.h"
 
 using testing_support::ControllerFixture;
@@ -14,7 +14,7 @@ protected:
         reportFilters({"405", "450", "405", "620", "   ", "   "});
         sent();
     }
-    actions::SettingsStore& store() { return MyVariables::settings(); }
+    core::SettingsStore& store() { return MyVariables::settings(); }
 };
 
 TEST_F(Actions, MeasureThenCancel) {
@@ -30,7 +30,7 @@ TEST_F(Actions, MeasureThenCancel) {
     EXPECT_TRUE(windows.MeasureButton.isEnabled());
     EXPECT_TRUE(windows.loadButton.isEnabled());
     EXPECT_TRUE(sent().empty());
-    EXPECT_FALSE(store().stringForKey(actions::kStoredShakeTime));
+    EXPECT_FALSE(store().stringForKey(core::kStoredShakeTime));
 }
 
 TEST_F(Actions, ClosingTheSetUpWindowActsLikeCancel) {
@@ -43,10 +43,10 @@ TEST_F(Actions, ClosingTheSetUpWindowActsLikeCancel) {
 }
 
 TEST_F(Actions, StoredChoicesComeBackWhenTheWindowOpens) {
-    store().setString(actions::kStoredMeasureWL, "405");
-    store().setString(actions::kStoredRefWL, "---");
-    store().setString(actions::kStoredShakeMode, "high");
-    store().setString(actions::kStoredShakeTime, "abc");
+    store().setString(core::kStoredMeasureWL, "405");
+    store().setString(core::kStoredRefWL, "---");
+    store().setString(core::kStoredShakeMode, "high");
+    store().setString(core::kStoredShakeTime, "abc");
     windows.ReferenceWLbutton.selectIndex(2);
     controller->Measure();
     EXPECT_EQ(windows.WaveLengthDropButton.selectedIndex(), 2) << "the later of two equal items";
@@ -56,7 +56,7 @@ TEST_F(Actions, StoredChoicesComeBackWhenTheWindowOpens) {
 }
 
 TEST_F(Actions, MissingStoredWavelengthKeepsTheSelection) {
-    store().setString(actions::kStoredMeasureWL, "999");
+    store().setString(core::kStoredMeasureWL, "999");
     windows.WaveLengthDropButton.selectIndex(1);
     controller->Measure();
     EXPECT_EQ(windows.WaveLengthDropButton.selectedTitle(), "450");
@@ -67,10 +67,10 @@ TEST_F(Actions, EmptyStoreChangesNothingThenConfirmWritesAllFour) {
     controller->Measure();
     EXPECT_EQ(windows.shakingTime.text(), "30");
     controller->doit();
-    EXPECT_EQ(store().stringForKey(actions::kStoredMeasureWL), "405");
-    EXPECT_EQ(store().stringForKey(actions::kStoredRefWL), "---");
-    EXPECT_EQ(store().stringForKey(actions::kStoredShakeMode), "---");
-    EXPECT_EQ(store().stringForKey(actions::kStoredShakeTime), "30");
+    EXPECT_EQ(store().stringForKey(core::kStoredMeasureWL), "405");
+    EXPECT_EQ(store().stringForKey(core::kStoredRefWL), "---");
+    EXPECT_EQ(store().stringForKey(core::kStoredShakeMode), "---");
+    EXPECT_EQ(store().stringForKey(core::kStoredShakeTime), "30");
     EXPECT_FALSE(windows.MeasNaow.isVisible());
     EXPECT_EQ(windows.InitInfo.text(), "...init Plate...");
 }
@@ -85,7 +85,7 @@ TEST_F(Actions, RefusedTimeKeepsTheWindowOpen) {
     EXPECT_EQ(services.alerts.shown[0].informative, "Please please enter a number between 1 and 999");
     EXPECT_TRUE(sent().empty());
     EXPECT_TRUE(windows.MeasNaow.isVisible());
-    EXPECT_EQ(store().stringForKey(actions::kStoredShakeTime), "1000");
+    EXPECT_EQ(store().stringForKey(core::kStoredShakeTime), "1000");
 }
 
 TEST_F(Actions, FilterExchange) {
@@ -138,7 +138,7 @@ TEST_F(Actions, SettingsWindowPlateAndCalibrateOnStart) {
 
     windows.calibOnStart.setState(1);
     controller->calibOnStartSwitch();
-    EXPECT_EQ(store().integerForKey(actions::kCalibOnStart), 1);
+    EXPECT_EQ(store().integerForKey(core::kCalibOnStart), 1);
     EXPECT_EQ(services.console.lines.back(), "calib-start 1 stored");
     windows.calibOnStart.setState(0);
     controller->calibOnStartSwitch();

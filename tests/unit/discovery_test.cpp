@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "actions/settings_store.h"
+#include "core/settings_store.h"
 #include "support/controller_fixture.h"
 
 using testing_support::ControllerFixture;
@@ -53,7 +53,7 @@ TEST_F(Discovery, ColumnListsCoverEveryWellOnce) {
         ASSERT_EQ(cols[c].size(), 8u);
         EXPECT_EQ(controller->grid().col(c + 1), cols[c]);
         for (int r = 0; r < 8; ++r) {
-            EXPECT_EQ(cols[c][r], &windows.wells[r][c]) << app::wellName(r, c);
+            EXPECT_EQ(cols[c][r], &windows.wells[r][c]) << core::wellName(r, c);
             seen.insert(cols[c][r]);
         }
     }
@@ -82,13 +82,13 @@ TEST_F(Discovery, ProbeFaultEr18AdoptsToo) {
 }
 
 TEST_F(Discovery, CalibOnStartRestoredFromTheStore) {
-    const struct { std::function<void(actions::SettingsStore&)> store; int initial; int state; const char* first; } cases[] = {
-        {[](auto& s) { s.setInteger(actions::kCalibOnStart, 1); }, 0, 1, "PI"},
-        {[](auto& s) { s.setInteger(actions::kCalibOnStart, 0); }, 1, 0, "RLsf1"},
+    const struct { std::function<void(core::SettingsStore&)> store; int initial; int state; const char* first; } cases[] = {
+        {[](auto& s) { s.setInteger(core::kCalibOnStart, 1); }, 0, 1, "PI"},
+        {[](auto& s) { s.setInteger(core::kCalibOnStart, 0); }, 1, 0, "RLsf1"},
         {[](auto&) {}, 1, 1, "PI"},
         {[](auto&) {}, 0, 0, "RLsf1"},
         // A value of the wrong type counts as absent.
-        {[](auto& s) { s.setString(actions::kCalibOnStart, "yes"); }, 0, 0, "RLsf1"},
+        {[](auto& s) { s.setString(core::kCalibOnStart, "yes"); }, 0, 0, "RLsf1"},
     };
     for (const auto& c : cases) {
         ports.clear();
@@ -105,7 +105,7 @@ TEST_F(Discovery, CalibOnStartRestoredFromTheStore) {
 }
 
 TEST_F(Discovery, CalibrationAtStartLeadsToTheFilterCheck) {
-    start(1, [] { MyVariables::settings().setInteger(actions::kCalibOnStart, 1); });
+    start(1, [] { MyVariables::settings().setInteger(core::kCalibOnStart, 1); });
     adopt();
     reply("PIer00\r");
     EXPECT_EQ(sent(), (std::vector<std::string>{"RLsf1", "RLsf2", "RLsf3", "RLsf4", "RLsf5", "RLsf6"}));

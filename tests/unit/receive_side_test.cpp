@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "link/receive_side.h"
-#include "link/utf8.h"
+#include "core/utf8.h"
 
 namespace {
 struct Lines : ui::Console {
@@ -52,7 +52,7 @@ TEST(ReceiveSide, BufferIsBounded) {
 }
 
 TEST(Utf8, Validation) {
-    for (const char* ok : {"", "abc\r", "\xC3\xA9", "\xE2\x82\xAC", "\xF0\x9F\x98\x80"}) EXPECT_TRUE(serial::isValidUtf8(ok));
+    for (const char* ok : {"", "abc\r", "\xC3\xA9", "\xE2\x82\xAC", "\xF0\x9F\x98\x80"}) EXPECT_TRUE(core::isValidUtf8(ok));
     for (const char* bad : {"\xC3", "\xC3\x28", "\xC0\x80", "\xED\xA0\x80", "\xF4\x90\x80\x80", "\xFF"})
-        EXPECT_FALSE(serial::isValidUtf8(bad));
+        EXPECT_FALSE(core::isValidUtf8(bad));
 }

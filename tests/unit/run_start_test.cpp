@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "actions/run_start.h"
-#include "actions/settings_store.h"
+#include "core/settings_store.h"
 
 using namespace actions;
 using Kind = Effect::Kind;
@@ -37,10 +37,10 @@ TEST(Doit, RefusedShakingTimes) {
         EXPECT_EQ(o.command, "");
         EXPECT_FALSE(o.hidden);
         EXPECT_EQ(o.status, "");
-        EXPECT_EQ(o.stored.at(kStoredShakeTime), time);
-        EXPECT_EQ(o.stored.at(kStoredMeasureWL), "405");
-        EXPECT_EQ(o.stored.at(kStoredRefWL), "---");
-        EXPECT_EQ(o.stored.at(kStoredShakeMode), "low");
+        EXPECT_EQ(o.stored.at(core::kStoredShakeTime), time);
+        EXPECT_EQ(o.stored.at(core::kStoredMeasureWL), "405");
+        EXPECT_EQ(o.stored.at(core::kStoredRefWL), "---");
+        EXPECT_EQ(o.stored.at(core::kStoredShakeMode), "low");
     }
 }
 
@@ -63,9 +63,9 @@ TEST(Doit, AcceptedRuns) {
         EXPECT_EQ(o.status, c.status);
         EXPECT_TRUE(o.hidden);
         EXPECT_EQ(o.alert, "");
-        EXPECT_EQ(o.stored.at(kStoredShakeTime), c.time);
-        EXPECT_EQ(o.stored.at(kStoredShakeMode), c.mode);
-        EXPECT_EQ(o.stored.at(kStoredRefWL), "620");
+        EXPECT_EQ(o.stored.at(core::kStoredShakeTime), c.time);
+        EXPECT_EQ(o.stored.at(core::kStoredShakeMode), c.mode);
+        EXPECT_EQ(o.stored.at(core::kStoredRefWL), "620");
     }
 }
 
@@ -82,10 +82,10 @@ TEST(Doit, OrderOfStepsOnEachPath) {
               (std::vector<Kind>{Kind::HideSetupWindow, Kind::SetStatus, Kind::Send, Kind::Store, Kind::Store,
                                  Kind::Store, Kind::Store}));
     const auto stores = planDoit({"low", "5", "405", "---"});
-    EXPECT_EQ(stores[3].key, kStoredMeasureWL);
-    EXPECT_EQ(stores[4].key, kStoredRefWL);
-    EXPECT_EQ(stores[5].key, kStoredShakeMode);
-    EXPECT_EQ(stores[6].key, kStoredShakeTime);
+    EXPECT_EQ(stores[3].key, core::kStoredMeasureWL);
+    EXPECT_EQ(stores[4].key, core::kStoredRefWL);
+    EXPECT_EQ(stores[5].key, core::kStoredShakeMode);
+    EXPECT_EQ(stores[6].key, core::kStoredShakeTime);
 }
 
 TEST(Doit, NoMeasurementFilterRefuses) {
@@ -94,7 +94,7 @@ TEST(Doit, NoMeasurementFilterRefuses) {
         EXPECT_EQ(o.alert, "No filter");
         EXPECT_EQ(o.command, "");
         EXPECT_FALSE(o.hidden);
-        EXPECT_EQ(o.stored.count(kStoredMeasureWL), 0u);
-        EXPECT_EQ(o.stored.at(kStoredShakeTime), "30");
+        EXPECT_EQ(o.stored.count(core::kStoredMeasureWL), 0u);
+        EXPECT_EQ(o.stored.at(core::kStoredShakeTime), "30");
     }
 }

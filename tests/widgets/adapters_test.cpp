@@ -14,8 +14,8 @@
 #include <functional>
 
 #include "gui_input.h"
-#include "ui/memory/memory_controls.h"
-#include "ui/qt/qt_controls.h"
+#include "doubles/memory_controls.h"
+#include "qt/qt_controls.h"
 
 namespace {
 

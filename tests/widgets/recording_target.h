@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "app/action_target.h"
+#include "core/action_target.h"
 
-class RecordingTarget : public app::ActionTarget {
+class RecordingTarget : public core::ActionTarget {
 public:
     std::vector<std::string> calls;
 

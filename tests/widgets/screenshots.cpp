@@ -8,11 +8,11 @@
 #include <cstdio>
 
 #include "gui_input.h"
-#include "ui/qt/qt_windows.h"
+#include "qt/qt_windows.h"
 
 namespace {
 
-void fillSample(const app::Outlets& o) {
+void fillSample(const core::Outlets& o) {
     const char* filters[] = {"405nm", "450nm", "492nm", "620nm", "-", "-"};
     const auto buttons = o.filterButtons();
     for (size_t i = 0; i < buttons.size(); ++i) {
@@ -36,8 +36,8 @@ void fillSample(const app::Outlets& o) {
     o.Date->setText("2024-05-14 10:32:07 ");
     o.MeasFilter->setText("Filter: 405");
     o.RefFilter->setText("Reference: 620");
-    for (int r = 0; r < app::kRows; ++r)
-        for (int c = 0; c < app::kColumns; ++c) {
+    for (int r = 0; r < core::kRows; ++r)
+        for (int c = 0; c < core::kColumns; ++c) {
             // A dilution series down the plate, blanks in column 12.
             const int milli = c == 11 ? (r % 3 == 0 ? -4 : 3) : (2480 >> r) + 37 * c;
             char text[16];

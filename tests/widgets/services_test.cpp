@@ -16,11 +16,11 @@
 #include <sstream>
 
 #include "gui_input.h"
-#include "ui/qt/modal_gate.h"
-#include "ui/qt/qt_alerts.h"
-#include "ui/qt/qt_panels.h"
-#include "ui/qt/qt_services.h"
-#include "ui/qt/qt_windows.h"
+#include "qt/modal_gate.h"
+#include "qt/qt_alerts.h"
+#include "qt/qt_panels.h"
+#include "qt/qt_services.h"
+#include "qt/qt_windows.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include "gui_input.h"
 #include "recording_target.h"
-#include "ui/qt/qt_windows.h"
+#include "qt/qt_windows.h"
 
 namespace {
 

@@ -13,8 +13,8 @@
 #include <map>
 #include <set>
 
-#include "ui/memory/memory_windows.h"
-#include "ui/qt/qt_windows.h"
+#include "doubles/memory_windows.h"
+#include "qt/qt_windows.h"
 
 namespace {
 
@@ -109,9 +109,9 @@ TEST(WindowLayout, TheGridHoldsNinetySixNamedWellsInsideTheBoxInsideDataArray) {
         EXPECT_FALSE(data->isAncestorOf(w.resultsWindow()->findChild<QPushButton*>(button))) << button;
 
     std::set<QLabel*> cells;
-    for (int r = 0; r < app::kRows; ++r)
-        for (int c = 0; c < app::kColumns; ++c) {
-            const QString name = QString::fromStdString(app::wellName(r, c));
+    for (int r = 0; r < core::kRows; ++r)
+        for (int c = 0; c < core::kColumns; ++c) {
+            const QString name = QString::fromStdString(core::wellName(r, c));
             auto* cell = box->findChild<QLabel*>(name);
             ASSERT_TRUE(cell) << name.toStdString();
             EXPECT_EQ(cell->accessibleName(), name);
@@ -132,12 +132,12 @@ TEST(WindowLayout, RowLettersAndColumnNumbersHeadTheGrid) {
             if (l->objectName().isEmpty() && l->geometry().contains(l->parentWidget()->mapFrom(box, point))) return l->text();
         return {};
     };
-    for (int r = 0; r < app::kRows; ++r) {
-        auto* first = box->findChild<QLabel*>(QString::fromStdString(app::wellName(r, 0)));
+    for (int r = 0; r < core::kRows; ++r) {
+        auto* first = box->findChild<QLabel*>(QString::fromStdString(core::wellName(r, 0)));
         EXPECT_EQ(headerAt(first->mapTo(box, QPoint(-3, first->height() / 2))), QString(QChar(u'A' + r)));
     }
-    for (int c = 0; c < app::kColumns; ++c) {
-        auto* top = box->findChild<QLabel*>(QString::fromStdString(app::wellName(0, c)));
+    for (int c = 0; c < core::kColumns; ++c) {
+        auto* top = box->findChild<QLabel*>(QString::fromStdString(core::wellName(0, c)));
         EXPECT_EQ(headerAt(top->mapTo(box, QPoint(top->width() / 2, -3))), QString::number(c + 1));
     }
 }
@@ -145,7 +145,7 @@ TEST(WindowLayout, RowLettersAndColumnNumbersHeadTheGrid) {
 // Each outlet pointer reaches the widget of its name.
 TEST(WindowLayout, TheOutletsReachTheNamedWidgets) {
     ui_qt::QtWindows w;
-    const app::Outlets& o = w.outlets();
+    const core::Outlets& o = w.outlets();
     const std::pair<ui::TextCell*, const char*> texts[] = {
         {o.InitInfo, "InitInfo"}, {o.Date, "Date"}, {o.MeasFilter, "MeasFilter"},
         {o.RefFilter, "RefFilter"}, {o.shakingTime, "shakingTime"}};
@@ -158,10 +158,10 @@ TEST(WindowLayout, TheOutletsReachTheNamedWidgets) {
         const QString shown = widget->property("text").toString();
         EXPECT_EQ(shown.toStdString(), std::string("text of ") + name);
     }
-    for (int r = 0; r < app::kRows; ++r)
-        for (int c = 0; c < app::kColumns; ++c) {
+    for (int r = 0; r < core::kRows; ++r)
+        for (int c = 0; c < core::kColumns; ++c) {
             ASSERT_TRUE(o.wells[r][c]);
-            const std::string name = app::wellName(r, c);
+            const std::string name = core::wellName(r, c);
             o.wells[r][c]->setText("v" + name);
             EXPECT_EQ(w.resultsWindow()->findChild<QLabel*>(QString::fromStdString(name))->text().toStdString(), "v" + name);
         }
@@ -203,7 +203,7 @@ TEST(WindowLayout, TheOutletsReachTheNamedWidgets) {
 }
 
 // One line per outlet describing its state, for comparing two realisations.
-std::map<std::string, std::string> describe(const app::Outlets& o) {
+std::map<std::string, std::string> describe(const core::Outlets& o) {
     std::map<std::string, std::string> d;
     auto button = [&](const char* n, const ui::Button* b) {
         d[n] = b->title() + " enabled=" + std::to_string(b->isEnabled()) + " transparent=" + std::to_string(b->isTransparent());
@@ -232,8 +232,8 @@ std::map<std::string, std::string> describe(const app::Outlets& o) {
     d["MeasFilter"] = o.MeasFilter->text();
     d["RefFilter"] = o.RefFilter->text();
     d["shakingTime"] = o.shakingTime->text();
-    for (int r = 0; r < app::kRows; ++r)
-        for (int c = 0; c < app::kColumns; ++c) d[app::wellName(r, c)] = o.wells[r][c]->text();
+    for (int r = 0; r < core::kRows; ++r)
+        for (int c = 0; c < core::kColumns; ++c) d[core::wellName(r, c)] = o.wells[r][c]->text();
     popUp("WaveLengthDropButton", o.WaveLengthDropButton);
     popUp("ReferenceWLbutton", o.ReferenceWLbutton);
     popUp("shakingMode", o.shakingMode);

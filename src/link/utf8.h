@@ -1,9 +1,0 @@
-#pragma once
-#include <string_view>
-
-namespace serial {
-
-// True when the bytes are well-formed UTF-8 (no overlongs, no surrogates).
-bool isValidUtf8(std::string_view bytes);
-
-}  // namespace serial

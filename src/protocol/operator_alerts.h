@@ -1,0 +1,15 @@
+#pragma once
+// Alerts the operator meets in more than one place.
+#include "core/alerts.h"
+
+namespace app {
+
+inline const ui::Alert kNoFilter{
+    "No filter", "The reader reported no usable filter. Check the filters in the settings window.", {}};
+inline const ui::Alert kIncompleteReadout{
+    "Incomplete read-out", "The reader's data could not be read. Please measure again.", {}};
+
+inline constexpr const char* kNoReaderMessage = "No Reader found";
+inline constexpr const char* kNoReaderInformative = "Please (re-)connect Reader to USB and power and restart";
+
+}  // namespace app

@@ -1,0 +1,176 @@
+#include "qt/qt_controls.h"
+
+#include <algorithm>
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScreen>
+#include <QWidget>
+
+#include "qt/widget_helpers.h"
+
+namespace ui_qt {
+
+namespace {
+
+QString q(const std::string& text) { return QString::fromStdString(text); }
+std::string s(const QString& text) { return text.toStdString(); }
+
+}  // namespace
+
+// --- text cells ------------------------------------------------------------
+
+LabelCell::LabelCell(QLabel* label) : label_(label) {}
+
+std::string LabelCell::text() const { return label_ ? s(label_->text()) : std::string(); }
+
+void LabelCell::setText(const std::string& text) {
+    if (label_) label_->setText(q(text));
+}
+
+LineEditCell::LineEditCell(QLineEdit* edit) : edit_(edit) {}
+
+std::string LineEditCell::text() const { return edit_ ? s(edit_->text()) : std::string(); }
+
+void LineEditCell::setText(const std::string& text) {
+    if (edit_) edit_->setText(q(text));
+}
+
+// --- button ------------------------------------------------------------------
+
+ButtonAdapter::ButtonAdapter(QAbstractButton* button) : button_(button) {
+    // Hidden while transparent, yet holding its place.
+    QSizePolicy policy = button->sizePolicy();
+    policy.setRetainSizeWhenHidden(true);
+    button->setSizePolicy(policy);
+}
+
+bool ButtonAdapter::isEnabled() const { return button_ && button_->isEnabled(); }
+
+void ButtonAdapter::setEnabled(bool enabled) {
+    if (button_) button_->setEnabled(enabled);
+}
+
+std::string ButtonAdapter::title() const { return button_ ? s(plainLabel(button_->text())) : std::string(); }
+
+void ButtonAdapter::setTitle(const std::string& title) {
+    if (button_) button_->setText(q(title).replace(u'&', QStringLiteral("&&")));
+}
+
+void ButtonAdapter::setTransparent(bool transparent) {
+    transparent_ = transparent;
+    if (button_) button_->setVisible(!transparent);
+}
+
+// --- pop-up ------------------------------------------------------------------
+
+PopUpAdapter::PopUpAdapter(QComboBox* box) : box_(box) {}
+
+std::vector<std::string> PopUpAdapter::itemTitles() const {
+    std::vector<std::string> titles;
+    if (!box_) return titles;
+    for (int i = 0; i < box_->count(); ++i) titles.push_back(s(box_->itemText(i)));
+    return titles;
+}
+
+int PopUpAdapter::selectedIndex() const { return box_ ? box_->currentIndex() : -1; }
+
+void PopUpAdapter::selectIndex(int index) {
+    if (!box_) return;
+    box_->setCurrentIndex(index >= 0 && index < box_->count() ? index : -1);
+}
+
+void PopUpAdapter::removeAllItems() {
+    if (box_) box_->clear();
+}
+
+void PopUpAdapter::addItem(const std::string& title) {
+    if (!box_) return;
+    const bool wasEmpty = box_->count() == 0;
+    box_->addItem(q(title));
+    if (wasEmpty) box_->setCurrentIndex(0);
+}
+
+// --- check box ---------------------------------------------------------------
+
+CheckBoxAdapter::CheckBoxAdapter(QCheckBox* box) : box_(box) {}
+
+int CheckBoxAdapter::state() const { return box_ && box_->isChecked() ? 1 : 0; }
+
+void CheckBoxAdapter::setState(int state) {
+    if (box_) box_->setChecked(state != 0);
+}
+
+// --- window ------------------------------------------------------------------
+
+WindowAdapter::WindowAdapter(QWidget* window) : window_(window) {}
+
+bool WindowAdapter::isVisible() const { return window_ && window_->isVisible(); }
+
+void WindowAdapter::setVisible(bool visible) {
+    if (!window_) return;
+    if (!visible) {
+        window_->hide();
+        return;
+    }
+    window_->show();
+    window_->raise();
+    window_->activateWindow();
+}
+
+void WindowAdapter::center() {
+    if (!window_) return;
+    QScreen* screen = window_->screen();
+    if (!screen) screen = QGuiApplication::primaryScreen();
+    if (!screen) return;
+    const QRect available = screen->availableGeometry();
+    // The frame is known once the window manager has framed the window;
+    // before that the window's own size is the best guess.
+    QRect frame = window_->frameGeometry();
+    if (!window_->isVisible() || frame.size().isEmpty()) frame = QRect(QPoint(), window_->sizeHint().expandedTo(window_->size()));
+    QPoint topLeft = available.center() - QPoint(frame.width() / 2, frame.height() / 2);
+    topLeft.setX(std::max(topLeft.x(), available.left()));
+    topLeft.setY(std::max(topLeft.y(), available.top()));
+    window_->move(topLeft);   // a window's position is that of its frame
+}
+
+void WindowAdapter::close() {
+    if (window_) window_->hide();
+}
+
+std::string WindowAdapter::title() const { return window_ ? s(window_->windowTitle()) : std::string(); }
+
+void WindowAdapter::setTitle(const std::string& title) {
+    if (window_) window_->setWindowTitle(q(title));
+}
+
+// --- box ---------------------------------------------------------------------
+
+BoxAdapter::BoxAdapter(QFrame* frame)
+    : frame_(frame), type_(frame->frameShape() == QFrame::NoFrame ? ui::BorderType::None : ui::BorderType::Groove) {}
+
+void BoxAdapter::setBorderType(ui::BorderType type) {
+    type_ = type;
+    if (frame_) applyBorder(frame_, type);
+}
+
+void BoxAdapter::applyBorder(QFrame* frame, ui::BorderType type) {
+    // QFrame keeps its line inside its contents margins. Without the line,
+    // margins as wide as the line keep the contents put; with it, the frame
+    // sets them itself from the whole rectangle.
+    const int groove = 2 * frame->lineWidth() + frame->midLineWidth();
+    if (type == ui::BorderType::None) {
+        frame->setFrameStyle(QFrame::NoFrame);
+        frame->setContentsMargins(groove, groove, groove, groove);
+    } else {
+        frame->setContentsMargins(0, 0, 0, 0);
+        frame->setFrameStyle(QFrame::Box | QFrame::Sunken);
+    }
+}
+
+}  // namespace ui_qt

@@ -1,0 +1,17 @@
+#pragma once
+// ui::Files over QFile (reading) and QSaveFile (writing through a temporary
+// file in the target's folder that replaces the target only when complete).
+#include "core/files.h"
+
+namespace ui_qt {
+
+class QtFiles final : public ui::Files {
+public:
+    ui::FileRead read(const std::string& path, std::size_t limit) override;
+    // Refuses an existing target that is not a regular file (after following
+    // symbolic links): QSaveFile would replace a device node or a pipe with a
+    // regular file.
+    ui::FileWrite writeAtomically(const std::string& path, std::string_view bytes) override;
+};
+
+}  // namespace ui_qt

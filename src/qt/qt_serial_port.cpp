@@ -1,0 +1,119 @@
+#include "qt/qt_serial_port.h"
+
+#include <QPointer>
+#include <QThread>
+
+#include "qt/port_names.h"
+#include "qt/serial_line_worker.h"
+#include "qt/modal_gate.h"
+
+namespace serial_qt {
+
+QtSerialPort::QtSerialPort(std::string path, std::string name)
+    : path_(std::move(path)), name_(name.empty() ? terminalNameFor(path_) : std::move(name)) {}
+
+QtSerialPort::~QtSerialPort() {
+    if (!thread_) return;
+    runOnLine([this] { line_->close(session_ + 1); });
+    line_->deleteLater();  // on its own thread, as that thread finishes
+    thread_->quit();
+    thread_->wait();
+    delete thread_;
+}
+
+std::string QtSerialPort::stableName() const { return stableNameFor(path_); }
+
+void QtSerialPort::open() {
+    if (open_) return;
+    startLine();
+    const quint64 session = ++session_;
+    bool ok = false;
+    runOnLine([&] { ok = line_->open(session); });
+    open_ = ok;
+    if (ok) removalReported_ = false;
+}
+
+void QtSerialPort::close() {
+    const quint64 session = ++session_;
+    open_ = false;
+    if (line_) runOnLine([&] { line_->close(session); });
+}
+
+bool QtSerialPort::send(std::string_view bytes) {
+    if (!open_ || !line_) return false;
+    const QByteArray data(bytes.data(), qsizetype(bytes.size()));
+    bool ok = false;
+    runOnLine([&] { ok = line_->send(data); });
+    return ok;
+}
+
+void QtSerialPort::deviceGone() {
+    if (removalReported_) return;
+    removalReported_ = true;
+    QPointer<QtSerialPort> self(this);
+    ui_qt::ModalGate::instance().deliver([self] {
+        if (!self) return;
+        if (self->delegate_) self->delegate_->onPortRemoved(*self);
+        if (self) self->close();
+    });
+}
+
+void QtSerialPort::reportRemovedAtExit() {
+    if (!delegate_ || removalReported_) return;
+    removalReported_ = true;
+    delegate_->onPortRemoved(*this);
+    close();
+}
+
+void QtSerialPort::startLine() {
+    if (thread_) return;
+    // The line calls these on its own thread; each one is queued to this
+    // object, so they arrive on the main thread in the order they happened.
+    LineEvents events;
+    events.opened = [this](quint64 session) {
+        QMetaObject::invokeMethod(this, [this, session] {
+            deliver(session, [this](serial::PortDelegate& d) { d.onPortOpened(*this); });
+        }, Qt::QueuedConnection);
+    };
+    events.received = [this](quint64 session, QByteArray chunk) {
+        QMetaObject::invokeMethod(this, [this, session, chunk] {
+            deliver(session, [this, chunk](serial::PortDelegate& d) {
+                d.onDataReceived(*this, std::string_view(chunk.constData(), size_t(chunk.size())));
+            });
+        }, Qt::QueuedConnection);
+    };
+    events.failed = [this](quint64 session, serial::PortError error) {
+        QMetaObject::invokeMethod(this, [this, session, error] {
+            deliver(session, [this, error](serial::PortDelegate& d) { d.onPortError(*this, error); });
+        }, Qt::QueuedConnection);
+    };
+    events.vanished = [this](quint64 session) {
+        QMetaObject::invokeMethod(this, [this, session] { lineVanished(session); }, Qt::QueuedConnection);
+    };
+
+    thread_ = new QThread;
+    thread_->setObjectName(QString::fromStdString("serial " + name_));
+    line_ = new SerialLineWorker(path_, std::move(events));
+    line_->moveToThread(thread_);
+    thread_->start();
+}
+
+void QtSerialPort::runOnLine(const std::function<void()>& work) {
+    QMetaObject::invokeMethod(line_, work, Qt::BlockingQueuedConnection);
+}
+
+void QtSerialPort::deliver(quint64 session, std::function<void(serial::PortDelegate&)> call) {
+    QPointer<QtSerialPort> self(this);
+    ui_qt::ModalGate::instance().deliver([self, session, call = std::move(call)] {
+        if (!self || self->session_ != session || !self->delegate_) return;
+        call(*self->delegate_);
+    });
+}
+
+void QtSerialPort::lineVanished(quint64 session) {
+    if (session != session_) return;  // closed or reopened meanwhile
+    open_ = false;
+    deviceGone();
+}
+
+}  // namespace serial_qt

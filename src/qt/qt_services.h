@@ -1,0 +1,43 @@
+#pragma once
+// The small platform services: clipboard, main-loop timers, the blocking
+// pause, the clock, console lines and process exit.
+#include "core/clipboard.h"
+#include "core/console.h"
+#include "core/timing.h"
+
+namespace ui_qt {
+
+class QtClipboard : public ui::Clipboard {
+public:
+    void clear() override;
+    void writeText(const std::string& text) override;   // one plain-text item
+};
+
+class QtTimers : public ui::Timers {
+public:
+    void singleShot(std::chrono::milliseconds delay, std::function<void()> action) override;
+};
+
+// Blocks the calling (main) thread: the reader dialogue waits this way.
+class QtPause : public ui::Pause {
+public:
+    void pause(std::chrono::microseconds duration) override;
+};
+
+class SystemClock : public ui::Clock {
+public:
+    std::chrono::system_clock::time_point now() const override { return std::chrono::system_clock::now(); }
+};
+
+class StdoutConsole : public ui::Console {
+public:
+    void line(const std::string& text) override;
+};
+
+// Flushes standard output, then ends the process with the status.
+class ExitProcess : public ui::Process {
+public:
+    void exit(int status) override;
+};
+
+}  // namespace ui_qt

@@ -1,0 +1,116 @@
+#include "qt/qt_windows.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "qt/main_window.h"
+#include "qt/qt_controls.h"
+#include "qt/results_window.h"
+#include "qt/settings_window.h"
+#include "qt/setup_window.h"
+
+namespace ui_qt {
+
+namespace {
+
+template <class Interface, class Adapter, class Widget>
+Adapter* keep(std::vector<std::unique_ptr<Interface>>& store, Widget* widget) {
+    auto adapter = std::make_unique<Adapter>(widget);
+    Adapter* raw = adapter.get();
+    store.push_back(std::move(adapter));
+    return raw;
+}
+
+}  // namespace
+
+QtWindows::QtWindows()
+    : main_(std::make_unique<MainWindow>()), results_(std::make_unique<ResultsWindow>()) {
+    setup_ = new SetupWindow(main_.get());
+    settings_ = new SettingsWindow(main_.get());
+
+    auto button = [this](QAbstractButton* b) { return keep<ui::Button, ButtonAdapter>(buttons_, b); };
+    auto label = [this](QLabel* l) { return keep<ui::TextCell, LabelCell>(cells_, l); };
+    auto popUp = [this](QComboBox* c) { return keep<ui::PopUp, PopUpAdapter>(popUps_, c); };
+    auto window = [this](QWidget* w) { return keep<ui::Window, WindowAdapter>(windows_, w); };
+
+    core::Outlets& o = outlets_;
+    o.WL1button = button(main_->filterButtons[0]);
+    o.WL2button = button(main_->filterButtons[1]);
+    o.WL3button = button(main_->filterButtons[2]);
+    o.WL4button = button(main_->filterButtons[3]);
+    o.WL5button = button(main_->filterButtons[4]);
+    o.WL6button = button(main_->filterButtons[5]);
+    o.SettingsButton = button(main_->settingsButton);
+    o.MeasureButton = button(main_->measureButton);
+    o.loadButton = button(main_->loadButton);
+    o.InitInfo = label(main_->initInfo);
+    o.window = window(main_.get());
+
+    o.measurement = window(results_.get());
+    o.Date = label(results_->date);
+    o.MeasFilter = label(results_->measFilter);
+    o.RefFilter = label(results_->refFilter);
+    o.copyButton = button(results_->copyButton);
+    o.printButton = button(results_->printButton);
+    o.saveButton = button(results_->saveButton);
+    o.arrayBox = keep<ui::Box, BoxAdapter>(boxes_, results_->arrayBox);
+    for (size_t r = 0; r < o.wells.size(); ++r)
+        for (size_t c = 0; c < o.wells[r].size(); ++c) o.wells[r][c] = label(results_->wells[r][c]);
+
+    o.MeasNaow = window(setup_);
+    o.WaveLengthDropButton = popUp(setup_->waveLength);
+    o.ReferenceWLbutton = popUp(setup_->reference);
+    o.shakingMode = popUp(setup_->shakingMode);
+    o.shakingTime = keep<ui::TextCell, LineEditCell>(cells_, setup_->shakingTime);
+    o.Doit = button(setup_->doit);
+
+    o.PrefsWindow = window(settings_);
+    o.calibOnStart = keep<ui::CheckBox, CheckBoxAdapter>(checkBoxes_, settings_->calibOnStart);
+
+    main_->onClose = [this] {
+        if (onMainWindowClose) onMainWindowClose();
+    };
+}
+
+QtWindows::~QtWindows() = default;
+
+void QtWindows::connectActions(core::ActionTarget& target) {
+    if (connected_) return;
+    connected_ = true;
+    core::ActionTarget* t = &target;
+    auto on = [](QAbstractButton* button, auto action) {
+        QObject::connect(button, &QAbstractButton::clicked, button, [action] { action(); });
+    };
+
+    for (size_t i = 0; i < main_->filterButtons.size(); ++i) {
+        const int position = static_cast<int>(i) + 1;
+        on(main_->filterButtons[i], [t, position] { t->filterButtonClick(position); });
+    }
+    on(main_->measureButton, [t] { t->Measure(); });
+    on(main_->settingsButton, [t] { t->settingsButtonClick(); });
+    on(main_->loadButton, [t] { t->loadData(); });
+
+    on(results_->saveButton, [t] { t->saveData(); });
+    on(results_->copyButton, [t] { t->copyToClipboard(); });
+    on(results_->printButton, [t] { t->printMeas(); });
+
+    on(setup_->doit, [t] { t->doit(); });
+    on(setup_->cancel, [t] { t->cancelButton(); });
+    setup_->onCloseControl = [t] { t->measurementSetupClosed(); };
+
+    // clicked, not toggled: only the operator's click is an action.
+    on(settings_->calibOnStart, [t] { t->calibOnStartSwitch(); });
+    on(settings_->plateIn, [t] { t->movePlateIN(); });
+    on(settings_->plateOut, [t] { t->movePlateOUT(); });
+}
+
+QWidget* QtWindows::mainWindow() const { return main_.get(); }
+QWidget* QtWindows::resultsWindow() const { return results_.get(); }
+QWidget* QtWindows::setupWindow() const { return setup_; }
+QWidget* QtWindows::settingsWindow() const { return settings_; }
+QWidget* QtWindows::dataArray() const { return results_->dataArray; }
+
+}  // namespace ui_qt

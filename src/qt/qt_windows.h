@@ -1,0 +1,64 @@
+#pragma once
+// Builds the four windows, owns the adapters over their controls, hands out
+// the outlets and connects the controls to the controller's actions.
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "core/action_target.h"
+#include "core/outlets.h"
+#include "core/controls.h"
+
+class QWidget;
+
+namespace ui_qt {
+
+class MainWindow;
+class ResultsWindow;
+class SetupWindow;
+class SettingsWindow;
+
+class QtWindows {
+public:
+    // Builds the windows, all hidden; nothing is connected yet.
+    QtWindows();
+    ~QtWindows();
+    QtWindows(const QtWindows&) = delete;
+    QtWindows& operator=(const QtWindows&) = delete;
+
+    // Every pointer set, all 96 wells included.
+    const core::Outlets& outlets() const { return outlets_; }
+
+    // Buttons, the check box (when the operator clicks it) and the set-up
+    // window's close control reach `target`. Call once.
+    void connectActions(core::ActionTarget& target);
+
+    // Runs when the operator closes the main window (close control or the
+    // Quit keys), before it closes.
+    std::function<void()> onMainWindowClose;
+
+    QWidget* mainWindow() const;
+    QWidget* resultsWindow() const;
+    QWidget* setupWindow() const;
+    QWidget* settingsWindow() const;
+    QWidget* dataArray() const;
+
+private:
+    // The main window owns the set-up and settings windows; the results
+    // window stands on its own. The adapters go before the widgets.
+    std::unique_ptr<MainWindow> main_;
+    std::unique_ptr<ResultsWindow> results_;
+    SetupWindow* setup_ = nullptr;
+    SettingsWindow* settings_ = nullptr;
+
+    std::vector<std::unique_ptr<ui::TextCell>> cells_;
+    std::vector<std::unique_ptr<ui::Button>> buttons_;
+    std::vector<std::unique_ptr<ui::PopUp>> popUps_;
+    std::vector<std::unique_ptr<ui::CheckBox>> checkBoxes_;
+    std::vector<std::unique_ptr<ui::Window>> windows_;
+    std::vector<std::unique_ptr<ui::Box>> boxes_;
+    core::Outlets outlets_;
+    bool connected_ = false;
+};
+
+}  // namespace ui_qt

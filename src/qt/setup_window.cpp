@@ -1,0 +1,111 @@
+#include "qt/setup_window.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QIcon>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "qt/widget_helpers.h"
+
+namespace ui_qt {
+
+namespace {
+
+QComboBox* popUp(QWidget* parent, const char* objectName, const QString& accessibleName) {
+    auto* box = named(new QComboBox(parent), objectName, accessibleName);
+    box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    box->setMinimumContentsLength(12);
+    return box;
+}
+
+}  // namespace
+
+SetupWindow::SetupWindow(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("MeasNaow"));
+    setWindowTitle(QStringLiteral("New Measurement"));
+    setModal(false);
+
+    waveLength = popUp(this, "WaveLengthDropButton", QStringLiteral("Measurement filter"));
+    reference = popUp(this, "ReferenceWLbutton", QStringLiteral("Reference filter"));
+    reference->addItem(QStringLiteral("---"));
+    shakingMode = popUp(this, "shakingMode", QStringLiteral("Shaking mode"));
+    shakingMode->addItems({QStringLiteral("---"), QStringLiteral("low"), QStringLiteral("medium"),
+                           QStringLiteral("high"), QStringLiteral("wide")});
+    shakingMode->setToolTip(QStringLiteral("--- measures without shaking the plate"));
+    shakingTime = named(new QLineEdit(QStringLiteral("30"), this), "shakingTime", QStringLiteral("Shaking time"));
+    shakingTime->setAlignment(Qt::AlignRight);
+    shakingTime->setFixedWidth(shakingTime->fontMetrics().horizontalAdvance(QStringLiteral("00000")) + 16);
+    shakingTime->setToolTip(QStringLiteral("1 to 999 seconds"));
+    seconds_ = new QLabel(QStringLiteral("seconds"), this);
+
+    auto* time = new QHBoxLayout;
+    time->addWidget(shakingTime);
+    time->addWidget(seconds_);
+    time->addStretch(1);
+
+    auto* form = new QFormLayout;
+    form->setFieldGrowthPolicy(QFormLayout::ExpandingFieldsGrow);
+    auto* waveLabel = new QLabel(QStringLiteral("&Measurement filter:"), this);
+    auto* refLabel = new QLabel(QStringLiteral("&Reference filter:"), this);
+    auto* modeLabel = new QLabel(QStringLiteral("S&haking mode:"), this);
+    auto* timeLabel = new QLabel(QStringLiteral("Shaking &time:"), this);
+    waveLabel->setBuddy(waveLength);
+    refLabel->setBuddy(reference);
+    modeLabel->setBuddy(shakingMode);
+    timeLabel->setBuddy(shakingTime);
+    form->addRow(waveLabel, waveLength);
+    form->addRow(refLabel, reference);
+    form->addRow(modeLabel, shakingMode);
+    form->addRow(timeLabel, time);
+
+    auto* buttons = new QDialogButtonBox(this);
+    doit = buttons->addButton(QStringLiteral("&Start"), QDialogButtonBox::AcceptRole);
+    doit->setObjectName(QStringLiteral("Doit"));
+    doit->setDefault(true);
+    cancel = buttons->addButton(QDialogButtonBox::Cancel);
+    cancel->setObjectName(QStringLiteral("cancelButton"));
+    cancel->setAutoDefault(false);
+    cancel->setIcon(QIcon());   // neither button shows an icon
+    nameAfterLabel(doit);
+    nameAfterLabel(cancel);
+    doit->setToolTip(QStringLiteral("Start the measurement"));
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addStretch(1);
+    layout->addWidget(buttons);
+    layout->setSizeConstraint(QLayout::SetMinimumSize);
+
+    // Without shaking the time is not used.
+    auto followMode = [this] {
+        const bool shaking = shakingMode->currentText() != QStringLiteral("---");
+        shakingTime->setEnabled(shaking);
+        seconds_->setEnabled(shaking);
+    };
+    connect(shakingMode, &QComboBox::currentIndexChanged, this, followMode);
+    followMode();
+
+    setTabOrder(waveLength, reference);
+    setTabOrder(reference, shakingMode);
+    setTabOrder(shakingMode, shakingTime);
+    setTabOrder(shakingTime, doit);
+    setTabOrder(doit, cancel);
+    waveLength->setFocus();
+}
+
+void SetupWindow::reject() {
+    if (cancel->isEnabled()) cancel->click();
+}
+
+void SetupWindow::closeEvent(QCloseEvent* event) {
+    event->accept();
+    if (isVisible() && onCloseControl) onCloseControl();
+}
+
+}  // namespace ui_qt
