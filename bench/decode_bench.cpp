@@ -6,12 +6,12 @@
 
 static void BM_DecodeSingleReadout(benchmark::State& state) {
     const std::string& reply = bench::singleReadout();
-    for (auto _ : state) benchmark::DoNotOptimize(protocol::parseSingleReadout(reply));
+    for (auto _ : state) benchmark::DoNotOptimize(protocol::decodeSingleReadout(reply));
 }
 BENCHMARK(BM_DecodeSingleReadout);
 
 static void BM_DecodeDualReadout(benchmark::State& state) {
     const std::string& reply = bench::dualReadout();
-    for (auto _ : state) benchmark::DoNotOptimize(protocol::parseDualReadout(reply));
+    for (auto _ : state) benchmark::DoNotOptimize(protocol::decodeDualReadout(reply));
 }
 BENCHMARK(BM_DecodeDualReadout);

@@ -1,4 +1,4 @@
-// Building the result text from the grid, as saving and copying do.
+// Building the result text from the shown read, as saving and copying do.
 #include <benchmark/benchmark.h>
 
 #include "memory_rig.h"
@@ -11,6 +11,6 @@ static void BM_BuildResultText(benchmark::State& state) {
     rig.deliver(bench::dualReadout());
     const char separator = state.range(0) ? results::kClipboardSeparator : results::kFileSeparator;
     for (auto _ : state)
-        benchmark::DoNotOptimize(results::buildResultText(rig.controller().grid(), rig.outlets(), separator));
+        benchmark::DoNotOptimize(results::buildResultText(rig.controller().shownReadOut(), separator));
 }
 BENCHMARK(BM_BuildResultText)->ArgName("clipboard")->Arg(0)->Arg(1);

@@ -5,8 +5,13 @@
 namespace actions {
 
 void calibrateFilter(core::Host& host, int position) {
+    host.setIdle(false);
     host.sendString(protocol::positionCommand(position));
-    if (host.runAlert(kExchangeFilter) != ui::kFirstButtonResponse) return;
+    if (host.runAlert(kExchangeFilter) != ui::kFirstButtonResponse) {
+        host.setIdle(true);
+        return;
+    }
+    // Usable again once the filter check after the recalibration ends.
     host.sendString(protocol::command::kRecalibrate);
     host.outlets().InitInfo->setText("...Calibrating...");
 }

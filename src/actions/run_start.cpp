@@ -45,7 +45,7 @@ std::string threeDigits(int seconds) {
 std::vector<Effect> planDoit(const DoitInputs& in) {
     std::vector<Effect> effects;
     if (!in.measureFilter) {
-        effects.push_back(alert(app::kNoFilter));
+        effects.push_back(alert(protocol::kNoFilter));
     } else if (in.shakingMode == "---") {
         effects.push_back(send(protocol::command::kInitPlate));
         effects.push_back(status("...init Plate..."));
@@ -71,7 +71,12 @@ void doit(core::Host& host) {
                             o.WaveLengthDropButton->selectedTitle(), o.ReferenceWLbutton->selectedTitle()};
     for (const Effect& e : planDoit(inputs)) {
         switch (e.kind) {
-        case Effect::Kind::Send: host.sendString(e.text); break;
+        case Effect::Kind::Send:
+            host.runStarted(inputs.shakingMode == "---"
+                                ? core::Shaking{}
+                                : core::Shaking{inputs.shakingMode, readShakingTime(inputs.shakingTime).value_or(0)});
+            host.sendString(e.text);
+            break;
         case Effect::Kind::SetStatus: o.InitInfo->setText(e.text); break;
         case Effect::Kind::HideSetupWindow: o.MeasNaow->setVisible(false); break;
         case Effect::Kind::ShowAlert: host.runAlert(e.alert); break;

@@ -9,7 +9,7 @@ void switchButtonState(const core::Outlets& o) {
 }
 
 void measure(core::Host& host) {
-    host.switchButtonState();
+    host.setIdle(false);
     host.sendString(protocol::command::kLN);
     host.sendString(protocol::command::kPlateOut);
     host.checkForStoredSettings();
@@ -19,7 +19,7 @@ void measure(core::Host& host) {
 
 void cancelSetup(core::Host& host) {
     host.outlets().MeasNaow->close();
-    host.switchButtonState();
+    host.setIdle(true);
 }
 
 void toggleSettingsWindow(const core::Outlets& o) { o.PrefsWindow->setVisible(!o.PrefsWindow->isVisible()); }

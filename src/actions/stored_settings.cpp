@@ -26,10 +26,10 @@ void checkForStoredSettings(const core::Outlets& o, const core::SettingsStore& s
 void findLCs(core::Host& host) {
     const core::Outlets& o = host.outlets();
     o.InitInfo->setText("..checking filters..");
-    for (ui::Button* b : o.filterButtons()) b->setEnabled(false);
+    host.setIdle(false);
     for (int position = 1; position <= 6; ++position) host.sendString(protocol::filterQuery(position));
-    for (ui::Button* b : o.filterButtons()) b->setEnabled(true);
-    if (!o.MeasureButton->isEnabled()) host.switchButtonState();
+    // With the set-up window open a run is being prepared: it stays so.
+    host.setIdle(!(o.MeasNaow && o.MeasNaow->isVisible()));
     o.InitInfo->setText("");
 }
 

@@ -12,6 +12,8 @@
 #include "link/command_sender.h"
 #include "link/receive_side.h"
 #include "protocol/commands.h"
+#include "protocol/deadlines.h"
+#include "protocol/decoding.h"
 #include "protocol/dispatcher.h"
 #include "results/result_actions.h"
 
@@ -32,6 +34,11 @@ SerialPortDemoController::~SerialPortDemoController() {
     serialPortManager_.removeObserver(this);
     for (const auto& port : probed_)
         if (port->delegate() == this) port->setDelegate(nullptr);
+}
+
+void SerialPortDemoController::connectOutlets(const core::Outlets& outlets) {
+    outlets_ = outlets;
+    if (!MyVariables::foundReader() && outlets_.MeasureButton) setIdle(false);
 }
 
 void SerialPortDemoController::setSerialPort(serial::PortPtr port) {
@@ -64,7 +71,7 @@ void SerialPortDemoController::searchDeadlinePassed() {
 }
 
 std::string SerialPortDemoController::noReaderInformative() const {
-    std::string text = kNoReaderInformative;
+    std::string text = protocol::kNoReaderInformative;
     for (const OpenFailure& failure : openFailures_) text += "\n" + describeOpenFailure(failure.port, failure.error);
     return text;
 }
@@ -74,7 +81,7 @@ void SerialPortDemoController::endRunWithoutReader(const std::string& informativ
     // The run is over. Nothing is read while the alert waits for the
     // operator, so a device that keeps sending cannot fill the memory.
     releasePorts(nullptr);
-    platform_.alerts->runModal({kNoReaderMessage, informative, {}});
+    platform_.alerts->runModal({protocol::kNoReaderMessage, informative, {}});
     platform_.process->exit(0);
 }
 
@@ -95,10 +102,13 @@ void SerialPortDemoController::hasFoundAReaderWithSerialport(serial::Port& port)
     if (store.stringForKey(core::kCalibOnStart))
         if (const auto state = store.integerForKey(core::kCalibOnStart))
             outlets_.calibOnStart->setState(static_cast<int>(*state));
-    if (outlets_.calibOnStart->state() == 1)
+    if (outlets_.calibOnStart->state() == 1) {
+        // Usable once the filter check after the recalibration has ended.
+        setIdle(false);
         sendString(protocol::command::kRecalibrate);
-    else
+    } else {
         findLCs();
+    }
     grid_.build(outlets_);
 }
 
@@ -120,15 +130,113 @@ void SerialPortDemoController::onDataReceived(serial::Port& port, std::string_vi
     // Once the reader is known, what a released port delivered late is not its.
     if (MyVariables::foundReader() && &port != serialPort_.get()) return;
     std::string& buffer = MyVariables::replyBuffer();
-    if (serial::receiveChunk(buffer, bytes, *platform_.console) != serial::ReceiveOutcome::Complete) return;
-    protocol::dispatchReply(buffer, port, *this);
+    const serial::ReceiveOutcome outcome = serial::receiveChunk(buffer, bytes, *platform_.console);
+    if (outcome == serial::ReceiveOutcome::Dropped) {
+        const bool endsReply = bytes.find('\r') != std::string_view::npos;
+        const protocol::Steps steps = dispatcher_.onDamagedChunk(buffer, endsReply);
+        if (steps.empty()) return;
+        buffer.clear();
+        carryOut(steps, port);
+        return;
+    }
+    if (outcome != serial::ReceiveOutcome::Complete) return;
+    carryOut(dispatcher_.onReply(buffer, replyInputs()), port);
+}
+
+protocol::ReplyInputs SerialPortDemoController::replyInputs() const {
+    protocol::ReplyInputs inputs;
+    inputs.readerFound = MyVariables::foundReader();
+    if (outlets_.WaveLengthDropButton) inputs.measurementFilter = outlets_.WaveLengthDropButton->selectedTitle();
+    if (outlets_.ReferenceWLbutton) inputs.referenceFilter = outlets_.ReferenceWLbutton->selectedTitle();
+    return inputs;
+}
+
+void SerialPortDemoController::carryOut(const protocol::Steps& steps, serial::Port& port) {
+    using Kind = protocol::Step::Kind;
+    for (const protocol::Step& step : steps) {
+        switch (step.kind) {
+        case Kind::Send: sendString(step.text); break;
+        case Kind::Wait: waitSeconds(step.seconds); break;
+        case Kind::SetStatus:
+            if (outlets_.InitInfo) outlets_.InitInfo->setText(step.text);
+            break;
+        case Kind::AdoptPort: hasFoundAReaderWithSerialport(port); break;
+        case Kind::CheckFilters: findLCs(); break;
+        case Kind::ShowFilter:
+            protocol::applyFilterReply(step.filter, outlets_, MyVariables::filterWavelengths(), WLbuttons_);
+            break;
+        case Kind::ShowReadOut: showReadOut(*step.readOut); break;
+        case Kind::ReadOutFailed: readOutFailed(step.text); break;
+        case Kind::Alert: runAlert(step.alert); break;
+        case Kind::Idle: setIdle(true); break;
+        case Kind::Log: consoleLine(step.text); break;
+        }
+    }
+    armDeadline();
+}
+
+void SerialPortDemoController::describeRun(core::ReadOut& read) const {
+    read.source = core::ReadOut::Source::Reader;
+    const auto measurement = outlets_.WaveLengthDropButton ? outlets_.WaveLengthDropButton->selectedTitle()
+                                                           : std::nullopt;
+    const auto reference = outlets_.ReferenceWLbutton ? outlets_.ReferenceWLbutton->selectedTitle() : std::nullopt;
+    read.measurementFilter = measurement.value_or("");
+    read.referenceFilter = reference && *reference != "---" ? *reference : "";
+    read.shaking = runShaking_;
+    read.started = runStarted_;
+    read.arrived = now();
+    read.utcOffsetSeconds = protocol::utcOffsetSeconds(read.arrived);
+    if (serialPort_) {
+        read.port = serialPort_->name();
+        read.stableName = serialPort_->stableName();
+    }
+    read.dateLabel = protocol::dateStamp(read.arrived);
+    read.filterLabel = "Filter: " + measurement.value_or("");
+    read.referenceLabel = "Reference: " + reference.value_or("");
+}
+
+void SerialPortDemoController::notifyReadOut(core::ReadOut& read) {
+    for (const ReadOutObserver& observer : readOutObservers_) observer(read);
+}
+
+void SerialPortDemoController::showReadOut(core::ReadOut read) {
+    describeRun(read);
+    notifyReadOut(read);
+    if (outlets_.measurement) outlets_.measurement->setVisible(true);
+    setIdle(true);
+    shown_ = std::move(read);
+    grid_.show(shown_, outlets_);
+}
+
+void SerialPortDemoController::readOutFailed(const std::string& raw) {
+    core::ReadOut read;
+    describeRun(read);
+    read.failed = true;
+    read.raw = raw;
+    notifyReadOut(read);
+}
+
+void SerialPortDemoController::armDeadline() {
+    const protocol::WaitingStep step = dispatcher_.waitingStep();
+    if (step == armedStep_) return;
+    armedStep_ = step;
+    const unsigned generation = ++deadlineGeneration_;
+    if (step == protocol::WaitingStep::None || !platform_.timers) return;
+    platform_.timers->singleShot(protocol::stepDeadline(step, runShaking_.seconds),
+                                 [this, step, generation] { deadlinePassed(step, generation); });
+}
+
+void SerialPortDemoController::deadlinePassed(protocol::WaitingStep step, unsigned generation) {
+    if (generation != deadlineGeneration_) return;
+    if (!serialPort_) return;
+    carryOut(dispatcher_.onDeadlinePassed(step), *serialPort_);
 }
 
 void SerialPortDemoController::onPortRemoved(serial::Port& port) {
     if (MyVariables::quitFlag()) return;
     // After adoption only the reader's own port ends the run.
     if (MyVariables::foundReader() && &port != serialPort_.get()) return;
-    endRunWithoutReader(kNoReaderInformative);
+    endRunWithoutReader(protocol::kNoReaderInformative);
 }
 
 void SerialPortDemoController::onPortError(serial::Port& port, const serial::PortError& error) {
@@ -177,7 +285,22 @@ void SerialPortDemoController::userNotificationCenterDidDeliverNotification(std:
 // --- core::Host -------------------------------------------------------------------
 
 void SerialPortDemoController::sendString(const std::string& command) {
+    dispatcher_.commandSent(command);
     serial::sendCommand(serialPort_.get(), command, *platform_.console, *platform_.pause);
+    armDeadline();
+}
+
+void SerialPortDemoController::runStarted(const core::Shaking& shaking) {
+    runShaking_ = shaking;
+    runStarted_ = now();
+}
+
+void SerialPortDemoController::setIdle(bool idle) {
+    for (ui::Button* b : {outlets_.MeasureButton, outlets_.SettingsButton, outlets_.loadButton,
+                          outlets_.plateInButton, outlets_.plateOutButton})
+        if (b) b->setEnabled(idle);
+    for (ui::Button* b : outlets_.filterButtons())
+        if (b) b->setEnabled(idle);
 }
 
 void SerialPortDemoController::waitSeconds(int seconds) {
@@ -208,7 +331,7 @@ void SerialPortDemoController::cancelButton() {
 // The window's own close control: as cancel, so the idle buttons come back.
 void SerialPortDemoController::measurementSetupClosed() {
     if (cancellingSetup_ || outlets_.MeasureButton->isEnabled()) return;
-    switchButtonState();
+    setIdle(true);
 }
 
 void SerialPortDemoController::calibOnStartSwitch() { actions::calibOnStartSwitch(*this); }
@@ -220,8 +343,11 @@ void SerialPortDemoController::saveData() { results::saveData(resultContext()); 
 void SerialPortDemoController::copyToClipboard() { results::copyToClipboard(resultContext()); }
 void SerialPortDemoController::printMeas() { results::printMeas(resultContext()); }
 
-results::ResultContext SerialPortDemoController::resultContext() const {
-    return {grid_, outlets_, platform_};
+results::ResultContext SerialPortDemoController::resultContext() {
+    return {grid_, outlets_, platform_, shown_, [this](core::ReadOut read, const std::string& name) {
+                shown_ = std::move(read);
+                results::showLoaded(shown_, name, grid_, outlets_);
+            }};
 }
 
 }  // namespace app

@@ -5,11 +5,15 @@
 #include <string>
 #include <vector>
 
+#include <functional>
+
 #include "core/action_target.h"
 #include "core/host.h"
 #include "core/outlets.h"
 #include "core/platform.h"
+#include "core/read_out.h"
 #include "link/port.h"
+#include "protocol/dispatcher.h"
 #include "results/plate_grid.h"
 #include "results/result_actions.h"
 
@@ -25,7 +29,9 @@ public:
     SerialPortDemoController(serial::PortRegistry& registry, const core::Platform& platform);
     ~SerialPortDemoController() override;
 
-    void connectOutlets(const core::Outlets& outlets) { outlets_ = outlets; }
+    // The windows' controls; the controls that send reader commands stay
+    // unusable until the first filter check has ended.
+    void connectOutlets(const core::Outlets& outlets);
 
     serial::PortRegistry& serialPortManager() const { return serialPortManager_; }
     const serial::PortPtr& serialPort() const { return serialPort_; }
@@ -46,17 +52,30 @@ public:
     // core::Host
     void sendString(const std::string& command) override;
     void waitSeconds(int seconds) override;
-    void hasFoundAReaderWithSerialport(serial::Port& port) override;
     void findLCs() override;
-    void switchButtonState() override;
+    void setIdle(bool idle) override;
     int runAlert(const ui::Alert& alert) override;
     void consoleLine(const std::string& line) override;
     std::chrono::system_clock::time_point now() const override;
     const core::Outlets& outlets() const override { return outlets_; }
-    const results::PlateGrid& grid() const override { return grid_; }
     std::vector<ui::Button*>& WLbuttons() override { return WLbuttons_; }
     core::SettingsStore& settings() override;
     void checkForStoredSettings() override;
+    void runStarted(const core::Shaking& shaking) override;
+
+    void hasFoundAReaderWithSerialport(serial::Port& port);
+    // Flips MeasureButton, SettingsButton and loadButton, each by itself.
+    void switchButtonState();
+
+    const results::PlateGrid& grid() const { return grid_; }
+    // The read the results window shows (empty texts before the first).
+    const core::ReadOut& shownReadOut() const { return shown_; }
+
+    // Called with every read-out that arrived, before the grid shows it
+    // (`read.failed` for one that could not be decoded): the archive keeps
+    // it, a script takes its values.
+    using ReadOutObserver = std::function<void(core::ReadOut& read)>;
+    void addReadOutObserver(ReadOutObserver observer) { readOutObservers_.push_back(std::move(observer)); }
 
     // core::ActionTarget
     void Measure() override;
@@ -87,7 +106,16 @@ private:
         serial::PortError error;
     };
 
-    results::ResultContext resultContext() const;
+    results::ResultContext resultContext();
+    protocol::ReplyInputs replyInputs() const;
+    void carryOut(const protocol::Steps& steps, serial::Port& port);
+    void showReadOut(core::ReadOut read);
+    void readOutFailed(const std::string& raw);
+    // Fills in what the run knows about a read-out: settings, times, port.
+    void describeRun(core::ReadOut& read) const;
+    void notifyReadOut(core::ReadOut& read);
+    void armDeadline();
+    void deadlinePassed(protocol::WaitingStep step, unsigned generation);
     void searchDeadlinePassed();
     // Every probed port but `keep` is closed and no longer reports here.
     void releasePorts(const serial::Port* keep);
@@ -105,6 +133,14 @@ private:
     std::vector<ui::Button*> WLbuttons_;
     results::PlateGrid grid_;
     bool cancellingSetup_ = false;
+    protocol::Dispatcher dispatcher_;
+    core::ReadOut shown_;
+    std::vector<ReadOutObserver> readOutObservers_;
+    // The run being measured: its shaking and when Start was pressed.
+    core::Shaking runShaking_;
+    std::chrono::system_clock::time_point runStarted_{};
+    protocol::WaitingStep armedStep_{};
+    unsigned deadlineGeneration_ = 0;
 };
 
 // "ttyUSB0" or "ttyUSB0 (usb-FTDI_FT232R-if00-port0)"

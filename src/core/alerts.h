@@ -16,6 +16,8 @@ struct Alert {
 
 // Response of the first button, as the toolkit numbers them.
 constexpr int kFirstButtonResponse = 1000;
+// The alert was closed without a button (Escape, the close control).
+constexpr int kDismissedResponse = 0;
 
 class Alerts {
 public:

@@ -46,6 +46,8 @@ struct Outlets {
     // Settings window
     ui::Window* PrefsWindow = nullptr;
     ui::CheckBox* calibOnStart = nullptr;
+    ui::Button* plateInButton = nullptr;
+    ui::Button* plateOutButton = nullptr;
 
     std::array<ui::Button*, 6> filterButtons() const {
         return {WL1button, WL2button, WL3button, WL4button, WL5button, WL6button};

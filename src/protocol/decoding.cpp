@@ -44,36 +44,46 @@ std::optional<FilterReply> parseFilterReply(std::string_view buffer) {
     return FilterReply{digit - '0', std::string(reply->substr(11, 3))};
 }
 
-std::optional<CellTexts> parseSingleReadout(std::string_view buffer) {
+std::optional<core::ReadOut> decodeSingleReadout(std::string_view buffer) {
     auto reply = fromMarker(buffer, reply::kReadoutSingle);
     if (!reply) return std::nullopt;
     // Filled where it is returned: moving 96 texts costs as much as decoding them.
-    std::optional<CellTexts> cells(std::in_place);
-    for (size_t c = 0; c < core::kColumns; ++c) {
-        for (size_t r = 0; r < core::kRows; ++r) {
-            const size_t p = 21 + 54 * c + 6 * r;
+    std::optional<core::ReadOut> read(std::in_place);
+    for (int c = 0; c < core::kColumns; ++c) {
+        for (int r = 0; r < core::kRows; ++r) {
+            const size_t p = 21 + 54 * static_cast<size_t>(c) + 6 * static_cast<size_t>(r);
             // A non-negative field is four characters, a negative one five.
             if (p + 4 > reply->size()) return std::nullopt;
-            if (!singleCellText(reply->substr(p, 5), (*cells)[c][r])) return std::nullopt;
+            core::WellReading& well = read->well(r, c);
+            int count = 0;
+            if (!singleCellText(reply->substr(p, 5), well.text, count)) return std::nullopt;
+            well.measurement = count;
+            well.value = count / 1000.0;
         }
     }
-    return cells;
+    read->raw = std::string(*reply);
+    return read;
 }
 
-std::optional<CellTexts> parseDualReadout(std::string_view buffer) {
+std::optional<core::ReadOut> decodeDualReadout(std::string_view buffer) {
     auto reply = fromMarker(buffer, reply::kReadoutDual);
     if (!reply || reply->size() < kDualLength) return std::nullopt;
-    std::optional<CellTexts> cells(std::in_place);
-    for (size_t c = 0; c < core::kColumns; ++c) {
-        for (size_t r = 0; r < core::kRows; ++r) {
-            const size_t p = 26 + 104 * c + 6 * r;
-            const size_t q = 76 + 104 * c + 6 * r;
+    std::optional<core::ReadOut> read(std::in_place);
+    for (int c = 0; c < core::kColumns; ++c) {
+        for (int r = 0; r < core::kRows; ++r) {
+            const size_t p = 26 + 104 * static_cast<size_t>(c) + 6 * static_cast<size_t>(r);
+            const size_t q = 76 + 104 * static_cast<size_t>(c) + 6 * static_cast<size_t>(r);
             int m = 0, f = 0;
             if (!readSignedField(*reply, p, m) || !readSignedField(*reply, q, f)) return std::nullopt;
-            (*cells)[c][r] = dualCellText(m, f);
+            core::WellReading& well = read->well(r, c);
+            well.text = dualCellText(m, f);
+            well.measurement = m;
+            well.reference = f;
+            well.value = (m - f) / 1000.0;
         }
     }
-    return cells;
+    read->raw = std::string(*reply);
+    return read;
 }
 
 std::string dateStamp(std::chrono::system_clock::time_point when) {
@@ -104,14 +114,11 @@ void applyFilterReply(const FilterReply& reply, const core::Outlets& outlets,
     }
 }
 
-void applyReadout(const CellTexts& cells, std::chrono::system_clock::time_point when,
-                  const core::Outlets& outlets, const results::PlateGrid& grid) {
-    outlets.Date->setText(dateStamp(when));
-    outlets.MeasFilter->setText("Filter: " + outlets.WaveLengthDropButton->selectedTitle().value_or(""));
-    outlets.RefFilter->setText("Reference: " + outlets.ReferenceWLbutton->selectedTitle().value_or(""));
-    for (int c = 0; c < core::kColumns; ++c)
-        for (int r = 0; r < core::kRows; ++r)
-            if (ui::TextCell* cell = grid.cell(c, r)) cell->setText(cells[c][r]);
+int utcOffsetSeconds(std::chrono::system_clock::time_point when) {
+    const std::time_t t = std::chrono::system_clock::to_time_t(when);
+    std::tm local{};
+    localtime_r(&t, &local);
+    return static_cast<int>(local.tm_gmtoff);
 }
 
 }  // namespace protocol

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "core/outlets.h"
-#include "results/plate_grid.h"
+#include "core/read_out.h"
 
 namespace protocol {
 
@@ -24,11 +24,11 @@ struct FilterReply {
 // so text left before it cannot shift them.
 std::optional<FilterReply> parseFilterReply(std::string_view buffer);
 
-// The 96 cell texts, [column][row].
-using CellTexts = std::array<std::array<std::string, core::kRows>, core::kColumns>;
-
-std::optional<CellTexts> parseSingleReadout(std::string_view buffer);
-std::optional<CellTexts> parseDualReadout(std::string_view buffer);
+// The wells of a read-out: raw counts, values and cell texts, and the
+// reply from its marker on as `raw`. Nothing when a field is missing or
+// not a number. The run's settings, times and labels are the caller's.
+std::optional<core::ReadOut> decodeSingleReadout(std::string_view buffer);
+std::optional<core::ReadOut> decodeDualReadout(std::string_view buffer);
 
 // "yyyy-MM-dd HH:mm:ss " in local time: 20 characters.
 std::string dateStamp(std::chrono::system_clock::time_point when);
@@ -38,9 +38,7 @@ std::string dateStamp(std::chrono::system_clock::time_point when);
 void applyFilterReply(const FilterReply& reply, const core::Outlets& outlets,
                       std::array<std::string, 6>& wavelengths, std::vector<ui::Button*>& WLbuttons);
 
-// Writes a decoded read-out: date, the two labels, then the cells through
-// the column lists.
-void applyReadout(const CellTexts& cells, std::chrono::system_clock::time_point when,
-                  const core::Outlets& outlets, const results::PlateGrid& grid);
+// The local time zone's offset from UTC at `when`, in seconds.
+int utcOffsetSeconds(std::chrono::system_clock::time_point when);
 
 }  // namespace protocol

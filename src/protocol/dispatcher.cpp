@@ -1,126 +1,170 @@
 #include "protocol/dispatcher.h"
 
-#include "app/my_variables.h"
-#include "protocol/operator_alerts.h"
 #include "protocol/commands.h"
-#include "protocol/decoding.h"
+#include "protocol/deadlines.h"
+#include "protocol/operator_alerts.h"
 
 namespace protocol {
 
 namespace {
 
-bool has(const std::string& buffer, std::string_view part) { return buffer.find(part) != std::string::npos; }
+bool has(std::string_view buffer, std::string_view part) { return buffer.find(part) != std::string_view::npos; }
 
-// After a run that could not finish, the idle buttons become usable again.
-void backToIdle(core::Host& host) {
-    if (!host.outlets().MeasureButton->isEnabled()) host.switchButtonState();
+// The two letters of the command a reply answers: they stand right before
+// its status code.
+std::string answeredPrefix(std::string_view buffer, std::string_view marker) {
+    const size_t at = buffer.find(marker);
+    if (at == std::string_view::npos || at < 2) return {};
+    return std::string(buffer.substr(at - 2, 2));
 }
 
-void startMeasurement(core::Host& host) {
-    host.waitSeconds(1);
-    const core::Outlets& o = host.outlets();
-    o.InitInfo->setText("...measuring...");
-    const auto filter = o.WaveLengthDropButton->selectedTitle();
-    if (!filter) {
-        // Nothing to measure with: say so instead of sending half a command.
-        host.runAlert(app::kNoFilter);
-        o.InitInfo->setText("");
-        backToIdle(host);
-        return;
-    }
-    const std::string reference = o.ReferenceWLbutton->selectedTitle().value_or("---");
-    if (reference == "---")
-        host.sendString(singleMeasurement(*filter));
-    else
-        host.sendString(dualMeasurement(*filter, reference));
+// Drops what has been handled: everything up to the last carriage return.
+void dropHandled(std::string& buffer) {
+    const size_t cr = buffer.rfind('\r');
+    if (cr != std::string::npos) buffer.erase(0, cr + 1);
 }
 
-void readout(const std::string& buffer, bool dual, core::Host& host) {
-    const core::Outlets& o = host.outlets();
-    const auto cells = dual ? parseDualReadout(buffer) : parseSingleReadout(buffer);
-    if (!cells) {
-        // The previous result stays; the operator is told to measure again.
-        host.runAlert(app::kIncompleteReadout);
-        backToIdle(host);
-        o.InitInfo->setText("");
-        host.sendString(command::kOD);
-        return;
-    }
-    o.measurement->setVisible(true);
-    host.switchButtonState();
-    applyReadout(*cells, host.now(), o, host.grid());
-    o.InitInfo->setText("");
-    host.sendString(command::kOD);
-}
-
-void filterReply(const std::string& buffer, core::Host& host) {
-    const auto reply = parseFilterReply(buffer);
-    if (!reply) {
-        host.consoleLine("Ignored filter reply without a position 1-6: " + buffer);
-        return;
-    }
-    applyFilterReply(*reply, host.outlets(), MyVariables::filterWavelengths(), host.WLbuttons());
-}
-
-void successReply(const std::string& buffer, serial::Port& port, core::Host& host) {
-    const core::Outlets& o = host.outlets();
-    if (has(buffer, reply::kShaken)) {
-        o.InitInfo->setText("");
-        host.sendString(command::kInitPlate);
-        o.InitInfo->setText("...init Plate...");
-    } else if (has(buffer, reply::kPlateReady)) {
-        startMeasurement(host);
-    } else if (has(buffer, reply::kRecalibrated)) {
-        host.waitSeconds(1);
-        host.findLCs();
-    } else if (has(buffer, reply::kProbeAnswer)) {
-        host.hasFoundAReaderWithSerialport(port);
-    } else if (has(buffer, reply::kFilter)) {
-        filterReply(buffer, host);
-    } else if (has(buffer, reply::kPlateOut8) || has(buffer, reply::kPlateOut0)) {
-        host.sendString(command::kOD);
-    } else if (has(buffer, reply::kMeasuredSingle)) {
-        host.waitSeconds(1);
-        host.sendString(command::kReadSingle);
-        host.waitSeconds(1);
-    } else if (has(buffer, reply::kMeasuredDual)) {
-        host.waitSeconds(1);
-        host.sendString(command::kReadDual);
-        host.waitSeconds(1);
-    } else if (has(buffer, reply::kReadoutSingle)) {
-        readout(buffer, false, host);
-    } else if (has(buffer, reply::kReadoutDual)) {
-        readout(buffer, true, host);
-    } else {
-        host.consoleLine(buffer);
-    }
+Steps incompleteReadOut(std::string raw) {
+    // The previous result stays; the operator is told to measure again.
+    return {Step{Step::Kind::ReadOutFailed, std::move(raw)}, Step::showAlert(kIncompleteReadout),
+            Step::of(Step::Kind::Idle), Step::status(""), Step::send(command::kOD)};
 }
 
 }  // namespace
 
-void dispatchReply(std::string& buffer, serial::Port& port, core::Host& host) {
+void Dispatcher::commandSent(std::string_view command) {
+    if (command.size() >= 2) ++outstanding_[std::string(command.substr(0, 2))];
+}
+
+bool Dispatcher::isOutstanding(std::string_view prefix) const {
+    const auto it = outstanding_.find(prefix);
+    return it != outstanding_.end() && it->second > 0;
+}
+
+bool Dispatcher::takeOutstanding(std::string_view prefix) {
+    const auto it = outstanding_.find(prefix);
+    if (it == outstanding_.end() || it->second == 0) return false;
+    if (--it->second == 0) outstanding_.erase(it);
+    return true;
+}
+
+WaitingStep Dispatcher::waitingStep() const {
+    if (isOutstanding("RN") || isOutstanding("RD")) return WaitingStep::ReadOut;
+    if (isOutstanding("MN") || isOutstanding("MD")) return WaitingStep::Measuring;
+    if (isOutstanding("YI")) return WaitingStep::PlateInit;
+    if (isOutstanding("SP")) return WaitingStep::Shaking;
+    return WaitingStep::None;
+}
+
+Steps Dispatcher::onReply(std::string& buffer, const ReplyInputs& inputs) {
+    if (discardRest_) {
+        // The rest of a read-out whose earlier piece was damaged.
+        discardRest_ = false;
+        dropHandled(buffer);
+        Steps steps{Step::log("Dropped the rest of a damaged read-out")};
+        if (buffer.empty()) return steps;
+    }
     if (has(buffer, reply::kSuccess)) {
-        // The actions may send commands; their replies come in later calls.
+        // The steps may send commands; their replies come in later calls.
         const std::string reply = buffer;
-        successReply(reply, port, host);
         buffer.clear();
-        return;
+        return successReply(reply, inputs);
     }
+    Steps steps = faultReply(buffer, inputs);
+    dropHandled(buffer);
+    return steps;
+}
+
+Steps Dispatcher::successReply(const std::string& buffer, const ReplyInputs& inputs) {
+    struct Row {
+        std::string_view marker;
+        std::string_view prefix;
+    };
+    static constexpr Row kRows[] = {
+        {reply::kShaken, "SP"},      {reply::kPlateReady, "YI"},      {reply::kRecalibrated, "PI"},
+        {reply::kProbeAnswer, "RS"}, {reply::kFilter, "RL"},          {reply::kPlateOut8, "RI"},
+        {reply::kPlateOut0, "RI"},   {reply::kMeasuredSingle, "MN"},  {reply::kMeasuredDual, "MD"},
+        {reply::kReadoutSingle, "RN"}, {reply::kReadoutDual, "RD"},
+    };
+    const Row* row = nullptr;
+    for (const Row& candidate : kRows)
+        if (has(buffer, candidate.marker)) {
+            row = &candidate;
+            break;
+        }
+    if (!row) {
+        // Answers to LN, OD, CD and XSxy: only logged.
+        takeOutstanding(answeredPrefix(buffer, reply::kSuccess));
+        return {Step::log(buffer)};
+    }
+    if (!takeOutstanding(row->prefix)) return {Step::log("Ignored a reply to a command that was not sent: " + buffer)};
+
+    const std::string_view marker = row->marker;
+    if (marker == reply::kShaken)
+        return {Step::status(""), Step::send(command::kInitPlate), Step::status("...init Plate...")};
+    if (marker == reply::kPlateReady) {
+        Steps steps{Step::wait(1), Step::status("...measuring...")};
+        if (!inputs.measurementFilter) {
+            // Nothing to measure with: say so instead of sending half a command.
+            steps.push_back(Step::showAlert(kNoFilter));
+            steps.push_back(Step::status(""));
+            steps.push_back(Step::of(Step::Kind::Idle));
+            return steps;
+        }
+        const std::string reference = inputs.referenceFilter.value_or("---");
+        steps.push_back(Step::send(reference == "---" ? singleMeasurement(*inputs.measurementFilter)
+                                                      : dualMeasurement(*inputs.measurementFilter, reference)));
+        return steps;
+    }
+    if (marker == reply::kRecalibrated) return {Step::wait(1), Step::of(Step::Kind::CheckFilters)};
+    if (marker == reply::kProbeAnswer) return {Step::of(Step::Kind::AdoptPort)};
+    if (marker == reply::kFilter) {
+        const auto filter = parseFilterReply(buffer);
+        if (!filter) return {Step::log("Ignored filter reply without a position 1-6: " + buffer)};
+        Step step{Step::Kind::ShowFilter};
+        step.filter = *filter;
+        return {step};
+    }
+    if (marker == reply::kPlateOut8 || marker == reply::kPlateOut0) return {Step::send(command::kOD)};
+    if (marker == reply::kMeasuredSingle) return {Step::wait(1), Step::send(command::kReadSingle), Step::wait(1)};
+    if (marker == reply::kMeasuredDual) return {Step::wait(1), Step::send(command::kReadDual), Step::wait(1)};
+    return readOut(buffer, marker == reply::kReadoutDual);
+}
+
+Steps Dispatcher::readOut(const std::string& buffer, bool dual) {
+    auto read = dual ? decodeDualReadout(buffer) : decodeSingleReadout(buffer);
+    if (!read) return incompleteReadOut(buffer);
+    Step show{Step::Kind::ShowReadOut};
+    show.readOut = std::move(read);
+    return {std::move(show), Step::status(""), Step::send(command::kOD)};
+}
+
+Steps Dispatcher::faultReply(const std::string& buffer, const ReplyInputs& inputs) {
     const auto alert = faultAlert(buffer);
-    if (!alert) {
-        host.hasFoundAReaderWithSerialport(port);
-        return;
-    }
-    if (!MyVariables::foundReader()) {
+    if (!alert) return {Step::of(Step::Kind::AdoptPort)};
+    if (!inputs.readerFound) {
         // No reader has been adopted, so no reader was asked anything: this
         // is another device answering the probe. An alert and "PI" would
         // blame the reader for it.
-        host.consoleLine("Not a reader's reply: " + buffer);
-        buffer.clear();
-        return;
+        return {Step::log("Not a reader's reply: " + buffer)};
     }
-    host.runAlert(*alert);
-    host.sendString(command::kRecalibrate);
+    // The dialogue starts again from the recalibration.
+    outstanding_.clear();
+    return {Step::showAlert(*alert), Step::send(command::kRecalibrate)};
+}
+
+Steps Dispatcher::onDamagedChunk(const std::string& buffer, bool endsReply) {
+    if (waitingStep() != WaitingStep::ReadOut) return {};
+    outstanding_.clear();
+    // Pieces of the same read-out may still be on their way.
+    discardRest_ = !endsReply;
+    return incompleteReadOut(buffer);
+}
+
+Steps Dispatcher::onDeadlinePassed(WaitingStep step) {
+    if (step == WaitingStep::None || step != waitingStep()) return {};
+    outstanding_.clear();
+    return {Step::showAlert(readerStoppedAnswering(step)), Step::status(""), Step::of(Step::Kind::Idle)};
 }
 
 }  // namespace protocol

@@ -62,19 +62,21 @@ void pad(std::string& text, size_t width) {
 }
 }  // namespace
 
-bool singleCellText(std::string_view field, std::string& out) {
+bool singleCellText(std::string_view field, std::string& out, int& count) {
     int n = 0;
     if (!field.empty() && field[0] == '-') {
         // The character after the sign is not read.
         if (field.size() < 5 || !readDigits(field.substr(2, 3), n)) return false;
         out = numberText(static_cast<float>(n) / -1000.0f);
         pad(out, 6);
+        count = -n;
         return true;
     }
     if (field.size() < 4 || !readDigits(field.substr(0, 4), n)) return false;
     out = numberText(static_cast<float>(n) / 1000.0f);
     pad(out, 5);
     out.insert(out.begin(), ' ');
+    count = n;
     return true;
 }
 

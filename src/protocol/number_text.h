@@ -10,8 +10,13 @@ std::string numberText(float value);
 
 // The six-character cell text of a single-filter field (from its sign
 // character on; at least 5 characters for a negative field, 4 otherwise).
-// Nothing when the digits are not digits.
-bool singleCellText(std::string_view field, std::string& out);
+// False when the digits are not digits. `count` is the field's value as the
+// text shows it in thousandths (the character after a "-" is not read).
+bool singleCellText(std::string_view field, std::string& out, int& count);
+inline bool singleCellText(std::string_view field, std::string& out) {
+    int count = 0;
+    return singleCellText(field, out, count);
+}
 
 // The cell text of a dual-filter value (m − f) / 1000.
 std::string dualCellText(int measured, int reference);

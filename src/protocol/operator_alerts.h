@@ -2,14 +2,14 @@
 // Alerts the operator meets in more than one place.
 #include "core/alerts.h"
 
-namespace app {
+namespace protocol {
 
 inline const ui::Alert kNoFilter{
-    "No filter", "The reader reported no usable filter. Check the filters in the settings window.", {}};
+    "No filter", "The reader reported no usable filter. Check the filters with the filter buttons in the main window.", {}};
 inline const ui::Alert kIncompleteReadout{
     "Incomplete read-out", "The reader's data could not be read. Please measure again.", {}};
 
 inline constexpr const char* kNoReaderMessage = "No Reader found";
 inline constexpr const char* kNoReaderInformative = "Please (re-)connect Reader to USB and power and restart";
 
-}  // namespace app
+}  // namespace protocol

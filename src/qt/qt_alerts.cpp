@@ -1,5 +1,7 @@
 #include "qt/qt_alerts.h"
 
+#include <QCloseEvent>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QPushButton>
 #include <vector>
@@ -7,6 +9,33 @@
 #include "qt/modal_gate.h"
 
 namespace ui_qt {
+
+namespace {
+// Tells an answer from a dismissal: Escape and the window's close control
+// close the alert without pressing any of its buttons.
+class AlertBox : public QMessageBox {
+public:
+    using QMessageBox::QMessageBox;
+    bool dismissed() const { return dismissed_; }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+            dismissed_ = true;
+            QDialog::reject();
+            return;
+        }
+        QMessageBox::keyPressEvent(event);
+    }
+    void closeEvent(QCloseEvent* event) override {
+        dismissed_ = true;
+        QDialog::closeEvent(event);
+    }
+
+private:
+    bool dismissed_ = false;
+};
+}  // namespace
 
 QString alertText(const std::string& text) {
     QString out = QString::fromStdString(text);
@@ -16,7 +45,7 @@ QString alertText(const std::string& text) {
 }
 
 int QtAlerts::runModal(const ui::Alert& alert) {
-    QMessageBox box(parent_);
+    AlertBox box(parent_);
     box.setObjectName(QStringLiteral("alert"));
     box.setWindowTitle(QStringLiteral("Plate Reader"));
     box.setIcon(QMessageBox::Warning);
@@ -35,13 +64,12 @@ int QtAlerts::runModal(const ui::Alert& alert) {
         }
     }
     box.setDefaultButton(static_cast<QPushButton*>(buttons.front()));
-    // Escape answers with the last button, as the usual "Cancel" at the end.
-    box.setEscapeButton(buttons.back());
 
     {
         ModalGate::Scope closed;
         box.exec();
     }
+    if (box.dismissed()) return ui::kDismissedResponse;
     QAbstractButton* clicked = box.clickedButton();
     for (size_t i = 0; i < buttons.size(); ++i)
         if (buttons[i] == clicked) return ui::kFirstButtonResponse + static_cast<int>(i);

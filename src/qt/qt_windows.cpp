@@ -69,6 +69,8 @@ QtWindows::QtWindows()
 
     o.PrefsWindow = window(settings_);
     o.calibOnStart = keep<ui::CheckBox, CheckBoxAdapter>(checkBoxes_, settings_->calibOnStart);
+    o.plateInButton = button(settings_->plateIn);
+    o.plateOutButton = button(settings_->plateOut);
 
     main_->onClose = [this] {
         if (onMainWindowClose) onMainWindowClose();

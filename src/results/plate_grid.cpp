@@ -20,4 +20,13 @@ ui::TextCell* PlateGrid::cell(int column, int row) const {
     return list[static_cast<size_t>(row)];
 }
 
+void PlateGrid::show(const core::ReadOut& read, const core::Outlets& outlets) const {
+    if (outlets.Date) outlets.Date->setText(read.dateLabel);
+    if (outlets.MeasFilter) outlets.MeasFilter->setText(read.filterLabel);
+    if (outlets.RefFilter) outlets.RefFilter->setText(read.referenceLabel);
+    for (int c = 0; c < core::kColumns; ++c)
+        for (int r = 0; r < core::kRows; ++r)
+            if (ui::TextCell* cell = this->cell(c, r)) cell->setText(read.well(r, c).text);
+}
+
 }  // namespace results

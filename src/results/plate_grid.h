@@ -3,8 +3,9 @@
 #include <array>
 #include <vector>
 
-#include "core/outlets.h"
 #include "core/controls.h"
+#include "core/outlets.h"
+#include "core/read_out.h"
 
 namespace results {
 
@@ -24,6 +25,10 @@ public:
 
     // The cell of row r, column c, or nullptr before the lists exist.
     ui::TextCell* cell(int column, int row) const;
+
+    // Shows a read: the date and the two labels, then the 96 cell texts
+    // through the column lists. The only code that writes the grid.
+    void show(const core::ReadOut& read, const core::Outlets& outlets) const;
 
 private:
     std::array<Column, core::kColumns> cols_{};

@@ -11,36 +11,18 @@ void alert(ui::Alerts* alerts, const std::string& message, const std::string& in
     if (alerts) alerts->runModal({message, informative, {}});
 }
 
-void setText(ui::TextCell* cell, const std::string& text) {
-    if (cell) cell->setText(text);
-}
-
 void setTransparent(ui::Button* button, bool transparent) {
     if (button) button->setTransparent(transparent);
 }
 
-void fillGrid(const PlateGrid& grid, const core::Outlets& outlets, const ResultTexts& texts) {
-    const auto& colArray = grid.colArray();
-    for (size_t c = 0; c < colArray.size() && c < static_cast<size_t>(core::kColumns); ++c)
-        for (size_t r = 0; r < colArray[c].size() && r < static_cast<size_t>(core::kRows); ++r)
-            setText(colArray[c][r], texts.cells[r][c]);
-    setText(outlets.Date, texts.date);
-    setText(outlets.MeasFilter, texts.measFilter);
-    setText(outlets.RefFilter, texts.refFilter);
-}
-
-// What the results view shows: its cells and labels as they stand.
-ui::ResultsPage resultsPage(const core::Outlets& outlets) {
+// What the printed page holds: the read's cells and labels.
+ui::ResultsPage resultsPage(const core::ReadOut& read) {
+    const ResultTexts texts = resultTexts(read);
     ui::ResultsPage page;
-    page.rows.resize(core::kRows);
-    for (int r = 0; r < core::kRows; ++r)
-        for (int c = 0; c < core::kColumns; ++c) {
-            const ui::TextCell* cell = outlets.wells[static_cast<size_t>(r)][static_cast<size_t>(c)];
-            page.rows[static_cast<size_t>(r)].push_back(cell ? cell->text() : std::string());
-        }
-    page.date = outlets.Date ? outlets.Date->text() : std::string();
-    page.measFilter = outlets.MeasFilter ? outlets.MeasFilter->text() : std::string();
-    page.refFilter = outlets.RefFilter ? outlets.RefFilter->text() : std::string();
+    for (const auto& row : texts.cells) page.rows.emplace_back(row.begin(), row.end());
+    page.date = texts.date;
+    page.measFilter = texts.measFilter;
+    page.refFilter = texts.refFilter;
     return page;
 }
 
@@ -78,7 +60,7 @@ std::string lastPathComponent(const std::string& path) {
 
 void saveData(const ResultContext& context) {
     if (!context.grid.isBuilt() || !context.platform.panels) return;
-    std::string text = buildResultText(context.grid, context.outlets, kFileSeparator);
+    std::string text = buildResultText(context.shown, kFileSeparator);
     ui::Files* files = context.platform.files;
     ui::Alerts* alerts = context.platform.alerts;
     context.platform.panels->beginSave(
@@ -91,11 +73,9 @@ void saveData(const ResultContext& context) {
 
 void loadData(const ResultContext& context) {
     if (!context.grid.isBuilt() || !context.platform.panels) return;
-    const PlateGrid* grid = &context.grid;
-    const core::Outlets* outlets = &context.outlets;
     ui::Files* files = context.platform.files;
     ui::Alerts* alerts = context.platform.alerts;
-    context.platform.panels->beginOpen([grid, outlets, files, alerts](std::optional<std::string> path) {
+    context.platform.panels->beginOpen([loaded = context.loaded, files, alerts](std::optional<std::string> path) {
         if (!path || !files) return;
         const std::string name = lastPathComponent(*path);
         const ui::FileRead read = files->read(*path, kMaxResultFileBytes);
@@ -108,25 +88,30 @@ void loadData(const ResultContext& context) {
             alert(alerts, "Could not load", name + "\n" + parsed.refusal);
             return;
         }
-        fillGrid(*grid, *outlets, *parsed.texts);
-        if (outlets->measurement) {
-            outlets->measurement->setVisible(true);
-            outlets->measurement->setTitle(name);
-        }
+        if (loaded) loaded(readOutFromTexts(*parsed.texts), name);
     });
+}
+
+void showLoaded(const core::ReadOut& read, const std::string& name, const PlateGrid& grid,
+                const core::Outlets& outlets) {
+    grid.show(read, outlets);
+    if (outlets.measurement) {
+        outlets.measurement->setVisible(true);
+        outlets.measurement->setTitle(name);
+    }
 }
 
 void copyToClipboard(const ResultContext& context) {
     ui::Clipboard* clipboard = context.platform.clipboard;
     if (!context.grid.isBuilt() || !clipboard) return;
     clipboard->clear();
-    clipboard->writeText(buildResultText(context.grid, context.outlets, kClipboardSeparator));
+    clipboard->writeText(buildResultText(context.shown, kClipboardSeparator));
 }
 
 void printMeas(const ResultContext& context) {
     const PrintingLook look(context.outlets);
     if (context.platform.printer)
-        context.platform.printer->printResults(resultsPage(context.outlets), ui::Orientation::Landscape,
+        context.platform.printer->printResults(resultsPage(context.shown), ui::Orientation::Landscape,
                                                kPrintScalingFactor);
 }
 

@@ -5,10 +5,12 @@
 // loop; the completions keep pointers to the grid, the outlets and the
 // platform services, which the controller holds for the whole run.
 // Before the column lists exist, save, load and copy do nothing.
+#include <functional>
 #include <string>
 
 #include "core/outlets.h"
 #include "core/platform.h"
+#include "core/read_out.h"
 #include "results/plate_grid.h"
 
 namespace results {
@@ -20,6 +22,10 @@ struct ResultContext {
     const PlateGrid& grid;
     const core::Outlets& outlets;
     const core::Platform& platform;
+    // The read the results window shows.
+    const core::ReadOut& shown;
+    // A loaded file's read and the file's name, to be shown.
+    std::function<void(core::ReadOut read, const std::string& name)> loaded;
 };
 
 // saveData: — the result text (blank-separated) is taken now; on OK in the
@@ -27,12 +33,16 @@ struct ResultContext {
 void saveData(const ResultContext& context);
 
 // loadData: — on OK in the open panel the file is cut into the cells and
-// labels and the results window is shown, titled with the file's name; a
-// file that cannot fill the fields raises "Could not load" and changes nothing.
+// labels and handed to `loaded`; a file that cannot fill the fields raises
+// "Could not load" and changes nothing.
 void loadData(const ResultContext& context);
 
 // copyToClipboard: — clears the clipboard, then puts the tab-separated text on it.
 void copyToClipboard(const ResultContext& context);
+
+// Shows a loaded read in the results window, titled with the file's name.
+void showLoaded(const core::ReadOut& read, const std::string& name, const PlateGrid& grid,
+                const core::Outlets& outlets);
 
 // printMeas: — prints the results view in landscape at 90 % with the save,
 // copy and print buttons and the grid's frame hidden, and shows them again

@@ -6,8 +6,7 @@
 #include <array>
 #include <string>
 
-#include "core/outlets.h"
-#include "results/plate_grid.h"
+#include "core/read_out.h"
 
 namespace results {
 
@@ -22,13 +21,16 @@ struct ResultTexts {
     std::string refFilter;
 };
 
-// Reads the cells through colArray and the three labels. A cell the lists do
-// not reach (before they are built) and a missing label read as empty texts.
-ResultTexts readResultTexts(const PlateGrid& grid, const core::Outlets& outlets);
+// The cell texts and labels of a read.
+ResultTexts resultTexts(const core::ReadOut& read);
+
+// A read made of the texts of a result file: cell texts, values where a
+// cell text is a number, the labels and the filters they name.
+core::ReadOut readOutFromTexts(const ResultTexts& texts);
 
 std::string composeResultText(const ResultTexts& texts, char separator);
 
-// composeResultText(readResultTexts(grid, outlets), separator)
-std::string buildResultText(const PlateGrid& grid, const core::Outlets& outlets, char separator);
+// composeResultText(resultTexts(read), separator)
+std::string buildResultText(const core::ReadOut& read, char separator);
 
 }  // namespace results

@@ -42,6 +42,8 @@ core::Outlets MemoryWindows::outlets() {
 
     o.PrefsWindow = &PrefsWindow;
     o.calibOnStart = &calibOnStart;
+    o.plateInButton = &movePlateIN;
+    o.plateOutButton = &movePlateOUT;
     return o;
 }
 

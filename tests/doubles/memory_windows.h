@@ -57,6 +57,8 @@ struct MemoryWindows {
     // Settings window, hidden; calibrate-on-start off.
     MemoryWindow PrefsWindow{"PrefsWindow", "Settings", false, &log};
     MemoryCheckBox calibOnStart{"calibOnStart", 0, &log};
+    MemoryButton movePlateIN{"movePlateIN", "Plate in", true, &log};
+    MemoryButton movePlateOUT{"movePlateOUT", "Plate out", true, &log};
 };
 
 }  // namespace ui_memory

@@ -25,7 +25,7 @@ TEST_F(ClipboardExport, PutsTheTabSeparatedTextInPlaceOfTheEarlierContent) {
     QGuiApplication::clipboard()->setText("earlier content");
     GuiClipboard gui;
     platform.clipboard = &gui;
-    fillSample(windows);
+    fillSample();
 
     results::copyToClipboard(context());
 
@@ -45,7 +45,7 @@ TEST_F(ClipboardExport, PutsTheTabSeparatedTextInPlaceOfTheEarlierContent) {
 }
 
 TEST_F(ClipboardExport, ClearsFirstThenWritesOnePlainTextItem) {
-    windows.Date.setText(kSampleDate);
+    shown.dateLabel = kSampleDate;
     results::copyToClipboard(context());
     std::string expected;
     for (int r = 0; r < core::kRows; ++r) expected += std::string(12, '\t') + "\r";

@@ -49,13 +49,4 @@ inline std::string sampleText(char separator = ' ') {
     return results::composeResultText(sampleTexts(), separator);
 }
 
-inline void fillSample(ui_memory::MemoryWindows& windows) {
-    for (int r = 0; r < core::kRows; ++r)
-        for (int c = 0; c < core::kColumns; ++c)
-            windows.wells[static_cast<size_t>(r)][static_cast<size_t>(c)].setText(sampleCell(r, c));
-    windows.Date.setText(kSampleDate);
-    windows.MeasFilter.setText(kSampleFilter);
-    windows.RefFilter.setText(kSampleReference);
-}
-
 }  // namespace results_test

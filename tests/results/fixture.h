@@ -45,7 +45,17 @@ protected:
         platform.files = &files;
     }
 
-    results::ResultContext context() const { return {grid, outlets, platform}; }
+    results::ResultContext context() {
+        return {grid, outlets, platform, shown, [this](core::ReadOut read, const std::string& name) {
+                    shown = std::move(read);
+                    results::showLoaded(shown, name, grid, outlets);
+                }};
+    }
+    // The sample read shown in the grid, as after a measurement.
+    void fillSample() {
+        shown = results::readOutFromTexts(sampleTexts());
+        grid.show(shown, outlets);
+    }
     std::string path(const std::string& name) const {
         return folder.filePath(QString::fromStdString(name)).toStdString();
     }
@@ -71,6 +81,7 @@ protected:
     CancellingPrinter printer;
     ui_qt::QtFiles files;
     core::Platform platform;
+    core::ReadOut shown;
 };
 
 }  // namespace results_test

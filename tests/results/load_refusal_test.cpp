@@ -19,7 +19,7 @@ void PrintTo(const Refusal& refusal, std::ostream* out) { *out << refusal.fileNa
 class LoadRefusal : public ResultsFixture, public ::testing::WithParamInterface<Refusal> {};
 
 TEST_P(LoadRefusal, LeavesGridLabelsAndTitleAndSaysWhy) {
-    fillSample(windows);
+    fillSample();
     const std::string file = path(GetParam().fileName);
     GetParam().make(file);
 

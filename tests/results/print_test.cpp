@@ -52,7 +52,7 @@ protected:
 };
 
 TEST_F(Printing, CancelledPrintShowsButtonsAndFrameAgain) {
-    fillSample(windows);
+    fillSample();
     windows.log.clear();
     CallLog atPrint;
     printer.whilePrinting = [&] { atPrint = windows.log; };
@@ -69,7 +69,7 @@ TEST_F(Printing, CancelledPrintShowsButtonsAndFrameAgain) {
 }
 
 TEST_F(Printing, PdfIsOneLandscapePageWithValuesAndLabelsButNoButtons) {
-    fillSample(windows);
+    fillSample();
     windows.log.clear();
     ui_qt::QtPrinter pdfPrinter(nullptr, pdf("page.pdf"));
     platform.printer = &pdfPrinter;

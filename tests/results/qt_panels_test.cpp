@@ -35,7 +35,7 @@ protected:
 };
 
 TEST_F(QtFileDialogs, SaveThenLoadRestoresTheGridAndTitlesTheWindow) {
-    fillSample(windows);
+    fillSample();
     results::saveData(context());
     QFileDialog* save = panel("savePanel");
     ASSERT_NE(save, nullptr);

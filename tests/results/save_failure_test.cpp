@@ -17,7 +17,7 @@ namespace {
 class SaveFailure : public ResultsFixture {
 protected:
     void expectRefused(const std::string& target, const std::string& reason) {
-        fillSample(windows);
+        fillSample();
         save(target);
         ASSERT_EQ(alerts().size(), 1u);
         EXPECT_EQ(alerts()[0].message, "Could not save");

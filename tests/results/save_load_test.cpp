@@ -50,7 +50,7 @@ protected:
 };
 
 TEST_F(SaveLoad, RoundTripKeepsEveryFieldAtItsFixedPosition) {
-    fillSample(windows);
+    fillSample();
     save(path("Measurement.txt"));
     ASSERT_EQ(services.panels.begun.size(), 1u);
     EXPECT_EQ(services.panels.begun[0].kind, ui_memory::MemoryPanels::Kind::Save);
@@ -81,16 +81,16 @@ TEST_F(SaveLoad, RoundTripKeepsEveryFieldAtItsFixedPosition) {
 }
 
 TEST_F(SaveLoad, SaveWritesTheTextTakenWhenTheButtonWasPressed) {
-    fillSample(windows);
+    fillSample();
     results::saveData(context());
-    cell(0, 0).setText(" 9.999");   // a measurement arrives while the panel is open
+    shown.well(0, 0).text = " 9.999";   // a measurement arrives while the panel is open
     ASSERT_TRUE(services.panels.choose(path("snapshot.txt")));
     EXPECT_EQ(readFile(path("snapshot.txt")).substr(0, 6), sampleCell(0, 0));
 }
 
 TEST_F(SaveLoad, SaveReplacesAnExistingFile) {
     writeFile(path("Measurement.txt"), std::string(5000, 'o'));
-    fillSample(windows);
+    fillSample();
     save(path("Measurement.txt"));
     EXPECT_EQ(readFile(path("Measurement.txt")), sampleText());
     EXPECT_TRUE(alerts().empty());
@@ -105,7 +105,7 @@ TEST_F(SaveLoad, EmptyGridSavesEightRowsOfTwelveBlanks) {
 }
 
 TEST_F(SaveLoad, CancelledPanelsChangeNothing) {
-    fillSample(windows);
+    fillSample();
     results::saveData(context());
     ASSERT_TRUE(services.panels.cancel());
     EXPECT_TRUE(QDir(folder.path()).isEmpty());
@@ -119,8 +119,8 @@ TEST_F(SaveLoad, CancelledPanelsChangeNothing) {
 }
 
 TEST_F(SaveLoad, CarriageReturnPlusLineFeedShiftsTheFieldsFromTheSecondLineOn) {
-    fillSample(windows);
-    std::string text = results::buildResultText(grid, outlets, ' ');
+    fillSample();
+    std::string text = results::buildResultText(shown, ' ');
     std::string crlf;
     for (char ch : text) crlf += ch == '\r' ? std::string("\r\n") : std::string(1, ch);
 
@@ -131,8 +131,8 @@ TEST_F(SaveLoad, CarriageReturnPlusLineFeedShiftsTheFieldsFromTheSecondLineOn) {
 }
 
 TEST_F(SaveLoad, ACellOfOtherWidthShiftsEveryLaterField) {
-    fillSample(windows);
-    cell(0, 0).setText("1.5000000");
+    fillSample();
+    shown.well(0, 0).text = "1.5000000";
     save(path("wide.txt"));
     expectCutAtFixedPositions(readFile(path("wide.txt")));
     EXPECT_EQ(cell(0, 0).text(), "1.5000");
@@ -140,7 +140,7 @@ TEST_F(SaveLoad, ACellOfOtherWidthShiftsEveryLaterField) {
 }
 
 TEST_F(SaveLoad, LoadShowsTheWindowTitledWithTheFileName) {
-    fillSample(windows);
+    fillSample();
     save(path("plate 7.result.txt"));
     windows.measurement.setVisible(false);
     load(path("plate 7.result.txt"));
@@ -155,7 +155,8 @@ TEST(SaveLoadWithoutColumnLists, SaveLoadAndCopyDoNothing) {
     ui_memory::MemoryPlatform services;
     services.clipboard.text = "earlier content";
     const core::Platform platform = services.platform();
-    const results::ResultContext context{grid, outlets, platform};
+    const core::ReadOut shown;
+    const results::ResultContext context{grid, outlets, platform, shown, {}};
 
     results::saveData(context);
     results::loadData(context);
@@ -164,7 +165,7 @@ TEST(SaveLoadWithoutColumnLists, SaveLoadAndCopyDoNothing) {
     EXPECT_TRUE(services.clipboard.calls.empty());
     EXPECT_EQ(services.clipboard.text, "earlier content");
     // The builder itself stays inside the empty lists.
-    EXPECT_EQ(results::buildResultText(grid, outlets, ' ').size(), 8u * 13u + 4u);
+    EXPECT_EQ(results::buildResultText(shown, ' ').size(), 8u * 13u + 4u);
 }
 
 }  // namespace

@@ -50,43 +50,58 @@ PlateFields sample() {
 }
 }  // namespace
 
-TEST(SingleReadout, ColumnMajorCells) {
-    const auto cells = parseSingleReadout(testing_support::singleReadout(sample()));
-    ASSERT_TRUE(cells);
-    EXPECT_EQ((*cells)[0][0], " 0.000");
-    EXPECT_EQ((*cells)[0][7], " 0.007");
-    EXPECT_EQ((*cells)[8][6], " 0.806");   // G9
-    EXPECT_EQ((*cells)[11][7], "-0.123");  // H12
+TEST(SingleReadout, ColumnMajorFieldsIntoTheWellsWithCountsValuesAndTexts) {
+    const std::string reply = testing_support::singleReadout(sample());
+    const auto read = decodeSingleReadout(reply);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->well(0, 0).text, " 0.000");
+    EXPECT_EQ(read->well(7, 0).text, " 0.007");
+    EXPECT_EQ(read->well(6, 8).text, " 0.806");   // G9
+    EXPECT_EQ(read->well(6, 8).measurement, 806);
+    EXPECT_EQ(read->well(7, 11).text, "-0.123");  // H12
+    EXPECT_EQ(read->well(7, 11).measurement, -123);
+    EXPECT_DOUBLE_EQ(*read->well(7, 11).value, -0.123);
+    EXPECT_FALSE(read->well(7, 11).reference);
+    EXPECT_FALSE(read->isDual());
+    EXPECT_EQ(read->raw, reply);
 }
 
 TEST(SingleReadout, StaleTextBeforeTheReplyIsSkipped) {
-    const auto plain = parseSingleReadout(testing_support::singleReadout(sample()));
-    const auto shifted = parseSingleReadout(testing_support::singleReadout(sample(), "RSer18\rMNer03\r"));
+    const auto plain = decodeSingleReadout(testing_support::singleReadout(sample()));
+    const auto shifted = decodeSingleReadout(testing_support::singleReadout(sample(), "RSer18\rMNer03\r"));
+    ASSERT_TRUE(plain);
     ASSERT_TRUE(shifted);
-    EXPECT_EQ(*plain, *shifted);
+    for (int i = 0; i < core::kWells; ++i) {
+        EXPECT_EQ(plain->wells[i].text, shifted->wells[i].text);
+        EXPECT_EQ(plain->wells[i].measurement, shifted->wells[i].measurement);
+    }
+    EXPECT_EQ(shifted->raw.substr(0, 6), "RNer00");
 }
 
 TEST(SingleReadout, ShortOrGarbledIsRefused) {
     const std::string whole = testing_support::singleReadout(sample());
-    EXPECT_FALSE(parseSingleReadout(whole.substr(0, 660)));
+    EXPECT_FALSE(decodeSingleReadout(whole.substr(0, 660)));
     std::string garbled = whole;
     garbled[21 + 54 * 4 + 6 * 2 + 1] = 'x';
-    EXPECT_FALSE(parseSingleReadout(garbled));
-    EXPECT_FALSE(parseSingleReadout("RNer00\r"));
+    EXPECT_FALSE(decodeSingleReadout(garbled));
+    EXPECT_FALSE(decodeSingleReadout("RNer00\r"));
 }
 
 TEST(DualReadout, DifferencesAndSigns) {
-    const auto cells = parseDualReadout(testing_support::dualReadout(sample()));
-    ASSERT_TRUE(cells);
-    EXPECT_EQ((*cells)[0][1], " 0.000");   // "-0000" minus 0
-    EXPECT_EQ((*cells)[11][7], " 1.284");  // 1234 − (−50)
-    EXPECT_EQ((*cells)[5][3], " 0.503");
+    const auto read = decodeDualReadout(testing_support::dualReadout(sample()));
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->well(1, 0).text, " 0.000");   // "-0000" minus 0
+    EXPECT_EQ(read->well(7, 11).text, " 1.284");  // 1234 − (−50)
+    EXPECT_EQ(read->well(7, 11).measurement, 1234);
+    EXPECT_EQ(read->well(7, 11).reference, -50);
+    EXPECT_DOUBLE_EQ(*read->well(7, 11).value, 1.284);
+    EXPECT_EQ(read->well(3, 5).text, " 0.503");
 }
 
 TEST(DualReadout, ShortIsRefused) {
     const std::string whole = testing_support::dualReadout(sample());
-    EXPECT_FALSE(parseDualReadout(whole.substr(0, 1266)));
-    EXPECT_TRUE(parseDualReadout(whole.substr(0, 1267)));
+    EXPECT_FALSE(decodeDualReadout(whole.substr(0, 1266)));
+    EXPECT_TRUE(decodeDualReadout(whole.substr(0, 1267)));
 }
 
 TEST(DateStamp, LocalTimeTwentyCharacters) {

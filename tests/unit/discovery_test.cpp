@@ -78,7 +78,7 @@ TEST_F(Discovery, ProbeFaultEr18AdoptsToo) {
     start(2);
     reply("RSer18\r", 0);
     EXPECT_EQ(controller->serialPort().get(), &port(0));
-    EXPECT_EQ(MyVariables::replyBuffer(), "RSer18\r") << "a fault reply stays in the buffer";
+    EXPECT_TRUE(MyVariables::replyBuffer().empty()) << "a handled fault reply is not looked at again";
 }
 
 TEST_F(Discovery, CalibOnStartRestoredFromTheStore) {

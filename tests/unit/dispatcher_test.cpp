@@ -93,17 +93,39 @@ TEST_F(Dispatcher, DualFilterRunWithShaking) {
     EXPECT_EQ(windows.RefFilter.text(), "Reference: 620");
 }
 
+// The measurement up to its read-out command.
+#define RUN_TO_READOUT(reference)   \
+    setUpRun(reference);            \
+    reply("YIer00\r");              \
+    reply(reference == std::string("---") ? "MNer00\r" : "MDer00\r"); \
+    sent()
+
 TEST_F(Dispatcher, StaleFaultBeforeRecalibrationReply) {
+    setUpRun("---");
     reply("YIer42\r");
     EXPECT_EQ(alertMessages(), std::vector<std::string>{"Error 42"});
     EXPECT_EQ(sent(), Commands{"PI"});
-    EXPECT_EQ(MyVariables::replyBuffer(), "YIer42\r");
     reply("PIer00\r");
     EXPECT_EQ(sent(), (Commands{"RLsf1", "RLsf2", "RLsf3", "RLsf4", "RLsf5", "RLsf6"}));
     EXPECT_TRUE(MyVariables::replyBuffer().empty());
 }
 
+TEST_F(Dispatcher, AHandledFaultDoesNotHideOrRepeatInTheNextReply) {
+    // A probe fault handled earlier, then a fault at plate initialisation.
+    reply("RSer18\r");
+    setUpRun("---");
+    reply("YIer94\r");
+    EXPECT_EQ(alertMessages(), std::vector<std::string>{"Error 94"});
+    EXPECT_EQ(sent(), Commands{"PI"});
+    // A fault answering the recalibration is its own fault, not the last one again.
+    services.alerts.shown.clear();
+    reply("PIer75\r");
+    EXPECT_EQ(alertMessages(), std::vector<std::string>{"Error 75"});
+    EXPECT_EQ(sent(), Commands{"PI"});
+}
+
 TEST_F(Dispatcher, FirstRowFoundWinsAndTheRestIsLost) {
+    setUpRun("---", "medium");
     reply("SPer00\rMNer00\r");
     EXPECT_EQ(sent(), Commands{"YI"});
     EXPECT_TRUE(MyVariables::replyBuffer().empty());
@@ -116,8 +138,40 @@ TEST_F(Dispatcher, UnrecognisedSuccessIsLoggedAndDiscarded) {
         EXPECT_EQ(services.console.lines.back(), text);
         EXPECT_TRUE(MyVariables::replyBuffer().empty());
     }
+    controller->movePlateOUT();
+    sent();
     reply("RIer00da0\r");
     EXPECT_EQ(sent(), Commands{"OD"});
+}
+
+TEST_F(Dispatcher, RepliesNobodyAskedForAreLoggedAndIgnored) {
+    const std::string readout = testing_support::singleReadout(plate());
+    // While idle: a read-out, a measurement reply, a plate reply.
+    for (const std::string& text : {readout, std::string("MNer00\r"), std::string("YIer00\r")}) {
+        reply(text);
+        EXPECT_TRUE(sent().empty());
+        EXPECT_FALSE(windows.measurement.isVisible());
+        EXPECT_TRUE(windows.MeasureButton.isEnabled());
+        EXPECT_NE(services.console.lines.back().find("not sent"), std::string::npos);
+    }
+    // A second "MNer00" during a run asks for nothing more.
+    setUpRun("---");
+    reply("YIer00\r");
+    sent();
+    reply("MNer00\r");
+    EXPECT_EQ(sent(), Commands{"RN"});
+    reply("MNer00\r");
+    EXPECT_TRUE(sent().empty());
+    reply(readout);
+    EXPECT_EQ(sent(), Commands{"OD"});
+    EXPECT_TRUE(windows.MeasureButton.isEnabled());
+    EXPECT_TRUE(windows.SettingsButton.isEnabled());
+    EXPECT_TRUE(windows.loadButton.isEnabled());
+    // The read-out came once; another copy of it is not a new read.
+    windows.Date.setText("kept");
+    reply(readout);
+    EXPECT_EQ(windows.Date.text(), "kept");
+    EXPECT_TRUE(windows.MeasureButton.isEnabled());
 }
 
 TEST_F(Dispatcher, EachFaultAlertThenRecalibration) {
@@ -139,7 +193,6 @@ TEST_F(Dispatcher, ProbeFaultAfterAdoptionChangesNothingVisible) {
     reply("RSer18\r");
     EXPECT_TRUE(services.alerts.shown.empty());
     EXPECT_TRUE(sent().empty());
-    EXPECT_EQ(MyVariables::replyBuffer(), "RSer18\r");
     // The stale text must not shift the read-out that follows.
     reply("YIer00\r");
     reply("MNer00\r");
@@ -152,7 +205,7 @@ TEST_F(Dispatcher, ProbeFaultAfterAdoptionChangesNothingVisible) {
 
 TEST_F(Dispatcher, IncompleteReadoutKeepsThePreviousGrid) {
     windows.wells[0][0].setText(" 9.999");
-    setUpRun("---");
+    RUN_TO_READOUT("---");
     const std::string whole = testing_support::singleReadout(plate());
     reply(whole.substr(0, 400) + "\r");
     EXPECT_EQ(alertMessages(), std::vector<std::string>{"Incomplete read-out"});
@@ -161,12 +214,32 @@ TEST_F(Dispatcher, IncompleteReadoutKeepsThePreviousGrid) {
     EXPECT_EQ(sent(), Commands{"OD"});
 }
 
+TEST_F(Dispatcher, ADamagedPieceOfTheReadOutEndsTheRead) {
+    const std::string whole = testing_support::singleReadout(plate());
+    struct Case { const char* name; bool lastPiece; };
+    for (const Case c : {Case{"last piece", true}, Case{"middle piece", false}}) {
+        MyVariables::replyBuffer().clear();
+        services.alerts.shown.clear();
+        RUN_TO_READOUT("---");
+        reply(whole.substr(0, 300));
+        if (c.lastPiece) {
+            reply(whole.substr(300, whole.size() - 301) + "\xff\r");
+        } else {
+            reply(whole.substr(300, 100) + "\xff");
+            EXPECT_EQ(alertMessages(), std::vector<std::string>{"Incomplete read-out"}) << c.name;
+            // The rest of the same read-out is dropped, not taken for a fault.
+            reply(whole.substr(400));
+        }
+        EXPECT_EQ(alertMessages(), std::vector<std::string>{"Incomplete read-out"}) << c.name;
+        EXPECT_EQ(sent(), Commands{"OD"}) << c.name;
+        EXPECT_TRUE(windows.MeasureButton.isEnabled()) << c.name;
+        EXPECT_EQ(windows.InitInfo.text(), "") << c.name;
+    }
+}
+
 TEST_F(Dispatcher, NoMeasurementFilterAtPlateReady) {
-    MyVariables::filterWavelengths() = {};
-    reportFilters({"   ", "007", "   ", "   ", "   ", "   "});
     setUpRun("---");
-    EXPECT_EQ(alertMessages(), std::vector<std::string>{"No filter"}) << "doit refuses first";
-    services.alerts.shown.clear();
+    windows.WaveLengthDropButton.removeAllItems();
     reply("YIer00\r");
     EXPECT_EQ(alertMessages(), std::vector<std::string>{"No filter"});
     EXPECT_TRUE(sent().empty());
@@ -174,6 +247,8 @@ TEST_F(Dispatcher, NoMeasurementFilterAtPlateReady) {
 }
 
 TEST_F(Dispatcher, ReplySplitOverChunksIsSeenOnce) {
+    reply("YIer42\r");
+    sent();
     reply("PIer");
     EXPECT_TRUE(sent().empty());
     reply("00\r");

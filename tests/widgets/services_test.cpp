@@ -73,6 +73,27 @@ TEST(QtAlerts, TheDoneButtonAnswers1000) {
     EXPECT_EQ(seen.buttons, QStringList{"done"});
 }
 
+// Only the "done" button means done: Escape or the close control is no answer.
+TEST(QtAlerts, EscapeAndTheCloseControlPressNoButton) {
+    for (const bool escape : {true, false}) {
+        ui_qt::QtAlerts alerts;
+        auto* poll = new QTimer;
+        QObject::connect(poll, &QTimer::timeout, poll, [poll, escape] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || !box->windowHandle() || !box->windowHandle()->isExposed()) return;
+            poll->stop();
+            poll->deleteLater();
+            if (escape)
+                gui::key(box, Qt::Key_Escape);
+            else
+                box->close();
+        });
+        poll->start(10);
+        EXPECT_EQ(alerts.runModal({"Remove and insert Filter now", "", {"done"}}), ui::kDismissedResponse)
+            << (escape ? "Escape" : "close control");
+    }
+}
+
 TEST(QtAlerts, GivenButtonsAnswerByTheirIndex) {
     for (int pressed = 0; pressed < 3; ++pressed) {
         ui_qt::QtAlerts alerts;
