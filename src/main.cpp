@@ -96,6 +96,14 @@ int main(int argc, char** argv) {
         alerts = ui_qt::QtAlerts(windows->mainWindow());
         panels = ui_qt::QtPanels(windows->resultsWindow());
         printer = ui_qt::QtPrinter(windows->resultsWindow());
+        // On screen at once, painted during the probes' pauses; nothing
+        // that sends a reader command is usable before the reader is known.
+        const core::Outlets outlets = windows->outlets();
+        for (ui::Button* b : outlets.filterButtons()) b->setEnabled(false);
+        for (ui::Button* b : {outlets.MeasureButton, outlets.SettingsButton, outlets.loadButton,
+                              outlets.plateInButton, outlets.plateOutButton})
+            b->setEnabled(false);
+        windows->mainWindow()->show();
     });
 
     serial_qt::QtPortRegistry registry;

@@ -66,8 +66,9 @@ Steps Dispatcher::onReply(std::string& buffer, const ReplyInputs& inputs) {
     }
     if (has(buffer, reply::kSuccess)) {
         // The steps may send commands; their replies come in later calls.
+        // The start of the next reply, when a piece brought it along, stays.
         const std::string reply = buffer;
-        buffer.clear();
+        dropHandled(buffer);
         return successReply(reply, inputs);
     }
     Steps steps = faultReply(buffer, inputs);

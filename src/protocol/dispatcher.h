@@ -63,9 +63,9 @@ public:
     // command was sent and not answered yet.
     void commandSent(std::string_view command);
 
-    // Decides on the buffer; empties it after a success reply, and after a
-    // fault reply drops the handled text so the next reply is looked at on
-    // its own.
+    // Decides on the buffer; then drops the replies it held (up to its last
+    // carriage return), so the next reply is looked at on its own and the
+    // start of one that a piece brought along is kept.
     Steps onReply(std::string& buffer, const ReplyInputs& inputs);
 
     // A chunk that was not UTF-8 arrived (`endsReply`: it held a carriage

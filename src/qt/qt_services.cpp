@@ -1,6 +1,9 @@
 #include "qt/qt_services.h"
 
+#include "qt/modal_gate.h"
+
 #include <QClipboard>
+#include <QEventLoop>
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QThread>
@@ -20,11 +23,33 @@ void QtClipboard::writeText(const std::string& text) {
 }
 
 void QtTimers::singleShot(std::chrono::milliseconds delay, std::function<void()> action) {
-    QTimer::singleShot(delay, QCoreApplication::instance(), std::move(action));
+    // A timer that comes due in a pause or under an alert waits like reader data.
+    QTimer::singleShot(delay, QCoreApplication::instance(),
+                       [action = std::move(action)] { ModalGate::instance().deliver(action); });
 }
 
 void QtPause::pause(std::chrono::microseconds duration) {
-    if (duration.count() > 0) QThread::usleep(static_cast<unsigned long>(duration.count()));
+    if (duration.count() <= 0) return;
+    const auto end = std::chrono::steady_clock::now() + duration;
+    if (!QCoreApplication::instance()) {
+        QThread::usleep(static_cast<unsigned long>(duration.count()));
+        return;
+    }
+    // The windows keep painting; reader data, port events and timers wait,
+    // and the operator's input and the test driver are not looked at, until
+    // the pause is over.
+    const ModalGate::Scope held;
+    QEventLoop loop;
+    QTimer wake;
+    wake.setSingleShot(true);
+    wake.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&wake, &QTimer::timeout, &loop, &QEventLoop::quit);
+    for (;;) {
+        const auto left = end - std::chrono::steady_clock::now();
+        if (left <= std::chrono::steady_clock::duration::zero()) break;
+        wake.start(std::chrono::ceil<std::chrono::milliseconds>(left));
+        loop.exec(QEventLoop::ExcludeUserInputEvents | QEventLoop::ExcludeSocketNotifiers);
+    }
 }
 
 void StdoutConsole::line(const std::string& text) { std::cout << text << std::endl; }

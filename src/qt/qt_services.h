@@ -18,7 +18,8 @@ public:
     void singleShot(std::chrono::milliseconds delay, std::function<void()> action) override;
 };
 
-// Blocks the calling (main) thread: the reader dialogue waits this way.
+// Holds up the reader dialogue on the main thread for the whole duration,
+// while the windows go on painting.
 class QtPause : public ui::Pause {
 public:
     void pause(std::chrono::microseconds duration) override;

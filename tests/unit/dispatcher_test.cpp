@@ -246,6 +246,16 @@ TEST_F(Dispatcher, NoMeasurementFilterAtPlateReady) {
     EXPECT_TRUE(windows.MeasureButton.isEnabled());
 }
 
+TEST_F(Dispatcher, TheStartOfTheNextReplyInTheSamePieceIsKept) {
+    setUpRun("---");
+    controller->movePlateIN();
+    sent();
+    reply("CDer00\rY");
+    EXPECT_EQ(MyVariables::replyBuffer(), "Y");
+    reply("Ier00\r");
+    EXPECT_EQ(sent(), Commands{"MNaf405"});
+}
+
 TEST_F(Dispatcher, ReplySplitOverChunksIsSeenOnce) {
     reply("YIer42\r");
     sent();
