@@ -77,3 +77,33 @@ TEST(EndToEnd, StaleProbeFaultAndSmallPiecesDecodeTheSame) {
     EXPECT_EQ(app.grid(), singleGrid(plate));
     EXPECT_EQ(app.request("alert"), "none");
 }
+
+// Filter buttons and plate in/out do nothing while the plate is being read:
+// no command goes into the running dialogue, and the read-out comes whole.
+TEST(EndToEnd, ClicksOnReaderControlsDuringAReadSendNothing) {
+    Scratch scratch;
+    const QString plateFile = scratch.path("plate.txt");
+    Simulator sim(scratch.path("reader"), {"--seed", "5", "--write-plate", plateFile});
+    ASSERT_TRUE(sim.started());
+    Application app({{sim.link()}});
+    ASSERT_TRUE(app.waitForAnswer("state MeasureButton", "enabled=1 visible=1 checked=0"));
+    ASSERT_EQ(app.request("click SettingsButton"), "ok");
+    ASSERT_EQ(app.request("click MeasureButton"), "ok");
+    ASSERT_TRUE(app.waitForAnswer("state MeasNaow", "enabled=1 visible=1 checked=0"));
+    EXPECT_EQ(app.request("set WaveLengthDropButton 450"), "ok");
+    EXPECT_EQ(app.request("set ReferenceWLbutton ---"), "ok");
+    EXPECT_EQ(app.request("set shakingMode ---"), "ok");
+    ASSERT_EQ(app.request("click Doit"), "ok");
+    ASSERT_TRUE(app.waitForAnswer("text InitInfo", "...measuring...", 20s));
+    for (const char* control : {"WL1button", "WL6button", "movePlateIN", "movePlateOUT", "loadButton"}) {
+        EXPECT_EQ(app.request(std::string("state ") + control).rfind("enabled=0", 0), 0u) << control;
+        app.request(std::string("click ") + control);
+    }
+    ASSERT_TRUE(app.waitForAnswer("text MeasFilter", "Filter: 450", 30s));
+    EXPECT_EQ(app.grid(), singleGrid(readPlate(plateFile)));
+    EXPECT_EQ(app.request("alert"), "none");
+    ASSERT_TRUE(app.waitForAnswer("state WL1button", "enabled=1 visible=1 checked=0"));
+    EXPECT_EQ(app.request("state movePlateIN").rfind("enabled=1", 0), 0u);
+    for (const std::string& command : sim.received())
+        EXPECT_TRUE(command.rfind("XSxy", 0) != 0 && command != "CD") << command;
+}
