@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "support/controller_fixture.h"
+#include "results/result_file.h"
+#include "results/result_text.h"
 #include "support/readout_builder.h"
 
 using testing_support::ControllerFixture;
@@ -49,6 +51,13 @@ protected:
     }
 };
 
+// The measurement up to its read-out command.
+#define RUN_TO_READOUT(reference)   \
+    setUpRun(reference);            \
+    reply("YIer00\r");              \
+    reply(reference == std::string("---") ? "MNer00\r" : "MDer00\r"); \
+    sent()
+
 TEST_F(Dispatcher, SingleFilterRunFromPlateToGrid) {
     setUpRun("---");
     EXPECT_FALSE(windows.MeasureButton.isEnabled());
@@ -93,12 +102,61 @@ TEST_F(Dispatcher, DualFilterRunWithShaking) {
     EXPECT_EQ(windows.RefFilter.text(), "Reference: 620");
 }
 
-// The measurement up to its read-out command.
-#define RUN_TO_READOUT(reference)   \
-    setUpRun(reference);            \
-    reply("YIer00\r");              \
-    reply(reference == std::string("---") ? "MNer00\r" : "MDer00\r"); \
-    sent()
+// One record behind every view: what was measured, and what the grid, the
+// result text and the clipboard text show of it.
+TEST_F(Dispatcher, TheReadOutRecordHoldsTheRunAndEveryViewRendersIt) {
+    std::vector<core::ReadOut> observed;
+    controller->addReadOutObserver([&](core::ReadOut& read) {
+        observed.push_back(read);
+        EXPECT_FALSE(windows.measurement.isVisible()) << "observers run before the grid is shown";
+    });
+    services.clock.set(std::chrono::system_clock::from_time_t(1766059200));
+    setUpRun("620", "medium");
+    services.clock.advance(std::chrono::seconds(40));
+    reply("SPer00\r");
+    reply("YIer00\r");
+    reply("MDer00\r");
+    const std::string readout = testing_support::dualReadout(plate());
+    reply(readout);
+
+    ASSERT_EQ(observed.size(), 1u);
+    const core::ReadOut& read = controller->shownReadOut();
+    EXPECT_FALSE(read.failed);
+    EXPECT_EQ(read.measurementFilter, "405");
+    EXPECT_EQ(read.referenceFilter, "620");
+    EXPECT_EQ(read.shaking, (core::Shaking{"medium", 30}));
+    EXPECT_EQ(read.started, std::chrono::system_clock::from_time_t(1766059200));
+    EXPECT_EQ(read.arrived, std::chrono::system_clock::from_time_t(1766059240));
+    EXPECT_EQ(read.port, "ttyUSB0");
+    EXPECT_EQ(read.raw, readout);
+    EXPECT_EQ(read.well(7, 11).measurement, 1117);
+    EXPECT_EQ(read.well(7, 11).reference, 500);
+    const std::string fileText = results::buildResultText(read, ' ');
+    const std::string clipText = results::buildResultText(read, '\t');
+    for (int r = 0; r < core::kRows; ++r)
+        for (int c = 0; c < core::kColumns; ++c) {
+            const std::string& text = read.well(r, c).text;
+            EXPECT_EQ(windows.wells[r][c].text(), text) << core::wellName(r, c);
+            EXPECT_EQ(fileText.substr(results::cellPosition(r, c), 6), text) << core::wellName(r, c);
+            EXPECT_EQ(clipText.substr(results::cellPosition(r, c), 6), text) << core::wellName(r, c);
+        }
+    EXPECT_EQ(windows.Date.text(), read.dateLabel);
+    EXPECT_EQ(fileText.substr(results::kDatePosition, 20), read.dateLabel);
+}
+
+// A read-out that cannot be decoded still reaches the observers, marked as
+// failed, with what arrived.
+TEST_F(Dispatcher, AFailedReadOutReachesTheObserversWithItsText) {
+    std::vector<core::ReadOut> observed;
+    controller->addReadOutObserver([&](core::ReadOut& read) { observed.push_back(read); });
+    RUN_TO_READOUT("---");
+    const std::string cut = testing_support::singleReadout(plate()).substr(0, 300) + "\r";
+    reply(cut);
+    ASSERT_EQ(observed.size(), 1u);
+    EXPECT_TRUE(observed[0].failed);
+    EXPECT_EQ(observed[0].raw, cut);
+    EXPECT_EQ(observed[0].measurementFilter, "405");
+}
 
 TEST_F(Dispatcher, StaleFaultBeforeRecalibrationReply) {
     setUpRun("---");
