@@ -1,6 +1,7 @@
 #include "actions/run_start.h"
 
 #include "core/settings_store.h"
+#include "actions/series_schedule.h"
 #include "protocol/operator_alerts.h"
 #include "protocol/commands.h"
 
@@ -65,16 +66,33 @@ std::vector<Effect> planDoit(const DoitInputs& in) {
     return effects;
 }
 
+core::Shaking shakingOf(const DoitInputs& inputs) {
+    if (inputs.shakingMode == "---") return {};
+    return {inputs.shakingMode, readShakingTime(inputs.shakingTime).value_or(0)};
+}
+
 void doit(core::Host& host) {
     const core::Outlets& o = host.outlets();
     const DoitInputs inputs{o.shakingMode->selectedTitle().value_or(""), o.shakingTime->text(),
                             o.WaveLengthDropButton->selectedTitle(), o.ReferenceWLbutton->selectedTitle()};
+    // Repeated reads: refused before anything else when out of range.
+    core::Repeat repeat;
+    if (o.repeatCount && o.repeatInterval) {
+        const bool shakeEvery = o.shakeEveryRead && o.shakeEveryRead->state() == 1;
+        const auto read = readRepeat(o.repeatCount->text(), o.repeatInterval->text(), shakeEvery);
+        if (!read) {
+            host.runAlert(kRepeatError);
+            return;
+        }
+        repeat = *read;
+        host.settings().setString(core::kStoredRepeatCount, std::to_string(repeat.count));
+        host.settings().setString(core::kStoredRepeatInterval, std::to_string(repeat.intervalSeconds));
+        host.settings().setInteger(core::kStoredShakeEveryRead, shakeEvery ? 1 : 0);
+    }
     for (const Effect& e : planDoit(inputs)) {
         switch (e.kind) {
         case Effect::Kind::Send:
-            host.runStarted(inputs.shakingMode == "---"
-                                ? core::Shaking{}
-                                : core::Shaking{inputs.shakingMode, readShakingTime(inputs.shakingTime).value_or(0)});
+            host.runStarted(shakingOf(inputs), repeat);
             host.sendString(e.text);
             break;
         case Effect::Kind::SetStatus: o.InitInfo->setText(e.text); break;

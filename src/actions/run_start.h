@@ -38,6 +38,9 @@ std::string shakingModeDigit(const std::string& title);
 
 std::vector<Effect> planDoit(const DoitInputs& inputs);
 
+// The shaking a run's inputs ask for; none for "---".
+core::Shaking shakingOf(const DoitInputs& inputs);
+
 // The confirm button of the set-up window.
 void doit(core::Host& host);
 

@@ -21,6 +21,12 @@ void checkForStoredSettings(const core::Outlets& o, const core::SettingsStore& s
     restore(*o.ReferenceWLbutton, store, core::kStoredRefWL);
     restore(*o.shakingMode, store, core::kStoredShakeMode);
     if (const auto time = store.stringForKey(core::kStoredShakeTime)) o.shakingTime->setText(*time);
+    if (const auto count = store.stringForKey(core::kStoredRepeatCount); count && o.repeatCount)
+        o.repeatCount->setText(*count);
+    if (const auto interval = store.stringForKey(core::kStoredRepeatInterval); interval && o.repeatInterval)
+        o.repeatInterval->setText(*interval);
+    if (const auto every = store.integerForKey(core::kStoredShakeEveryRead); every && o.shakeEveryRead)
+        o.shakeEveryRead->setState(*every ? 1 : 0);
 }
 
 void findLCs(core::Host& host) {

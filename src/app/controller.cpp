@@ -15,6 +15,7 @@
 #include "protocol/deadlines.h"
 #include "protocol/decoding.h"
 #include "protocol/dispatcher.h"
+#include "core/uuid.h"
 #include "results/result_actions.h"
 
 namespace app {
@@ -158,7 +159,7 @@ void SerialPortDemoController::carryOut(const protocol::Steps& steps, serial::Po
         case Kind::Send: sendString(step.text); break;
         case Kind::Wait: waitSeconds(step.seconds); break;
         case Kind::SetStatus:
-            if (outlets_.InitInfo) outlets_.InitInfo->setText(step.text);
+            if (outlets_.InitInfo) outlets_.InitInfo->setText(statusText(step.text));
             break;
         case Kind::AdoptPort: hasFoundAReaderWithSerialport(port); break;
         case Kind::CheckFilters: findLCs(); break;
@@ -167,7 +168,18 @@ void SerialPortDemoController::carryOut(const protocol::Steps& steps, serial::Po
             break;
         case Kind::ShowReadOut: showReadOut(*step.readOut); break;
         case Kind::ReadOutFailed: readOutFailed(step.text); break;
-        case Kind::Alert: runAlert(step.alert); break;
+        case Kind::Alert:
+            if (series_.active) {
+                // A fault ends the series; the reads before it are kept.
+                ui::Alert alert = step.alert;
+                alert.informative += "\n(In read " + std::to_string(series_.cycle) + " of " +
+                                     std::to_string(series_.repeat.count) + "; the reads before it are kept.)";
+                endSeries();
+                runAlert(alert);
+            } else {
+                runAlert(step.alert);
+            }
+            break;
         case Kind::Idle: setIdle(true); break;
         case Kind::Log: consoleLine(step.text); break;
         }
@@ -201,16 +213,19 @@ void SerialPortDemoController::notifyReadOut(core::ReadOut& read) {
 
 void SerialPortDemoController::showReadOut(core::ReadOut read) {
     describeRun(read);
+    describeCycle(read);
     notifyReadOut(read);
     if (outlets_.measurement) outlets_.measurement->setVisible(true);
-    setIdle(true);
+    setIdle(!seriesContinues());
     shown_ = std::move(read);
     grid_.show(shown_, outlets_);
+    if (series_.active) afterSeriesRead();
 }
 
 void SerialPortDemoController::readOutFailed(const std::string& raw) {
     core::ReadOut read;
     describeRun(read);
+    describeCycle(read);
     read.failed = true;
     read.raw = raw;
     notifyReadOut(read);
@@ -290,9 +305,19 @@ void SerialPortDemoController::sendString(const std::string& command) {
     armDeadline();
 }
 
-void SerialPortDemoController::runStarted(const core::Shaking& shaking) {
+void SerialPortDemoController::runStarted(const core::Shaking& shaking, const core::Repeat& repeat) {
     runShaking_ = shaking;
     runStarted_ = now();
+    if (series_.active) return;   // a later read of the series
+    if (repeat.count > 1) {
+        series_ = Series{true, core::newUuid(), repeat, 1, runStarted_, 0.0, false, false, series_.generation + 1};
+        if (outlets_.seriesProgress) {
+            outlets_.seriesProgress->setRange(0, repeat.count);
+            outlets_.seriesProgress->setValue(0);
+            outlets_.seriesProgress->setVisible(true);
+        }
+        if (outlets_.StopButton) outlets_.StopButton->setEnabled(true);
+    }
 }
 
 void SerialPortDemoController::setIdle(bool idle) {

@@ -61,7 +61,7 @@ public:
     std::vector<ui::Button*>& WLbuttons() override { return WLbuttons_; }
     core::SettingsStore& settings() override;
     void checkForStoredSettings() override;
-    void runStarted(const core::Shaking& shaking) override;
+    void runStarted(const core::Shaking& shaking, const core::Repeat& repeat) override;
 
     void hasFoundAReaderWithSerialport(serial::Port& port);
     // Flips MeasureButton, SettingsButton and loadButton, each by itself.
@@ -82,6 +82,7 @@ public:
     void settingsButtonClick() override;
     void filterButtonClick(int position) override;
     void loadData() override;
+    void stopSeries() override;
     void saveData() override;
     void copyToClipboard() override;
     void printMeas() override;
@@ -115,6 +116,25 @@ private:
     void describeRun(core::ReadOut& read) const;
     void notifyReadOut(core::ReadOut& read);
     void armDeadline();
+    // Repeated reads.
+    struct Series {
+        bool active = false;
+        std::string id;
+        core::Repeat repeat;
+        int cycle = 0;   // the read under way or just done, 1 … count
+        std::chrono::system_clock::time_point start{};
+        double lateSeconds = 0.0;
+        bool stopRequested = false;
+        bool waiting = false;   // between two reads
+        unsigned generation = 0;
+    };
+    bool seriesContinues() const;
+    void describeCycle(core::ReadOut& read) const;
+    void afterSeriesRead();
+    void startCycle(unsigned generation);
+    void showCountdown(unsigned generation);
+    void endSeries();
+    std::string statusText(const std::string& text) const;
     void deadlinePassed(protocol::WaitingStep step, unsigned generation);
     void searchDeadlinePassed();
     // Every probed port but `keep` is closed and no longer reports here.
@@ -140,6 +160,7 @@ private:
     core::Shaking runShaking_;
     std::chrono::system_clock::time_point runStarted_{};
     protocol::WaitingStep armedStep_{};
+    Series series_;
     unsigned deadlineGeneration_ = 0;
 };
 

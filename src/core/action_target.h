@@ -11,6 +11,8 @@ public:
     virtual void settingsButtonClick() = 0;
     virtual void filterButtonClick(int position) = 0;   // 1 … 6
     virtual void loadData() = 0;
+    // Ends a series of repeated reads after the read under way.
+    virtual void stopSeries() = 0;
     // Results window
     virtual void saveData() = 0;
     virtual void copyToClipboard() = 0;

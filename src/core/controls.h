@@ -62,6 +62,15 @@ public:
     virtual void setTitle(const std::string& title) = 0;
 };
 
+// A bar that shows how far a longer task has come.
+class Progress {
+public:
+    virtual ~Progress() = default;
+    virtual void setVisible(bool visible) = 0;
+    virtual void setRange(int minimum, int maximum) = 0;
+    virtual void setValue(int value) = 0;
+};
+
 enum class BorderType { None = 0, Groove = 3 };
 
 class Box {

@@ -27,8 +27,8 @@ public:
     virtual std::vector<ui::Button*>& WLbuttons() = 0;
     virtual core::SettingsStore& settings() = 0;
     virtual void checkForStoredSettings() = 0;
-    // The set-up window's Start sent the run's first command.
-    virtual void runStarted(const core::Shaking& shaking) = 0;
+    // The set-up window's Start is about to send the run's first command.
+    virtual void runStarted(const core::Shaking& shaking, const core::Repeat& repeat) = 0;
 };
 
 }  // namespace core

@@ -22,6 +22,9 @@ struct Outlets {
     ui::Button* loadButton = nullptr;
     ui::TextCell* InitInfo = nullptr;
     ui::Window* window = nullptr;
+    // A series of repeated reads: stop it, and how far it has come.
+    ui::Button* StopButton = nullptr;
+    ui::Progress* seriesProgress = nullptr;
 
     // Results window
     ui::Window* measurement = nullptr;
@@ -42,6 +45,10 @@ struct Outlets {
     ui::PopUp* shakingMode = nullptr;
     ui::TextCell* shakingTime = nullptr;
     ui::Button* Doit = nullptr;
+    // Repeated reads: how many, how far apart, shaking before each.
+    ui::TextCell* repeatCount = nullptr;
+    ui::TextCell* repeatInterval = nullptr;
+    ui::CheckBox* shakeEveryRead = nullptr;
 
     // Settings window
     ui::Window* PrefsWindow = nullptr;

@@ -25,6 +25,16 @@ struct Shaking {
     bool operator==(const Shaking&) const = default;
 };
 
+// A measurement repeated on a schedule: `count` reads, one every
+// `intervalSeconds` from the start of the first (0: as fast as the reader
+// allows), shaking before every read or only before the first.
+struct Repeat {
+    int count = 1;
+    int intervalSeconds = 0;
+    bool shakeEveryRead = false;
+    bool operator==(const Repeat&) const = default;
+};
+
 struct ReadOut {
     enum class Source { Reader, File };
     Source source = Source::Reader;
@@ -57,6 +67,7 @@ struct ReadOut {
     std::string seriesId;
     int cycle = 0;                 // 1 … N within a series, 0 for a single read
     double elapsedSeconds = 0.0;   // since the series started
+    double lateSeconds = 0.0;      // how far past its planned start the read began
 
     bool isDual() const { return !referenceFilter.empty(); }
     const WellReading& well(int row, int column) const { return wells[static_cast<size_t>(wellIndex(row, column))]; }

@@ -7,6 +7,7 @@
 #include <QHBoxLayout>
 #include <QKeySequence>
 #include <QLabel>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QShortcut>
 #include <QVBoxLayout>
@@ -62,8 +63,19 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent) {
     addShortcut(this, QKeySequence::Open, loadButton, QStringLiteral("Load a result file"));
     addShortcut(this, QKeySequence(Qt::CTRL | Qt::Key_Comma), settingsButton, QStringLiteral("Show or hide the settings"));
 
+    // A series of repeated reads: how far it has come, and its end.
+    stopButton = new QPushButton(QStringLiteral("S&top"), this);
+    stopButton->setObjectName(QStringLiteral("StopButton"));
+    stopButton->setToolTip(QStringLiteral("End the series after the read under way"));
+    stopButton->setEnabled(false);
+    nameAfterLabel(stopButton);
+    seriesProgress = named(new QProgressBar(this), "seriesProgress", QStringLiteral("Series progress"));
+    seriesProgress->setFormat(QStringLiteral("%v of %m reads"));
+    seriesProgress->setVisible(false);
+
     auto* actions = new QHBoxLayout;
     actions->addWidget(measureButton);
+    actions->addWidget(stopButton);
     actions->addWidget(loadButton);
     actions->addStretch(1);
     actions->addWidget(settingsButton);
@@ -85,10 +97,12 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent) {
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(filters);
     layout->addLayout(actions);
+    layout->addWidget(seriesProgress);
     layout->addStretch(1);
     layout->addWidget(statusFrame);
 
-    setTabOrder(measureButton, loadButton);
+    setTabOrder(measureButton, stopButton);
+    setTabOrder(stopButton, loadButton);
     setTabOrder(loadButton, settingsButton);
     setTabOrder(settingsButton, filterButtons[0]);
     for (size_t i = 1; i < filterButtons.size(); ++i) setTabOrder(filterButtons[i - 1], filterButtons[i]);

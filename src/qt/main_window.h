@@ -6,6 +6,7 @@
 #include <functional>
 
 class QLabel;
+class QProgressBar;
 class QPushButton;
 
 namespace ui_qt {
@@ -20,6 +21,8 @@ public:
     QPushButton* loadButton = nullptr;              // loadButton
     QPushButton* settingsButton = nullptr;          // SettingsButton
     QLabel* initInfo = nullptr;                     // InitInfo
+    QPushButton* stopButton = nullptr;              // StopButton
+    QProgressBar* seriesProgress = nullptr;         // seriesProgress
 
     // Runs when the operator closes the window (its close control or the
     // Quit keys); the window then closes.

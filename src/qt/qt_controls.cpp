@@ -1,5 +1,8 @@
 #include "qt/qt_controls.h"
 
+#include <QProgressBar>
+#include <QSpinBox>
+
 #include <algorithm>
 
 #include <QAbstractButton>
@@ -31,6 +34,30 @@ std::string LabelCell::text() const { return label_ ? s(label_->text()) : std::s
 
 void LabelCell::setText(const std::string& text) {
     if (label_) label_->setText(q(text));
+}
+
+SpinBoxCell::SpinBoxCell(QSpinBox* box) : box_(box) {}
+
+std::string SpinBoxCell::text() const { return box_ ? std::to_string(box_->value()) : std::string(); }
+
+void SpinBoxCell::setText(const std::string& text) {
+    bool ok = false;
+    const int value = q(text).trimmed().toInt(&ok);
+    if (box_ && ok) box_->setValue(value);
+}
+
+ProgressAdapter::ProgressAdapter(QProgressBar* bar) : bar_(bar) {}
+
+void ProgressAdapter::setVisible(bool visible) {
+    if (bar_) bar_->setVisible(visible);
+}
+
+void ProgressAdapter::setRange(int minimum, int maximum) {
+    if (bar_) bar_->setRange(minimum, maximum);
+}
+
+void ProgressAdapter::setValue(int value) {
+    if (bar_) bar_->setValue(value);
 }
 
 LineEditCell::LineEditCell(QLineEdit* edit) : edit_(edit) {}

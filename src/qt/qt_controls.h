@@ -11,6 +11,8 @@ class QComboBox;
 class QFrame;
 class QLabel;
 class QLineEdit;
+class QProgressBar;
+class QSpinBox;
 class QWidget;
 
 namespace ui_qt {
@@ -23,6 +25,29 @@ public:
 
 private:
     QPointer<QLabel> label_;
+};
+
+// A number field: its text is the number shown; a text that is no number
+// leaves it as it is.
+class SpinBoxCell : public ui::TextCell {
+public:
+    explicit SpinBoxCell(QSpinBox* box);
+    std::string text() const override;
+    void setText(const std::string& text) override;
+
+private:
+    QPointer<QSpinBox> box_;
+};
+
+class ProgressAdapter : public ui::Progress {
+public:
+    explicit ProgressAdapter(QProgressBar* bar);
+    void setVisible(bool visible) override;
+    void setRange(int minimum, int maximum) override;
+    void setValue(int value) override;
+
+private:
+    QPointer<QProgressBar> bar_;
 };
 
 class LineEditCell : public ui::TextCell {

@@ -47,6 +47,8 @@ QtWindows::QtWindows()
     o.MeasureButton = button(main_->measureButton);
     o.loadButton = button(main_->loadButton);
     o.InitInfo = label(main_->initInfo);
+    o.StopButton = button(main_->stopButton);
+    o.seriesProgress = keep<ui::Progress, ProgressAdapter>(progresses_, main_->seriesProgress);
     o.window = window(main_.get());
 
     o.measurement = window(results_.get());
@@ -66,6 +68,9 @@ QtWindows::QtWindows()
     o.shakingMode = popUp(setup_->shakingMode);
     o.shakingTime = keep<ui::TextCell, LineEditCell>(cells_, setup_->shakingTime);
     o.Doit = button(setup_->doit);
+    o.repeatCount = keep<ui::TextCell, SpinBoxCell>(cells_, setup_->repeatCount);
+    o.repeatInterval = keep<ui::TextCell, SpinBoxCell>(cells_, setup_->repeatInterval);
+    o.shakeEveryRead = keep<ui::CheckBox, CheckBoxAdapter>(checkBoxes_, setup_->shakeEveryRead);
 
     o.PrefsWindow = window(settings_);
     o.calibOnStart = keep<ui::CheckBox, CheckBoxAdapter>(checkBoxes_, settings_->calibOnStart);
@@ -94,6 +99,7 @@ void QtWindows::connectActions(core::ActionTarget& target) {
     on(main_->measureButton, [t] { t->Measure(); });
     on(main_->settingsButton, [t] { t->settingsButtonClick(); });
     on(main_->loadButton, [t] { t->loadData(); });
+    on(main_->stopButton, [t] { t->stopSeries(); });
 
     on(results_->saveButton, [t] { t->saveData(); });
     on(results_->copyButton, [t] { t->copyToClipboard(); });

@@ -57,6 +57,7 @@ private:
     std::vector<std::unique_ptr<ui::CheckBox>> checkBoxes_;
     std::vector<std::unique_ptr<ui::Window>> windows_;
     std::vector<std::unique_ptr<ui::Box>> boxes_;
+    std::vector<std::unique_ptr<ui::Progress>> progresses_;
     core::Outlets outlets_;
     bool connected_ = false;
 };

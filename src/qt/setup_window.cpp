@@ -1,5 +1,6 @@
 #include "qt/setup_window.h"
 
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -9,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QVBoxLayout>
 
 #include "qt/widget_helpers.h"
@@ -64,6 +66,37 @@ SetupWindow::SetupWindow(QWidget* parent) : QDialog(parent) {
     form->addRow(modeLabel, shakingMode);
     form->addRow(timeLabel, time);
 
+    // Repeated reads: N reads, one every T seconds from the start of the first.
+    repeatCount = named(new QSpinBox(this), "repeatCount", QStringLiteral("Number of reads"));
+    repeatCount->setRange(1, 1000);
+    repeatCount->setValue(1);
+    repeatCount->setToolTip(QStringLiteral("1 reads the plate once"));
+    repeatInterval = named(new QSpinBox(this), "repeatInterval", QStringLiteral("Seconds between reads"));
+    repeatInterval->setRange(0, 86400);
+    repeatInterval->setSuffix(QStringLiteral(" s"));
+    repeatInterval->setToolTip(QStringLiteral("0 reads again as soon as the reader allows"));
+    shakeEveryRead = named(new QCheckBox(QStringLiteral("Shake &before every read"), this), "shakeEveryRead",
+                           QStringLiteral("Shake before every read"));
+    shakeEveryRead->setToolTip(QStringLiteral("Otherwise the plate is shaken only before the first read"));
+    auto* repeat = new QHBoxLayout;
+    auto* every = new QLabel(QStringLiteral("times, every"), this);
+    repeat->addWidget(repeatCount);
+    repeat->addWidget(every);
+    repeat->addWidget(repeatInterval);
+    repeat->addStretch(1);
+    auto* repeatLabel = new QLabel(QStringLiteral("Re&peat:"), this);
+    repeatLabel->setBuddy(repeatCount);
+    form->addRow(repeatLabel, repeat);
+    form->addRow(QString(), shakeEveryRead);
+    auto followCount = [this, every] {
+        const bool repeating = repeatCount->value() > 1;
+        repeatInterval->setEnabled(repeating);
+        every->setEnabled(repeating);
+        shakeEveryRead->setEnabled(repeating);
+    };
+    connect(repeatCount, &QSpinBox::valueChanged, this, followCount);
+    followCount();
+
     auto* buttons = new QDialogButtonBox(this);
     doit = buttons->addButton(QStringLiteral("&Start"), QDialogButtonBox::AcceptRole);
     doit->setObjectName(QStringLiteral("Doit"));
@@ -94,7 +127,10 @@ SetupWindow::SetupWindow(QWidget* parent) : QDialog(parent) {
     setTabOrder(waveLength, reference);
     setTabOrder(reference, shakingMode);
     setTabOrder(shakingMode, shakingTime);
-    setTabOrder(shakingTime, doit);
+    setTabOrder(shakingTime, repeatCount);
+    setTabOrder(repeatCount, repeatInterval);
+    setTabOrder(repeatInterval, shakeEveryRead);
+    setTabOrder(shakeEveryRead, doit);
     setTabOrder(doit, cancel);
     waveLength->setFocus();
 }

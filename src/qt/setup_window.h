@@ -4,7 +4,9 @@
 #include <QDialog>
 #include <functional>
 
+class QCheckBox;
 class QComboBox;
+class QSpinBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -20,6 +22,9 @@ public:
     QComboBox* reference = nullptr;      // ReferenceWLbutton
     QComboBox* shakingMode = nullptr;    // shakingMode
     QLineEdit* shakingTime = nullptr;    // shakingTime
+    QSpinBox* repeatCount = nullptr;     // repeatCount
+    QSpinBox* repeatInterval = nullptr;  // repeatInterval
+    QCheckBox* shakeEveryRead = nullptr; // shakeEveryRead
     QPushButton* doit = nullptr;         // Doit
     QPushButton* cancel = nullptr;       // cancelButton
 

@@ -43,6 +43,21 @@ private:
     std::string text_;
 };
 
+class MemoryProgress : public ui::Progress, public Named {
+public:
+    explicit MemoryProgress(std::string name = {}, CallLog* log = nullptr) : Named(std::move(name), log) {}
+    void setVisible(bool visible) override { this->visible = visible; }
+    void setRange(int minimum, int maximum) override {
+        this->minimum = minimum;
+        this->maximum = maximum;
+    }
+    void setValue(int value) override { this->value = value; }
+    bool visible = false;
+    int minimum = 0;
+    int maximum = 100;
+    int value = 0;
+};
+
 class MemoryButton : public ui::Button, public Named {
 public:
     explicit MemoryButton(std::string name = {}, std::string title = {}, bool enabled = true, CallLog* log = nullptr)

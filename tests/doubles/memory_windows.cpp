@@ -39,6 +39,11 @@ core::Outlets MemoryWindows::outlets() {
     o.shakingMode = &shakingMode;
     o.shakingTime = &shakingTime;
     o.Doit = &Doit;
+    o.repeatCount = &repeatCount;
+    o.repeatInterval = &repeatInterval;
+    o.shakeEveryRead = &shakeEveryRead;
+    o.StopButton = &StopButton;
+    o.seriesProgress = &seriesProgress;
 
     o.PrefsWindow = &PrefsWindow;
     o.calibOnStart = &calibOnStart;

@@ -32,6 +32,8 @@ struct MemoryWindows {
     MemoryButton loadButton{"loadButton", "Load", true, &log};
     MemoryTextCell InitInfo{"InitInfo", "", &log};
     MemoryWindow window{"window", "Plate Reader", true, &log};
+    MemoryButton StopButton{"StopButton", "Stop", false, &log};
+    MemoryProgress seriesProgress{"seriesProgress", &log};
 
     // Results window, hidden; empty cells and labels; the grid framed.
     MemoryWindow measurement{"measurement", "Results", false, &log};
@@ -53,6 +55,9 @@ struct MemoryWindows {
     MemoryPopUp shakingMode{"shakingMode", {"---", "low", "medium", "high", "wide"}, &log};
     MemoryTextCell shakingTime{"shakingTime", "30", &log};
     MemoryButton Doit{"Doit", "Start", true, &log};
+    MemoryTextCell repeatCount{"repeatCount", "1", &log};
+    MemoryTextCell repeatInterval{"repeatInterval", "0", &log};
+    MemoryCheckBox shakeEveryRead{"shakeEveryRead", 0, &log};
 
     // Settings window, hidden; calibrate-on-start off.
     MemoryWindow PrefsWindow{"PrefsWindow", "Settings", false, &log};

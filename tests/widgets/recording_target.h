@@ -13,6 +13,7 @@ public:
     void settingsButtonClick() override { calls.push_back("settingsButtonClick"); }
     void filterButtonClick(int position) override { calls.push_back("filterButtonClick(" + std::to_string(position) + ")"); }
     void loadData() override { calls.push_back("loadData"); }
+    void stopSeries() override { calls.push_back("stopSeries"); }
     void saveData() override { calls.push_back("saveData"); }
     void copyToClipboard() override { calls.push_back("copyToClipboard"); }
     void printMeas() override { calls.push_back("printMeas"); }

@@ -172,12 +172,16 @@ TEST_F(WindowActions, TabWalksTheSetUpWindowInReadingOrder) {
     setup->findChild<QWidget*>("WaveLengthDropButton")->setFocus();
     setup->findChild<QComboBox*>("shakingMode")->setCurrentIndex(1);   // the time field takes part
     std::vector<std::string> order;
-    for (int i = 0; i < 6; ++i) {
-        order.push_back(QApplication::focusWidget()->objectName().toStdString());
+    for (int i = 0; i < 7; ++i) {
+        QWidget* focus = QApplication::focusWidget();
+        // A number field takes the focus in its text part.
+        if (focus->objectName() == QStringLiteral("qt_spinbox_lineedit")) focus = focus->parentWidget();
+        order.push_back(focus->objectName().toStdString());
         gui::key(setup, Qt::Key_Tab);
     }
+    // With one read the interval and the shaking choice are not used.
     EXPECT_EQ(order, (std::vector<std::string>{"WaveLengthDropButton", "ReferenceWLbutton", "shakingMode",
-                                               "shakingTime", "Doit", "cancelButton"}));
+                                               "shakingTime", "repeatCount", "Doit", "cancelButton"}));
 }
 
 }  // namespace
