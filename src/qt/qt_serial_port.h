@@ -1,10 +1,12 @@
 #pragma once
 // A serial port over QSerialPort. The device is read on a thread of the
 // port's own; every chunk, and every other callback, reaches the delegate on
-// the main thread through the modal gate, in the order it happened.
+// the main thread through the modal gate, in the order it happened. Closing
+// ends that thread without waiting for it.
 #include <QObject>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "link/port.h"
 
@@ -45,6 +47,9 @@ public:
 
 private:
     void startLine();
+    void retireLine(quint64 session);
+    // Waits for the lines that are closing to end.
+    void joinRetired();
     void runOnLine(const std::function<void()>& work);
     // Hands `call` to the delegate on the main thread, unless the port has
     // been closed or reopened since `session` by the time it is due.
@@ -61,6 +66,7 @@ private:
     quint64 session_ = 0;
     QThread* thread_ = nullptr;
     SerialLineWorker* line_ = nullptr;
+    std::vector<QThread*> retired_;
 };
 
 }  // namespace serial_qt
