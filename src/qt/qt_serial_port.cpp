@@ -106,11 +106,7 @@ void QtSerialPort::startLine() {
         }, Qt::QueuedConnection);
     };
     events.received = [this](quint64 session, QByteArray chunk) {
-        QMetaObject::invokeMethod(this, [this, session, chunk] {
-            deliver(session, [this, chunk](serial::PortDelegate& d) {
-                d.onDataReceived(*this, std::string_view(chunk.constData(), size_t(chunk.size())));
-            });
-        }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, [this, session, chunk] { deliverData(session, chunk); }, Qt::QueuedConnection);
     };
     events.failed = [this](quint64 session, serial::PortError error) {
         QMetaObject::invokeMethod(this, [this, session, error] {
@@ -137,6 +133,14 @@ void QtSerialPort::deliver(quint64 session, std::function<void(serial::PortDeleg
     ui_qt::ModalGate::instance().deliver([self, session, call = std::move(call)] {
         if (!self || self->session_ != session || !self->delegate_) return;
         call(*self->delegate_);
+    });
+}
+
+void QtSerialPort::deliverData(quint64 session, const QByteArray& chunk) {
+    QPointer<QtSerialPort> self(this);
+    ui_qt::ModalGate::instance().deliverData(this, session, chunk, [self, session](const QByteArray& bytes) {
+        if (!self || self->session_ != session || !self->delegate_) return;
+        self->delegate_->onDataReceived(*self, std::string_view(bytes.constData(), size_t(bytes.size())));
     });
 }
 

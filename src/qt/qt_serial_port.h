@@ -3,6 +3,7 @@
 // port's own; every chunk, and every other callback, reaches the delegate on
 // the main thread through the modal gate, in the order it happened. Closing
 // ends that thread without waiting for it.
+#include <QByteArray>
 #include <QObject>
 #include <functional>
 #include <string>
@@ -54,6 +55,8 @@ private:
     // Hands `call` to the delegate on the main thread, unless the port has
     // been closed or reopened since `session` by the time it is due.
     void deliver(quint64 session, std::function<void(serial::PortDelegate&)> call);
+    // A received chunk, which the gate may merge with the next while held.
+    void deliverData(quint64 session, const QByteArray& chunk);
     void lineVanished(quint64 session);
 
     std::string path_;
