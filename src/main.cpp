@@ -19,6 +19,7 @@
 #include "qt/qt_services.h"
 #include "qt/qt_settings_store.h"
 #include "qt/qt_windows.h"
+#include "qt/quit_signals.h"
 #include "qt/test_driver.h"
 
 namespace {
@@ -60,8 +61,6 @@ int main(int argc, char** argv) {
     QApplication::setApplicationDisplayName("Plate Reader");
     QApplication::setQuitOnLastWindowClosed(false);
 
-    MyVariables::setSettingsFactory([] { return std::make_unique<ui_qt::QtSettingsStore>(); });
-
     // Built during the first probe's pause (below); the services that
     // belong to a window get it then.
     std::unique_ptr<ui_qt::QtWindows> windows;
@@ -77,6 +76,7 @@ int main(int argc, char** argv) {
     ui_qt::ExitProcess process;
     ui_qt::DbusNotifications notifications;
     ui_qt::QtFiles files;
+    MyVariables::setSettingsFactory(ui_qt::settingsStoreWithAlert(alerts));
 
     core::Platform platform;
     platform.alerts = &alerts;
@@ -108,6 +108,13 @@ int main(int argc, char** argv) {
 
     serial_qt::QtPortRegistry registry;
     app::AppDelegate delegate([] { QCoreApplication::quit(); });
+    // As the Quit command: the main window closes, also during probing or
+    // a pause, once the event loop runs.
+    ui_qt::QuitOnSignals quitOnSignals([&] {
+        if (windows) return void(windows->mainWindow()->close());
+        delegate.applicationShouldTerminate();
+        QCoreApplication::quit();
+    });
 
     // Probing happens here, before the event loop and before the windows
     // are connected; with no port to probe the windows are built after it.

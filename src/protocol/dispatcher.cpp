@@ -1,5 +1,7 @@
 #include "protocol/dispatcher.h"
 
+#include <cctype>
+
 #include "protocol/commands.h"
 #include "protocol/deadlines.h"
 #include "protocol/operator_alerts.h"
@@ -16,6 +18,17 @@ std::string answeredPrefix(std::string_view buffer, std::string_view marker) {
     const size_t at = buffer.find(marker);
     if (at == std::string_view::npos || at < 2) return {};
     return std::string(buffer.substr(at - 2, 2));
+}
+
+// The two letters before a status code "er" + two digits, or "".
+std::string faultPrefix(std::string_view buffer) {
+    for (size_t at = buffer.find("er"); at != std::string_view::npos; at = buffer.find("er", at + 1)) {
+        if (at + 4 > buffer.size() || at < 2) continue;
+        if (std::isdigit(static_cast<unsigned char>(buffer[at + 2])) &&
+            std::isdigit(static_cast<unsigned char>(buffer[at + 3])))
+            return std::string(buffer.substr(at - 2, 2));
+    }
+    return {};
 }
 
 // Drops what has been handled: everything up to the last carriage return.
@@ -149,6 +162,11 @@ Steps Dispatcher::faultReply(const std::string& buffer, const ReplyInputs& input
         // blame the reader for it.
         return {Step::log("Not a reader's reply: " + buffer)};
     }
+    // A fault answers a command: one that answers none still unanswered
+    // (the rest of a burst after an earlier fault, say) is no new fault.
+    const std::string prefix = faultPrefix(buffer);
+    if (prefix.empty() ? outstanding_.empty() : !isOutstanding(prefix))
+        return {Step::log("Ignored a fault reply to no command: " + buffer)};
     // The dialogue starts again from the recalibration.
     outstanding_.clear();
     return {Step::showAlert(*alert), Step::send(command::kRecalibrate)};

@@ -1,6 +1,7 @@
 #pragma once
 // A Unix-domain socket that takes requests a line at a time and answers
-// each with one line, on the main loop. Plain POSIX with socket notifiers,
+// each with one line, on the main loop; the next request is read only once
+// the client has taken the answer. Plain POSIX with socket notifiers,
 // so the program needs no network library for it. The socket is made for
 // the current user only.
 #include <QObject>
@@ -21,14 +22,22 @@ public:
     explicit LocalLineServer(Handler handler, QObject* parent = nullptr);
     ~LocalLineServer() override;
 
-    // Listens at `path`, replacing a stale socket there; false on failure.
+    // The longest request line; a client that sends more is dropped.
+    static constexpr size_t kLineLimit = 64 * 1024;
+
+    // Listens at `path`, replacing a socket left there; refuses a path that
+    // holds anything else. False, with one line on standard error, on failure.
     bool listen(const QString& path);
 
 private:
     struct Client;
     void accept();
     void read(int fd);
+    void write(int fd);
+    void handleLines(int fd);
+    bool flush(int fd);
     void drop(int fd);
+    bool refuse(const std::string& reason);
 
     Handler handler_;
     int listener_ = -1;

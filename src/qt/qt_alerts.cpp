@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <vector>
@@ -52,6 +53,13 @@ int QtAlerts::runModal(const ui::Alert& alert) {
     box.setTextFormat(Qt::PlainText);
     box.setText(alertText(alert.message));
     box.setInformativeText(alertText(alert.informative));
+    // Texts carry file names and the reader's replies, which may look like
+    // markup; the informative label would take them as rich text with links
+    // that open a browser.
+    for (QLabel* label : box.findChildren<QLabel*>()) {
+        label->setTextFormat(Qt::PlainText);
+        label->setOpenExternalLinks(false);
+    }
     box.setWindowModality(Qt::ApplicationModal);
 
     std::vector<QAbstractButton*> buttons;

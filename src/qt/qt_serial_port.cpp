@@ -2,6 +2,8 @@
 
 #include <QPointer>
 #include <QThread>
+#include <algorithm>
+#include <utility>
 
 #include "qt/port_names.h"
 #include "qt/serial_line_worker.h"
@@ -13,18 +15,17 @@ QtSerialPort::QtSerialPort(std::string path, std::string name)
     : path_(std::move(path)), name_(name.empty() ? terminalNameFor(path_) : std::move(name)) {}
 
 QtSerialPort::~QtSerialPort() {
-    if (!thread_) return;
-    runOnLine([this] { line_->close(session_ + 1); });
-    line_->deleteLater();  // on its own thread, as that thread finishes
-    thread_->quit();
-    thread_->wait();
-    delete thread_;
+    retireLine(session_ + 1);
+    joinRetired();
 }
 
 std::string QtSerialPort::stableName() const { return stableNameFor(path_); }
 
 void QtSerialPort::open() {
     if (open_) return;
+    // The device is opened for exclusive use: a line that is still closing
+    // it must be done first.
+    joinRetired();
     startLine();
     const quint64 session = ++session_;
     bool ok = false;
@@ -36,7 +37,36 @@ void QtSerialPort::open() {
 void QtSerialPort::close() {
     const quint64 session = ++session_;
     open_ = false;
-    if (line_) runOnLine([&] { line_->close(session); });
+    retireLine(session);
+}
+
+// The line closes the device on its own thread and that thread ends; the
+// caller does not wait for either (releasing many ports costs it nothing).
+// A later open starts a new line.
+void QtSerialPort::retireLine(quint64 session) {
+    if (!thread_) return;
+    SerialLineWorker* line = std::exchange(line_, nullptr);
+    QThread* thread = std::exchange(thread_, nullptr);
+    retired_.push_back(thread);
+    connect(thread, &QThread::finished, this, [this, thread] {
+        auto it = std::find(retired_.begin(), retired_.end(), thread);
+        if (it == retired_.end()) return;
+        retired_.erase(it);
+        thread->wait();
+        delete thread;
+    }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(line, [line, session] {
+        line->close(session);
+        line->deleteLater();  // as its thread finishes
+        QThread::currentThread()->quit();
+    }, Qt::QueuedConnection);
+}
+
+void QtSerialPort::joinRetired() {
+    for (QThread* thread : std::exchange(retired_, {})) {
+        thread->wait();
+        delete thread;
+    }
 }
 
 bool QtSerialPort::send(std::string_view bytes) {
@@ -76,11 +106,7 @@ void QtSerialPort::startLine() {
         }, Qt::QueuedConnection);
     };
     events.received = [this](quint64 session, QByteArray chunk) {
-        QMetaObject::invokeMethod(this, [this, session, chunk] {
-            deliver(session, [this, chunk](serial::PortDelegate& d) {
-                d.onDataReceived(*this, std::string_view(chunk.constData(), size_t(chunk.size())));
-            });
-        }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, [this, session, chunk] { deliverData(session, chunk); }, Qt::QueuedConnection);
     };
     events.failed = [this](quint64 session, serial::PortError error) {
         QMetaObject::invokeMethod(this, [this, session, error] {
@@ -107,6 +133,14 @@ void QtSerialPort::deliver(quint64 session, std::function<void(serial::PortDeleg
     ui_qt::ModalGate::instance().deliver([self, session, call = std::move(call)] {
         if (!self || self->session_ != session || !self->delegate_) return;
         call(*self->delegate_);
+    });
+}
+
+void QtSerialPort::deliverData(quint64 session, const QByteArray& chunk) {
+    QPointer<QtSerialPort> self(this);
+    ui_qt::ModalGate::instance().deliverData(this, session, chunk, [self, session](const QByteArray& bytes) {
+        if (!self || self->session_ != session || !self->delegate_) return;
+        self->delegate_->onDataReceived(*self, std::string_view(bytes.constData(), size_t(bytes.size())));
     });
 }
 

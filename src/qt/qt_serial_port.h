@@ -1,10 +1,13 @@
 #pragma once
 // A serial port over QSerialPort. The device is read on a thread of the
 // port's own; every chunk, and every other callback, reaches the delegate on
-// the main thread through the modal gate, in the order it happened.
+// the main thread through the modal gate, in the order it happened. Closing
+// ends that thread without waiting for it.
+#include <QByteArray>
 #include <QObject>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "link/port.h"
 
@@ -45,10 +48,15 @@ public:
 
 private:
     void startLine();
+    void retireLine(quint64 session);
+    // Waits for the lines that are closing to end.
+    void joinRetired();
     void runOnLine(const std::function<void()>& work);
     // Hands `call` to the delegate on the main thread, unless the port has
     // been closed or reopened since `session` by the time it is due.
     void deliver(quint64 session, std::function<void(serial::PortDelegate&)> call);
+    // A received chunk, which the gate may merge with the next while held.
+    void deliverData(quint64 session, const QByteArray& chunk);
     void lineVanished(quint64 session);
 
     std::string path_;
@@ -61,6 +69,7 @@ private:
     quint64 session_ = 0;
     QThread* thread_ = nullptr;
     SerialLineWorker* line_ = nullptr;
+    std::vector<QThread*> retired_;
 };
 
 }  // namespace serial_qt

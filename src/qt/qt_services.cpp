@@ -5,6 +5,7 @@
 #include <QClipboard>
 #include <QEventLoop>
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QGuiApplication>
 #include <QThread>
 #include <QTimer>
@@ -52,7 +53,13 @@ void QtPause::pause(std::chrono::microseconds duration) {
     }
 }
 
-void StdoutConsole::line(const std::string& text) { std::cout << text << std::endl; }
+StdoutConsole::StdoutConsole() : stamped_(qEnvironmentVariable(kLogTimeVariable) == QLatin1String("1")) {}
+
+void StdoutConsole::line(const std::string& text) {
+    if (stamped_)
+        std::cout << QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz ")).toStdString();
+    std::cout << text << std::endl;
+}
 
 void ExitProcess::exit(int status) {
     std::cout.flush();

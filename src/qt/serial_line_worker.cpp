@@ -4,6 +4,8 @@
 
 #include <cerrno>
 #include <poll.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 
 #include "qt/line_settings.h"
 #include "qt/port_errors.h"
@@ -18,6 +20,13 @@ constexpr qint64 kWriteSpareMs = 2000;
 
 bool isReadSideError(QSerialPort::SerialPortError error) {
     return error == QSerialPort::ReadError || error == QSerialPort::ResourceError;
+}
+
+// The far end of a pseudo-terminal (a simulated reader, a serial-over-network
+// bridge): Unix98 pty slaves have the majors 136 to 143.
+bool isPseudoTerminal(int fd) {
+    struct stat st {};
+    return ::fstat(fd, &st) == 0 && S_ISCHR(st.st_mode) && major(st.st_rdev) >= 136 && major(st.st_rdev) <= 143;
 }
 }  // namespace
 
@@ -49,14 +58,15 @@ bool SerialLineWorker::open(quint64 session) {
         events_.failed(session_, serial::PortError{Operation::Configure, serial::PortError::Kind::Other, 0, reason, path_});
     events_.opened(session_);
 
-    // Pseudo-terminals have no modem lines; that is no reason to give up
-    // the port, only one error report.
+    // Pseudo-terminals have no modem lines, which is as it should be there
+    // and not worth a line; on a real device it is one error report, and
+    // no reason to give up the port.
     beginCapture();
     const bool dtr = port_.setDataTerminalReady(false);
     const bool rts = port_.setRequestToSend(false);
     const Captured modem = endCapture();
     port_.clearError();
-    if (!dtr || !rts) report(Operation::ModemLines, modem);
+    if ((!dtr || !rts) && !isPseudoTerminal(int(port_.handle()))) report(Operation::ModemLines, modem);
     return true;
 }
 

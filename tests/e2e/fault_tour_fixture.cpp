@@ -168,8 +168,10 @@ e2e::Simulator& FaultTour::startReader(const QStringList& switches) {
     return reader;
 }
 
-e2e::Application& FaultTour::startProgram(const std::vector<e2e::Simulator*>& devices) {
+e2e::Application& FaultTour::startProgram(const std::vector<e2e::Simulator*>& devices,
+                                          const QStringList& extraEnvironment) {
     e2e::Application::Options options;
+    options.extraEnvironment = extraEnvironment;
     for (const e2e::Simulator* device : devices) options.ports << device->link();
     options.programPrefix = qEnvironmentVariable("PLATEREADER_E2E_PREFIX").split(' ', Qt::SkipEmptyParts);
     program_ = std::make_unique<e2e::Application>(options);

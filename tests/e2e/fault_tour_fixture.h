@@ -78,7 +78,8 @@ protected:
     e2e::Simulator& startDevice(const QString& name, const QStringList& switches);
     // The reader, with a seeded plate that its grid checks read back.
     e2e::Simulator& startReader(const QStringList& switches = {});
-    e2e::Application& startProgram(const std::vector<e2e::Simulator*>& devices);
+    e2e::Application& startProgram(const std::vector<e2e::Simulator*>& devices,
+                                   const QStringList& extraEnvironment = {});
 
     // Waits for the end of the filter check at start-up.
     void waitForFilters();

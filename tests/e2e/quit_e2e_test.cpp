@@ -2,6 +2,9 @@
 // and never stops at the "No Reader found" alert, which would hold it open.
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <csignal>
+
 #include "e2e/e2e_checks.h"
 
 using namespace e2e;
@@ -27,7 +30,13 @@ TEST_P(EndToEndQuit, EndsWithStatusZeroAndNoAlert) {
     else
         ASSERT_EQ(app.request("alert"), "none");  // still searching
 
-    ASSERT_EQ(app.request(GetParam().request), "ok");
+    const std::string request = GetParam().request;
+    if (request.rfind("signal ", 0) == 0) {
+        // As a service manager or the terminal's Ctrl+C ends it.
+        ASSERT_EQ(::kill(pid_t(app.process().processId()), request == "signal TERM" ? SIGTERM : SIGINT), 0);
+    } else {
+        ASSERT_EQ(app.request(request), "ok");
+    }
     EXPECT_EQ(app.waitForExit(), 0);
     EXPECT_TRUE(waitForEvent(device, "HANGUP"));
 }
@@ -37,5 +46,36 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(QuitCase{"CloseTheWindowWithTheReader", "close window", "reader"},
                       QuitCase{"CtrlQWithTheReader", "key window Ctrl+Q", "reader"},
                       QuitCase{"CloseTheWindowWhileSearching", "close window", "silent"},
-                      QuitCase{"CtrlQWhileSearching", "key window Ctrl+Q", "silent"}),
+                      QuitCase{"CtrlQWhileSearching", "key window Ctrl+Q", "silent"},
+                      QuitCase{"SigtermWithTheReader", "signal TERM", "reader"},
+                      QuitCase{"SigintWithTheReader", "signal INT", "reader"},
+                      QuitCase{"SigtermWhileSearching", "signal TERM", "silent"}),
     [](const auto& info) { return std::string(info.param.title); });
+
+// SIGTERM while the program waits in the pause after a command: it still
+// ends as Quit does, with the choices just confirmed in the settings file,
+// the reader's port closed and status 0.
+TEST(EndToEndQuitBySignal, DuringAPauseKeepsTheSettings) {
+    Scratch scratch;
+    Simulator reader(scratch.path("reader"));
+    ASSERT_TRUE(reader.started());
+    Application app({.ports = {reader.link()}});
+    ASSERT_TRUE(app.waitForAnswer("text WL4button", "620nm", 30s));
+    ASSERT_TRUE(app.waitForAnswer("state MeasureButton", "enabled=1 visible=1 checked=0"));
+    ASSERT_EQ(app.request("click MeasureButton"), "ok");
+    ASSERT_TRUE(app.waitForAnswer("state MeasNaow", "enabled=1 visible=1 checked=0"));
+    ASSERT_EQ(app.request("set WaveLengthDropButton 620"), "ok");
+    ASSERT_EQ(app.request("set shakingMode high"), "ok");
+    ASSERT_EQ(app.request("set shakingTime 200"), "ok");
+    ASSERT_EQ(app.request("click Doit"), "ok");
+    ASSERT_TRUE(reader.waitForCommand("SPcy200in3", 20s));
+    ASSERT_EQ(::kill(pid_t(app.process().processId()), SIGTERM), 0);
+
+    EXPECT_EQ(app.waitForExit(), 0);
+    EXPECT_TRUE(waitForEvent(reader, "HANGUP"));
+    QFile store(app.configHome() + "/PlateReader/PlateReader.conf");
+    ASSERT_TRUE(store.open(QIODevice::ReadOnly));
+    const QByteArray stored = store.readAll();
+    EXPECT_NE(stored.indexOf("stored%20Measure%20WL=620"), -1) << stored.toStdString();
+    EXPECT_NE(stored.indexOf("stored%20shaketime=200"), -1) << stored.toStdString();
+}

@@ -132,6 +132,14 @@ TEST_P(EndToEndDamagedSettings, ProgramStartsMeasuresAndTakesDamagedKeysAsAbsent
     EXPECT_EQ(shownChoices(app), GetParam().shown);
     ASSERT_EQ(app.request("set shakingMode ---"), "ok");
     ASSERT_EQ(app.request("click Doit"), "ok");
+    if (GetParam().damage == Damage::FolderInItsPlace) {
+        // Nothing can be stored there, and the operator is told once.
+        const auto alert = app.waitForAlert(30s);
+        ASSERT_TRUE(alert);
+        EXPECT_EQ(textsOf(*alert).message, "Could not store the setting");
+        EXPECT_EQ(textsOf(*alert).informative.rfind(path.toStdString() + "\\nIs a directory\\n", 0), 0u) << *alert;
+        ASSERT_EQ(app.request("answer 0"), "ok");
+    }
     EXPECT_TRUE(app.waitForAnswer("text MeasFilter", "Filter: 405", 30s));
     EXPECT_EQ(app.request("alert"), "none");
     EXPECT_TRUE(app.running());
@@ -143,3 +151,38 @@ INSTANTIATE_TEST_SUITE_P(
                       DamageCase{"FolderInItsPlace", Damage::FolderInItsPlace, kUntouched},
                       DamageCase{"WrongTypes", Damage::WrongTypes, {"405", "---", "high", "30"}}),
     [](const auto& info) { return std::string(info.param.title); });
+
+// A configuration folder that cannot be made (its parent is a file): the
+// first value that cannot be stored raises one alert with the path and the
+// reason; the run goes on, later values do not raise it again, and the
+// choices hold for the run.
+TEST(EndToEndSettings, NotStoredSaysSoOnce) {
+    Scratch scratch;
+    Simulator reader(scratch.path("reader"));
+    ASSERT_TRUE(reader.started());
+    {
+        QFile file(scratch.path("notes"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    const QString configHome = scratch.path("notes/config");
+    Application app({.ports = {reader.link()}, .configHome = configHome});
+    ASSERT_TRUE(readerReady(app));
+    ASSERT_TRUE(openSetup(app));
+    ASSERT_EQ(app.request("set WaveLengthDropButton 492"), "ok");
+    ASSERT_EQ(app.request("click Doit"), "ok");
+
+    const auto alert = app.waitForAlert(30s);
+    ASSERT_TRUE(alert);
+    EXPECT_EQ(textsOf(*alert).message, "Could not store the setting");
+    EXPECT_EQ(textsOf(*alert).informative.rfind(storeFile(configHome).toStdString() + "\\nNot a directory\\n", 0), 0u)
+        << *alert;
+    ASSERT_EQ(app.request("answer 0"), "ok");
+    ASSERT_TRUE(app.waitForAnswer("text MeasFilter", "Filter: 492", 30s));
+
+    ASSERT_EQ(app.request("click SettingsButton"), "ok");
+    ASSERT_EQ(app.request("click calibOnStart"), "ok");
+    ASSERT_TRUE(app.waitForLine("calib-start 1 stored"));
+    ASSERT_TRUE(openSetup(app));
+    EXPECT_EQ(shownChoices(app).measure, "492");
+    EXPECT_EQ(app.request("alert"), "none");
+}

@@ -45,8 +45,6 @@ protected:
         port.open();
         ASSERT_TRUE(port.isOpen());
         ASSERT_TRUE(processEventsUntil([&] { return recorder.count(Kind::Opened) == 1; }, 5s));
-        // The pseudo-terminal's missing modem lines come as one error report.
-        processEventsUntil([&] { return recorder.count(Kind::Error) == 1; }, 2s);
         recorder.events.clear();
     }
 
@@ -58,6 +56,18 @@ protected:
     Recorder recorder;
     QtSerialPort port{peer.devicePath()};
 };
+
+// A pseudo-terminal has no modem lines to drop; that is how it is meant to
+// be, so it opens without an error report (and no console line at start).
+TEST_F(SerialPortTest, APseudoTerminalOpensWithoutAnErrorReport) {
+    port.open();
+    ASSERT_TRUE(port.isOpen());
+    ASSERT_TRUE(processEventsUntil([&] { return recorder.count(Kind::Opened) == 1; }, 5s));
+    processEventsFor(500ms);
+    EXPECT_EQ(recorder.count(Kind::Error), 0u);
+    EXPECT_TRUE(port.send("RS\r"));
+    EXPECT_EQ(peer.readExactly(3, 5s), "RS\r");
+}
 
 TEST_F(SerialPortTest, TheDeviceSeesTheReaderLineSettings) {
     // Start from a line unlike the reader's, so every setting must be made.
@@ -105,21 +115,6 @@ TEST_F(SerialPortTest, ASecondOpenerIsRefusedWhileThePortIsOpen) {
     EXPECT_EQ(openAgain(), EBUSY);
     port.close();
     EXPECT_EQ(openAgain(), 0);
-}
-
-TEST_F(SerialPortTest, MissingModemLinesOfAPseudoTerminalAreOneHarmlessError) {
-    port.open();
-    ASSERT_TRUE(processEventsUntil([&] { return recorder.events.size() >= 2; }, 5s));
-    processEventsFor(200ms);
-
-    ASSERT_EQ(recorder.kinds(), (std::vector<Kind>{Kind::Opened, Kind::Error}));
-    const PortError& error = recorder.events[1].error;
-    EXPECT_EQ(error.operation, PortError::Operation::ModemLines);
-    EXPECT_EQ(error.kind, PortError::Kind::Unsupported);
-    EXPECT_EQ(error.path, peer.devicePath());
-    EXPECT_TRUE(port.isOpen());
-    EXPECT_TRUE(port.send("RS\r"));
-    EXPECT_EQ(peer.readExactly(3, 5s), "RS\r");
 }
 
 TEST_F(SerialPortTest, SendPutsExactlyTheBytesOnTheWire) {

@@ -82,6 +82,8 @@ public:
     bool running() const { return process_.state() != QProcess::NotRunning; }
     QProcess& process() { return process_; }
     const QString& configHome() const { return configHome_; }
+    // Where the program's test driver listens.
+    const QString& driverPath() const { return driverPath_; }
     // The 96 cell texts in row-major order.
     std::vector<std::string> grid();
 

@@ -180,6 +180,17 @@ TEST_F(Dispatcher, AHandledFaultDoesNotHideOrRepeatInTheNextReply) {
     reply("PIer75\r");
     EXPECT_EQ(alertMessages(), std::vector<std::string>{"Error 75"});
     EXPECT_EQ(sent(), Commands{"PI"});
+    reply("PIer00\r");
+    sent();
+}
+
+// A reader that repeats its fault raises one alert, not one per copy.
+TEST_F(Dispatcher, ABurstOfFaultRepliesRaisesOneAlert) {
+    setUpRun("---");
+    for (int i = 0; i < 5; ++i) reply("YIer42\r");
+    EXPECT_EQ(alertMessages(), std::vector<std::string>{"Error 42"});
+    EXPECT_EQ(sent(), Commands{"PI"});
+    EXPECT_NE(services.console.lines.back().find("Ignored a fault reply"), std::string::npos);
 }
 
 TEST_F(Dispatcher, FirstRowFoundWinsAndTheRestIsLost) {
@@ -234,8 +245,9 @@ TEST_F(Dispatcher, RepliesNobodyAskedForAreLoggedAndIgnored) {
 
 TEST_F(Dispatcher, EachFaultAlertThenRecalibration) {
     const struct { const char* reply; const char* message; } cases[] = {
-        {"YIer42\r", "Error 42"}, {"SPer75\r", "Error 75"}, {"YIer94\r", "Error 94"}, {"MNer03\r", "MNer03\r"},
+        {"YIer42\r", "Error 42"}, {"PIer75\r", "Error 75"}, {"PIer94\r", "Error 94"}, {"PIer03\r", "PIer03\r"},
     };
+    setUpRun("---");   // each fault answers a command: the first "YI", then each "PI"
     for (const auto& c : cases) {
         MyVariables::replyBuffer().clear();
         services.alerts.shown.clear();
@@ -315,6 +327,7 @@ TEST_F(Dispatcher, TheStartOfTheNextReplyInTheSamePieceIsKept) {
 }
 
 TEST_F(Dispatcher, ReplySplitOverChunksIsSeenOnce) {
+    setUpRun("---");
     reply("YIer42\r");
     sent();
     reply("PIer");

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "link/receive_side.h"
@@ -22,7 +23,8 @@ TEST(ReceiveSide, PiecesWithoutCarriageReturnAreHeld) {
     EXPECT_EQ(receiveChunk(buffer, "0", console), ReceiveOutcome::Held);
     EXPECT_EQ(receiveChunk(buffer, "\r", console), ReceiveOutcome::Complete);
     EXPECT_EQ(buffer, "RSer00\r");
-    EXPECT_EQ(console.lines, (std::vector<std::string>{"-> RSer0", "-> DUMPED", "-> 0", "-> DUMPED", "-> \r"}));
+    // Nothing was dropped, so nothing says so.
+    EXPECT_EQ(console.lines, (std::vector<std::string>{"-> RSer0", "-> 0", "-> \r"}));
 }
 
 TEST(ReceiveSide, AppendsToWhatAFaultLeft) {
@@ -49,6 +51,29 @@ TEST(ReceiveSide, BufferIsBounded) {
     receiveChunk(buffer, "RSer00\r", console);
     EXPECT_LE(buffer.size(), serial::kReplyBufferLimit);
     EXPECT_EQ(buffer.substr(buffer.size() - 7), "RSer00\r");
+    // One line for each chunk that pushed old text out, from the 65th on.
+    EXPECT_EQ(std::count(console.lines.begin(), console.lines.end(), "-> DUMPED"), 200 - 64 + 1);
+}
+
+// A chunk of more than 1 KiB (what a held flood comes as) is logged cut,
+// with its length, never inside a character; the buffer gets all of it.
+TEST(ReceiveSide, LongChunksAreLoggedCut) {
+    struct Row {
+        std::string chunk, line;
+    };
+    const std::string kib(1024, 'a');
+    const std::string euro = "\xE2\x82\xAC";
+    for (const Row& row : {Row{kib, "-> " + kib},
+                           Row{kib + "b", "-> " + kib + "... (1025 bytes)"},
+                           Row{std::string(1023, 'a') + euro, "-> " + std::string(1023, 'a') + "... (1026 bytes)"},
+                           Row{std::string(64 * 1024, 'x') + "\r", "-> " + std::string(1024, 'x') + "... (65537 bytes)"}}) {
+        Lines console;
+        std::string buffer;
+        receiveChunk(buffer, row.chunk, console);
+        ASSERT_FALSE(console.lines.empty());
+        EXPECT_EQ(console.lines.front(), row.line);
+        EXPECT_EQ(buffer.size(), std::min(row.chunk.size(), serial::kReplyBufferLimit));
+    }
 }
 
 TEST(Utf8, Validation) {

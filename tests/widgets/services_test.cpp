@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QMimeData>
@@ -113,6 +114,33 @@ TEST(QtAlerts, CarriageReturnsBreakTheLines) {
     alerts.runModal({"Reader fault\rer42", "first line\rsecond line\r\nthird line", {}});
     EXPECT_EQ(seen.text, "Reader fault\ner42");
     EXPECT_EQ(seen.informative, "first line\nsecond line\nthird line");
+}
+
+// A folder name or a reply that looks like markup is shown as it is, in
+// both texts, and holds no link that would open a browser.
+TEST(QtAlerts, MarkupInTheTextsIsShownAsPlainText) {
+    ui_qt::QtAlerts alerts;
+    Seen seen;
+    const QString folder = QStringLiteral("/tmp/<h1><a href=\"https://example.org\">x</a></h1>");
+    struct LabelSeen {
+        QString text;
+        Qt::TextFormat format;
+        bool links;
+    };
+    std::vector<LabelSeen> labels;
+    answerAlert(seen, QStringLiteral("OK"), [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        for (QLabel* label : box->findChildren<QLabel*>())
+            if (!label->text().isEmpty()) labels.push_back({label->text(), label->textFormat(), label->openExternalLinks()});
+    });
+    alerts.runModal({"<b>Could not save</b>", (folder + "/Measurement.txt\nPermission denied").toStdString(), {}});
+    ASSERT_EQ(labels.size(), 2u);
+    for (const LabelSeen& label : labels) {
+        EXPECT_EQ(label.format, Qt::PlainText) << label.text.toStdString();
+        EXPECT_FALSE(label.links) << label.text.toStdString();
+    }
+    EXPECT_EQ(labels[0].text, "<b>Could not save</b>");
+    EXPECT_EQ(labels[1].text, folder + "/Measurement.txt\nPermission denied");
 }
 
 // Reader data that comes while the alert is open waits until it is closed.

@@ -1,0 +1,92 @@
+// The adopted reader keeps sending while an alert waits for the operator.
+// What arrives meanwhile is held, bounded (64 KiB, the oldest going first),
+// and reaches the dialogue reply by reply when the alert closes: memory
+// stays where it was, and a burst of fault replies raises one alert, not one
+// for every reply.
+#include "e2e/fault_tour_fixture.h"
+#include "support/pty_peer.h"
+#include "support/qt_events.h"
+
+namespace fault_tour {
+namespace {
+
+using testing_support::processEventsFor;
+using testing_support::PtyPeer;
+
+// Reads from the device's end until `text` has come.
+bool waitForText(PtyPeer& peer, const std::string& text, std::chrono::milliseconds limit) {
+    std::string seen;
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (std::chrono::steady_clock::now() < end) {
+        processEventsFor(20ms);
+        seen += peer.readFor(50ms);
+        if (seen.find(text) != std::string::npos) return true;
+    }
+    return false;
+}
+
+class HeldData : public FaultTour {
+protected:
+    // The test plays the reader: it answers the probe, and the first filter
+    // query with a fault, whose alert then stays open.
+    void SetUp() override {
+        ASSERT_TRUE(reader.isOpen());
+        ASSERT_TRUE(reader.linkAt(path("reader")));
+        e2e::Application::Options options;
+        options.ports << QString::fromStdString(path("reader"));
+        options.programPrefix = qEnvironmentVariable("PLATEREADER_E2E_PREFIX").split(' ', Qt::SkipEmptyParts);
+        program_ = std::make_unique<e2e::Application>(options);
+        ASSERT_TRUE(waitForText(reader, "RS\r", patience(10s)));
+        ASSERT_TRUE(reader.write("RSer00\r"));
+        ASSERT_TRUE(waitForText(reader, "RLsf1\r", patience(10s)));
+        ASSERT_TRUE(reader.write("RLer42\r"));
+        first = openAlert();
+        ASSERT_FALSE(first.message.empty());
+    }
+
+    // Sends `bytes` again and again until `total` bytes are out and read.
+    void flood(const std::string& bytes, size_t total) {
+        std::string block;
+        while (block.size() < 64 * 1024) block += bytes;
+        for (size_t sent = 0; sent < total; sent += block.size()) ASSERT_TRUE(reader.write(block));
+        ASSERT_TRUE(reader.waitUntilRead(patience(20s)));
+        processEventsFor(500ms);
+    }
+
+    PtyPeer reader;
+    ShownAlert first;
+};
+
+TEST_F(HeldData, MemoryStaysBoundedWhileAnAlertIsOpen) {
+    const qint64 pid = program().process().processId();
+    const long before = residentKiB(pid);
+    ASSERT_NO_FATAL_FAILURE(flood("0123456789abcdef", 32 * 1024 * 1024));
+    RecordProperty("grown_kib", std::to_string(residentKiB(pid) - before));
+    if (!underPrefix()) {
+        EXPECT_LT(residentKiB(pid) - before, 3 * 1024) << "32 MiB sent while the alert was open";
+    }
+    EXPECT_EQ(program().request("alert"), program().request("alert"));  // still the same, still answering
+}
+
+TEST_F(HeldData, ABurstOfFaultRepliesRaisesOneAlert) {
+    ASSERT_NO_FATAL_FAILURE(flood("RLer42\r", 4 * 1024 * 1024));
+    ASSERT_EQ(program().request("answer 0"), "ok");
+
+    // The rest of the burst answers no command: no further alert.
+    int alerts = 0;
+    for (int round = 0; round < 10; ++round) {
+        processEventsFor(500ms);
+        if (program().request("alert") == "none") continue;
+        ++alerts;
+        ASSERT_LE(alerts, 1) << consoleTail();
+        ASSERT_EQ(program().request("answer 0"), "ok");
+    }
+    EXPECT_EQ(program().request("alert"), "none");
+    bool ignored = false;
+    for (const std::string& line : program().lines())
+        if (line.rfind("Ignored a fault reply", 0) == 0) ignored = true;
+    EXPECT_TRUE(ignored) << consoleTail();
+}
+
+}  // namespace
+}  // namespace fault_tour
