@@ -15,6 +15,10 @@ public:
     virtual void saveData() = 0;
     virtual void copyToClipboard() = 0;
     virtual void printMeas() = 0;
+    // "Export…" (CSV or spreadsheet) and "Export PDF…": nothing until the
+    // controller takes them on.
+    virtual void exportData() {}
+    virtual void exportPdf() {}
     // Measurement set-up window
     virtual void doit() = 0;
     virtual void cancelButton() = 0;

@@ -32,6 +32,7 @@ struct Outlets {
     ui::Button* printButton = nullptr;
     ui::Button* saveButton = nullptr;
     ui::Box* arrayBox = nullptr;
+    ui::CheckBox* heatMap = nullptr;   // the heat-map switch
     // The well cells by row (0 = A … 7 = H) and column (0 = 1 … 11 = 12).
     std::array<std::array<ui::TextCell*, kColumns>, kRows> wells{};
 

@@ -1,5 +1,7 @@
 #include "results/result_actions.h"
 
+#include <charconv>
+
 #include "results/result_file.h"
 #include "results/result_text.h"
 
@@ -29,19 +31,26 @@ void fillGrid(const PlateGrid& grid, const core::Outlets& outlets, const ResultT
     setText(outlets.RefFilter, texts.refFilter);
 }
 
-// What the results view shows: its cells and labels as they stand.
-ui::ResultsPage resultsPage(const core::Outlets& outlets) {
-    ui::ResultsPage page;
-    page.rows.resize(core::kRows);
+// The read as the results view shows it, until the record itself is handed
+// over: its cell texts (with their numbers) and labels.
+core::ReadOut shownRead(const core::Outlets& outlets) {
+    core::ReadOut read;
+    read.source = core::ReadOut::Source::File;
     for (int r = 0; r < core::kRows; ++r)
         for (int c = 0; c < core::kColumns; ++c) {
             const ui::TextCell* cell = outlets.wells[static_cast<size_t>(r)][static_cast<size_t>(c)];
-            page.rows[static_cast<size_t>(r)].push_back(cell ? cell->text() : std::string());
+            core::WellReading& well = read.well(r, c);
+            well.text = cell ? cell->text() : std::string();
+            const size_t start = well.text.find_first_not_of(' ');
+            double value = 0;
+            if (start != std::string::npos &&
+                std::from_chars(well.text.data() + start, well.text.data() + well.text.size(), value).ec == std::errc())
+                well.value = value;
         }
-    page.date = outlets.Date ? outlets.Date->text() : std::string();
-    page.measFilter = outlets.MeasFilter ? outlets.MeasFilter->text() : std::string();
-    page.refFilter = outlets.RefFilter ? outlets.RefFilter->text() : std::string();
-    return page;
+    read.dateLabel = outlets.Date ? outlets.Date->text() : std::string();
+    read.filterLabel = outlets.MeasFilter ? outlets.MeasFilter->text() : std::string();
+    read.referenceLabel = outlets.RefFilter ? outlets.RefFilter->text() : std::string();
+    return read;
 }
 
 // Shows the buttons and the frame again when printing is over, however it ended.
@@ -124,10 +133,14 @@ void copyToClipboard(const ResultContext& context) {
 }
 
 void printMeas(const ResultContext& context) {
-    const PrintingLook look(context.outlets);
-    if (context.platform.printer)
-        context.platform.printer->printResults(resultsPage(context.outlets), ui::Orientation::Landscape,
-                                               kPrintScalingFactor);
+    ui::PrintOutcome printed;
+    {
+        const PrintingLook look(context.outlets);
+        const ui::PrintOptions options{ui::Orientation::Landscape, kPrintScalingFactor,
+                                       context.outlets.heatMap && context.outlets.heatMap->state() == 1};
+        if (context.platform.printer) printed = context.platform.printer->printResults(shownRead(context.outlets), options);
+    }
+    if (printed.failed()) alert(context.platform.alerts, "Could not print", printed.error);
 }
 
 }  // namespace results
