@@ -75,6 +75,7 @@ ui::PrintOutcome QtPrinter::exportPdf(const core::ReadOut& read, const ui::Print
         writer.setCreator(programTitle());
         writer.setPageSize(QPageSize(QPageSize::A4));
         writer.setPageOrientation(orientationOf(options));
+        writer.setPageMargins(QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter);
         writer.setResolution(1200);
         if (!paintOn(writer, writer.pageLayout(), writer.resolution(), read, options)) {
             file.cancelWriting();

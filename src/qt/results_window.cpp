@@ -281,12 +281,12 @@ void ResultsWindow::setHeatMap(bool on) { heatMap->setChecked(on); }
 void ResultsWindow::applyHeatMap() {
     const std::optional<exports::HeatScale> scale =
         heatMap->isChecked() && read_ ? exports::HeatScale::of(*read_) : std::optional<exports::HeatScale>();
-    heatLegend->setVisible(scale.has_value());
     if (scale) {
         const LegendTexts ends = legendTexts(*read_);
         heatMinimum->setText(ends.lowest);
         heatMaximum->setText(ends.highest);
     }
+    heatLegend->setVisible(scale.has_value());
     if (!scale && !coloured_) return;
     for (int r = 0; r < core::kRows; ++r)
         for (int c = 0; c < core::kColumns; ++c) {
