@@ -5,6 +5,8 @@
 #include <utility>
 #include <charconv>
 #include <cstring>
+#include <malloc.h>
+#include <mutex>
 #include <sys/resource.h>
 #include <xlsxwriter.h>
 
@@ -31,6 +33,17 @@ bool roomForSheets(int sheets) {
     if (limit.rlim_max != RLIM_INFINITY && raised > limit.rlim_max) raised = limit.rlim_max;
     limit.rlim_cur = raised;
     return ::setrlimit(RLIMIT_NOFILE, &limit) == 0;
+}
+
+// In constant-memory mode the library gives every sheet a 128 KiB row
+// array from calloc, of which it touches only the first few columns. glibc
+// serves such blocks from fresh mappings (never touched, so never resident)
+// until its threshold for that has risen after earlier frees; then they
+// come from the heap and are cleared whole: 1,000 sheets cost 125 MB. The
+// threshold is held at glibc's own starting value, 128 KiB.
+void keepLargeBlocksMapped() {
+    static std::once_flag once;
+    std::call_once(once, [] { ::mallopt(M_MMAP_THRESHOLD, 128 * 1024); });
 }
 
 class Workbook {
@@ -184,6 +197,7 @@ ExportResult exportXlsx(const ReadOutSource& reads, const std::string& path) {
     if (!file.open()) return ExportResult::failed(file.error());
     file.releaseDescriptor();
 
+    keepLargeBlocksMapped();
     Workbook book(file.temporaryPath());
     if (!book.ok()) return ExportResult::failed("The spreadsheet could not be started");
     lxw_worksheet* longSheet = book.addSheet("All wells");

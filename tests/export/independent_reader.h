@@ -1,7 +1,9 @@
 #pragma once
 // Reads exported files back with tools that share no code with the writers:
 // Python's csv module and openpyxl (Debian's python3), their findings as JSON.
+#include <QJsonArray>
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QString>
 #include <gtest/gtest.h>

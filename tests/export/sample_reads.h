@@ -1,8 +1,8 @@
 #pragma once
 // Reads to export: every well with its own value and raw counts, a time with
 // an offset, and texts that need quoting.
-#include <QTemporaryDir>
 #include <chrono>
+#include <cstdio>
 #include <string>
 #include <vector>
 
