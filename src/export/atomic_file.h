@@ -37,7 +37,7 @@ public:
     // file by its name; commit() then syncs the file it finds there.
     void releaseDescriptor();
     const std::string& error() const { return error_; }
-    bool failed() const { return !error_.empty(); }
+    bool failed() const override { return !error_.empty(); }
 
 private:
     bool flushBuffer();

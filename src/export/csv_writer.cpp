@@ -92,6 +92,7 @@ ExportResult writeLongCsv(const ReadOutSource& reads, TextSink& sink) {
         if (const auto why = refusal(*read)) return ExportResult::refused(*why);
         writeLongCsvRows(*read, sink);
         ++count;
+        if (sink.failed()) break;   // a full disk: the reason comes with the commit
     }
     return {ExportResult::Status::Written, {}, count};
 }

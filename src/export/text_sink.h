@@ -11,6 +11,8 @@ class TextSink {
 public:
     virtual ~TextSink() = default;
     virtual void write(std::string_view text) = 0;
+    // True once a write has failed: what follows would be thrown away.
+    virtual bool failed() const { return false; }
 };
 
 class StringSink final : public TextSink {

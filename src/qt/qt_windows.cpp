@@ -58,6 +58,7 @@ QtWindows::QtWindows()
     o.saveButton = button(results_->saveButton);
     o.arrayBox = keep<ui::Box, BoxAdapter>(boxes_, results_->arrayBox);
     o.heatMap = keep<ui::CheckBox, CheckBoxAdapter>(checkBoxes_, results_->heatMap);
+    o.readOutView = results_.get();
     for (size_t r = 0; r < o.wells.size(); ++r)
         for (size_t c = 0; c < o.wells[r].size(); ++c) {
             cells_.push_back(std::make_unique<WellCell>(results_.get(), static_cast<int>(r), static_cast<int>(c)));

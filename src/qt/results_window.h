@@ -15,6 +15,7 @@
 #include <optional>
 
 #include "core/controls.h"
+#include "core/read_out_view.h"
 #include "core/read_out.h"
 
 class QCheckBox;
@@ -26,13 +27,13 @@ namespace ui_qt {
 
 class HeatLegendBar;
 
-class ResultsWindow : public QWidget {
+class ResultsWindow : public QWidget, public ui::ReadOutView {
     Q_OBJECT
 public:
     explicit ResultsWindow(QWidget* parent = nullptr);
 
     // Shows the read: cells, labels, tool tips, and the heat map if it is on.
-    void showReadOut(const core::ReadOut& read);
+    void showReadOut(const core::ReadOut& read) override;
     // The read shown, or nothing after cells were written one by one.
     const std::optional<core::ReadOut>& readOut() const { return read_; }
 

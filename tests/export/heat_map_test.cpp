@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "export/heat_scale.h"
+#include "qt/qt_windows.h"
 #include "qt/results_window.h"
 #include "sample_reads.h"
 
@@ -180,6 +181,34 @@ TEST_P(HeatMapWindow, ACellWrittenOverDropsTheColours) {
 
 INSTANTIATE_TEST_SUITE_P(Palettes, HeatMapWindow, ::testing::Values(false, true),
                          [](const auto& info) { return info.param ? "Dark" : "Light"; });
+
+}  // namespace
+}  // namespace export_test
+
+namespace export_test {
+namespace {
+
+// The controller reaches the window through its outlets: one read fills the
+// grid, the labels and the tool tips, and the print-out's heat-map switch
+// is the window's check box.
+TEST(ReadOutOutlet, OneReadFillsTheWindow) {
+    ui_qt::QtWindows windows;
+    const core::Outlets& o = windows.outlets();
+    ASSERT_TRUE(o.readOutView);
+    ASSERT_TRUE(o.heatMap);
+    const core::ReadOut read = sampleRead(1);
+    o.readOutView->showReadOut(read);
+    for (int r = 0; r < core::kRows; ++r)
+        for (int c = 0; c < core::kColumns; ++c) EXPECT_EQ(o.wells[size_t(r)][size_t(c)]->text(), read.well(r, c).text);
+    EXPECT_EQ(o.Date->text(), read.dateLabel);
+    EXPECT_EQ(o.RefFilter->text(), read.referenceLabel);
+    auto* a1 = windows.resultsWindow()->findChild<QLabel*>("A1");
+    EXPECT_TRUE(a1->toolTip().startsWith("A1: value")) << a1->toolTip().toStdString();
+
+    EXPECT_EQ(o.heatMap->state(), 0);
+    windows.resultsWindow()->findChild<QCheckBox*>("heatMap")->click();
+    EXPECT_EQ(o.heatMap->state(), 1);
+}
 
 }  // namespace
 }  // namespace export_test
