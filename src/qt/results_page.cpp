@@ -111,10 +111,7 @@ void paintLegend(QPainter& painter, const core::ReadOut& read, QPointF origin) {
     const QString& low = ends.lowest;
     const QString& high = ends.highest;
     const double lowWidth = painter.fontMetrics().horizontalAdvance(low) + 8;
-    QLinearGradient gradient(origin.x() + lowWidth, 0, origin.x() + lowWidth + bar, 0);
-    const auto& steps = exports::viridis();
-    for (size_t i = 0; i < steps.size(); i += 15) gradient.setColorAt(double(i) / 255.0, colour(steps[i]));
-    gradient.setColorAt(1.0, colour(steps.back()));
+    const QLinearGradient gradient = heatGradient(origin.x() + lowWidth, origin.x() + lowWidth + bar);
     const QRectF barRect(origin.x() + lowWidth, origin.y() + 4, bar, 12);
     painter.setPen(Qt::black);
     painter.drawText(QRectF(origin.x(), origin.y(), lowWidth - 4, 20), Qt::AlignRight | Qt::AlignVCenter, low);
@@ -151,6 +148,14 @@ LegendTexts legendTexts(const core::ReadOut& read) {
     if (low < 0) return {};
     return {wellText(read, core::wellRow(low), core::wellColumn(low)),
             wellText(read, core::wellRow(high), core::wellColumn(high))};
+}
+
+QLinearGradient heatGradient(double left, double right) {
+    QLinearGradient gradient(left, 0, right, 0);
+    const auto& steps = exports::viridis();
+    for (size_t i = 0; i < steps.size(); i += 15) gradient.setColorAt(double(i) / (steps.size() - 1), colour(steps[i]));
+    gradient.setColorAt(1.0, colour(steps.back()));
+    return gradient;
 }
 
 QSizeF resultsPageSize(const ui::PrintOptions& options) {

@@ -4,6 +4,7 @@
 // grid with lines and its row and column headers, the heat map and its
 // legend when asked for, and a footer with the program's version. The same
 // page goes to paper and to PDF; all text is real text.
+#include <QLinearGradient>
 #include <QRectF>
 #include <QSizeF>
 #include <QString>
@@ -36,5 +37,8 @@ struct LegendTexts {
     QString highest;
 };
 LegendTexts legendTexts(const core::ReadOut& read);
+
+// The heat map's scale as a gradient from `left` (lowest) to `right` (highest).
+QLinearGradient heatGradient(double left, double right);
 
 }  // namespace ui_qt

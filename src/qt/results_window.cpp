@@ -8,7 +8,6 @@
 #include <QHBoxLayout>
 #include <QKeySequence>
 #include <QLabel>
-#include <QLinearGradient>
 #include <QPainter>
 #include <QPalette>
 #include <QPushButton>
@@ -95,11 +94,7 @@ protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
         const QRect bar = rect().adjusted(0, 0, -1, -1);
-        QLinearGradient gradient(bar.left(), 0, bar.right(), 0);
-        const auto& steps = exports::viridis();
-        for (size_t i = 0; i < steps.size(); i += 15) gradient.setColorAt(double(i) / 255.0, colour(steps[i]));
-        gradient.setColorAt(1.0, colour(steps.back()));
-        painter.fillRect(bar, gradient);
+        painter.fillRect(bar, heatGradient(bar.left(), bar.right()));
         painter.setPen(palette().color(QPalette::WindowText));
         painter.drawRect(bar);
     }
