@@ -52,6 +52,13 @@ ui::PrintOutcome QtPrinter::printResults(const core::ReadOut& read, const ui::Pr
     printer.setPageOrientation(orientationOf(options));
     QPrintDialog dialog(&printer, dialogParent_);
     if (dialog.exec() != QDialog::Accepted) return {ui::PrintOutcome::Status::Cancelled, {}};
+    // "Print to file" in the dialog: through a temporary file as well, on the paper chosen.
+    if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty()) {
+        const QString file = printer.outputFileName();
+        ui::PrintOutcome written = writePdf(read, options, file, printer.pageLayout());
+        if (written.failed()) written.error = file.toStdString() + "\n" + written.error;
+        return written;
+    }
     if (!paintOn(printer, printer.pageLayout(), printer.resolution(), read, options) ||
         printer.printerState() == QPrinter::Error)
         return failure(QStringLiteral("The printer %1 did not take the page").arg(printer.printerName()));
@@ -60,7 +67,13 @@ ui::PrintOutcome QtPrinter::printResults(const core::ReadOut& read, const ui::Pr
 
 ui::PrintOutcome QtPrinter::exportPdf(const core::ReadOut& read, const ui::PrintOptions& options,
                                       const std::string& path) {
-    const QString name = QString::fromStdString(path);
+    const QPageLayout a4(QPageSize(QPageSize::A4), orientationOf(options), QMarginsF(15, 15, 15, 15),
+                         QPageLayout::Millimeter);
+    return writePdf(read, options, QString::fromStdString(path), a4);
+}
+
+ui::PrintOutcome QtPrinter::writePdf(const core::ReadOut& read, const ui::PrintOptions& options, const QString& name,
+                                     const QPageLayout& layout) {
     const QFileInfo target(name);
     // QSaveFile would replace a device node or a pipe with a regular file.
     if (target.isDir()) return failure(QStringLiteral("Is a directory"));
@@ -73,9 +86,7 @@ ui::PrintOutcome QtPrinter::exportPdf(const core::ReadOut& read, const ui::Print
         QPdfWriter writer(&file);
         writer.setTitle(QStringLiteral("Plate Reader"));
         writer.setCreator(programTitle());
-        writer.setPageSize(QPageSize(QPageSize::A4));
-        writer.setPageOrientation(orientationOf(options));
-        writer.setPageMargins(QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter);
+        writer.setPageLayout(layout);
         writer.setResolution(1200);
         if (!paintOn(writer, writer.pageLayout(), writer.resolution(), read, options)) {
             file.cancelWriting();

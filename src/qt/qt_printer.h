@@ -8,10 +8,13 @@
 // a missing folder, a read-only folder, a full disk or a name that is a
 // folder leaves no partial file and gives the reason.
 //
+// "Print to file" chosen in the print dialog takes the same way.
+//
 // For tests and unattended runs printing can go straight to a PDF file
 // without a dialog: a path given to the constructor, or else the
 // environment variable PLATEREADER_PRINT_TO_PDF. Without either the dialog
 // is shown.
+#include <QPageLayout>
 #include <QString>
 
 #include "core/printer.h"
@@ -29,6 +32,9 @@ public:
                                const std::string& path) override;
 
 private:
+    static ui::PrintOutcome writePdf(const core::ReadOut& read, const ui::PrintOptions& options, const QString& path,
+                                     const QPageLayout& layout);
+
     QWidget* dialogParent_;
     QString pdfPath_;
 };

@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTimer>
@@ -153,6 +154,44 @@ TEST_F(Printing, CancelInTheStandardDialogPrintsNothing) {
 
     EXPECT_TRUE(dialogShown);
     EXPECT_EQ(windows.log, concat(kHidden, kShownAgain));
+}
+
+// "Print to file" chosen in the standard dialog: the page goes through a
+// temporary file too, and a folder that does not exist says so.
+TEST_F(Printing, PrintToFileInTheDialogWritesThePageOrSaysWhy) {
+    qunsetenv("PLATEREADER_PRINT_TO_PDF");
+    ui_qt::QtPrinter dialogPrinter;
+    platform.printer = &dialogPrinter;
+    fillSample(windows);
+    for (const std::string& target : {path("dialog.pdf"), path("missing/dialog.pdf")}) {
+        SCOPED_TRACE(target);
+        alerts().clear();
+        bool typed = false;
+        QTimer typer;
+        QObject::connect(&typer, &QTimer::timeout, [&] {
+            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            auto* file = dialog ? dialog->findChild<QLineEdit*>("filename") : nullptr;
+            if (!file || typed) return;
+            typed = true;
+            file->setText(QString::fromStdString(target));
+            dialog->accept();
+        });
+        typer.start(10);
+
+        results::printMeas(context());
+
+        if (!typed) GTEST_SKIP() << "the print dialog here offers no file";
+        if (target == path("dialog.pdf")) {
+            EXPECT_TRUE(alerts().empty());
+            EXPECT_TRUE(run("pdftotext", {pdf("dialog.pdf"), "-"}).contains("Plate Reader"));
+        } else {
+            ASSERT_EQ(alerts().size(), 1u);
+            EXPECT_EQ(alerts()[0].message, "Could not print");
+            EXPECT_EQ(alerts()[0].informative, target + "\nNo such file or directory");
+        }
+    }
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden),
+              QStringList{"dialog.pdf"});
 }
 
 // Print-to-file goes through a temporary file: a target that cannot be
