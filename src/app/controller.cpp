@@ -9,6 +9,7 @@
 #include "app/my_variables.h"
 #include "protocol/operator_alerts.h"
 #include "app/port_advice.h"
+#include "export/export_actions.h"
 #include "link/command_sender.h"
 #include "link/receive_side.h"
 #include "protocol/commands.h"
@@ -367,6 +368,12 @@ void SerialPortDemoController::loadData() { results::loadData(resultContext()); 
 void SerialPortDemoController::saveData() { results::saveData(resultContext()); }
 void SerialPortDemoController::copyToClipboard() { results::copyToClipboard(resultContext()); }
 void SerialPortDemoController::printMeas() { results::printMeas(resultContext()); }
+
+void SerialPortDemoController::exportData() { exports::exportShownRead(shown_, platform_); }
+
+void SerialPortDemoController::exportPdf() {
+    exports::exportShownPdf(shown_, outlets_.heatMap && outlets_.heatMap->state() == 1, platform_);
+}
 
 results::ResultContext SerialPortDemoController::resultContext() {
     return {grid_, outlets_, platform_, shown_, [this](core::ReadOut read, const std::string& name) {

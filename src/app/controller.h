@@ -86,6 +86,8 @@ public:
     void saveData() override;
     void copyToClipboard() override;
     void printMeas() override;
+    void exportData() override;
+    void exportPdf() override;
     void doit() override;
     void cancelButton() override;
     void measurementSetupClosed() override;

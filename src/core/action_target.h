@@ -17,6 +17,10 @@ public:
     virtual void saveData() = 0;
     virtual void copyToClipboard() = 0;
     virtual void printMeas() = 0;
+    // "Export…" (CSV or spreadsheet) and "Export PDF…": nothing until the
+    // controller takes them on.
+    virtual void exportData() = 0;
+    virtual void exportPdf() = 0;
     // Measurement set-up window
     virtual void doit() = 0;
     virtual void cancelButton() = 0;

@@ -6,6 +6,7 @@
 
 #include "core/controls.h"
 #include "core/plate.h"
+#include "core/read_out_view.h"
 
 namespace core {
 
@@ -35,6 +36,8 @@ struct Outlets {
     ui::Button* printButton = nullptr;
     ui::Button* saveButton = nullptr;
     ui::Box* arrayBox = nullptr;
+    ui::CheckBox* heatMap = nullptr;   // the heat-map switch
+    ui::ReadOutView* readOutView = nullptr;   // the whole window from one read
     // The well cells by row (0 = A … 7 = H) and column (0 = 1 … 11 = 12).
     std::array<std::array<ui::TextCell*, kColumns>, kRows> wells{};
 

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <memory>
 
@@ -48,6 +49,54 @@ void QtPanels::begin(bool save, const std::string& proposedName, ui::PanelComple
         ui::PanelCompletion run = std::move(*completion);
         *completion = nullptr;
         if (run) run(path);
+    });
+    dialog->show();
+    dialog->raise();
+    dialog->activateWindow();
+}
+
+namespace {
+
+// "Excel workbook (*.xlsx)" gives "xlsx".
+QString firstSuffix(const QString& filter) {
+    const auto match = QRegularExpression(QStringLiteral("\\*\\.([A-Za-z0-9]+)")).match(filter);
+    return match.hasMatch() ? match.captured(1) : QString();
+}
+
+}  // namespace
+
+void QtPanels::beginSaveAs(const std::string& proposedName, const std::vector<std::string>& nameFilters,
+                           ui::SaveAsCompletion done) {
+    auto* dialog = new QFileDialog(parent_, QStringLiteral("Export"), directory_);
+    dialog->setObjectName(QStringLiteral("exportPanel"));
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setWindowModality(Qt::NonModal);
+    dialog->setOption(QFileDialog::DontUseNativeDialog, !native_);
+    dialog->setAcceptMode(QFileDialog::AcceptSave);
+    dialog->setFileMode(QFileDialog::AnyFile);
+    QStringList filters;
+    for (const std::string& filter : nameFilters) filters << QString::fromStdString(filter);
+    dialog->setNameFilters(filters);
+    if (!filters.isEmpty()) {
+        dialog->selectNameFilter(filters.front());
+        dialog->setDefaultSuffix(firstSuffix(filters.front()));
+    }
+    QObject::connect(dialog, &QFileDialog::filterSelected, dialog,
+                     [dialog](const QString& filter) { dialog->setDefaultSuffix(firstSuffix(filter)); });
+    dialog->selectFile(QString::fromStdString(proposedName));
+
+    auto completion = std::make_shared<ui::SaveAsCompletion>(std::move(done));
+    QObject::connect(dialog, &QDialog::finished, dialog, [this, dialog, filters, completion](int result) {
+        std::optional<ui::SaveChoice> choice;
+        const QStringList files = dialog->selectedFiles();
+        if (result == QDialog::Accepted && !files.isEmpty()) {
+            choice = ui::SaveChoice{QDir::toNativeSeparators(files.front()).toStdString(),
+                                    std::max(0, static_cast<int>(filters.indexOf(dialog->selectedNameFilter())))};
+            directory_ = QFileInfo(files.front()).absolutePath();
+        }
+        ui::SaveAsCompletion run = std::move(*completion);
+        *completion = nullptr;
+        if (run) run(choice);
     });
     dialog->show();
     dialog->raise();

@@ -18,6 +18,10 @@ public:
 
     void beginSave(const std::string& proposedName, ui::PanelCompletion done) override;
     void beginOpen(ui::PanelCompletion done) override;
+    // Qt's file dialog with the name filters; a name typed without an
+    // extension gets the chosen filter's first one.
+    void beginSaveAs(const std::string& proposedName, const std::vector<std::string>& nameFilters,
+                     ui::SaveAsCompletion done) override;
 
     void setUseNativeDialogs(bool use) { native_ = use; }
     // The folder the next panel starts in; a chosen file's folder becomes it.

@@ -1,89 +1,109 @@
 #include "qt/qt_printer.h"
 
-#include <QFontDatabase>
+#include <QFileInfo>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QSaveFile>
 
 #include "qt/modal_gate.h"
+#include "qt/results_page.h"
 
 namespace ui_qt {
 
 namespace {
 
-// The results view at full scale, in points.
-constexpr double kRowHeaderWidth = 28;
-constexpr double kCellWidth = 58;
-constexpr double kLineHeight = 22;
-constexpr int kFontSize = 11;
+QPageLayout::Orientation orientationOf(const ui::PrintOptions& options) {
+    return options.orientation == ui::Orientation::Landscape ? QPageLayout::Landscape : QPageLayout::Portrait;
+}
 
-QString qt(const std::string& text) { return QString::fromStdString(text); }
+ui::PrintOutcome failure(const QString& why) { return {ui::PrintOutcome::Status::Failed, why.toStdString()}; }
+
+// Paints the page on a device whose paint rectangle the layout gives.
+bool paintOn(QPaintDevice& device, const QPageLayout& layout, int resolution, const core::ReadOut& read,
+             const ui::PrintOptions& options) {
+    QPainter painter;
+    if (!painter.begin(&device)) return false;
+    const double dotsPerPoint = resolution / 72.0;
+    painter.scale(dotsPerPoint, dotsPerPoint);
+    const QRectF paper(QPointF(0, 0), layout.paintRectPoints().size());
+    paintResultsPage(painter, read, options, paper);
+    return painter.end();
+}
 
 }  // namespace
 
 QtPrinter::QtPrinter(QWidget* dialogParent, QString pdfPath)
     : dialogParent_(dialogParent), pdfPath_(std::move(pdfPath)) {}
 
-void QtPrinter::printResults(const ui::ResultsPage& page, ui::Orientation orientation,
-                             double scalingFactor) {
+ui::PrintOutcome QtPrinter::printResults(const core::ReadOut& read, const ui::PrintOptions& options) {
     const QString pdf = pdfPath_.isEmpty() ? qEnvironmentVariable("PLATEREADER_PRINT_TO_PDF") : pdfPath_;
+    if (!pdf.isEmpty()) {
+        ui::PrintOutcome written = exportPdf(read, options, pdf.toStdString());
+        if (written.failed()) written.error = pdf.toStdString() + "\n" + written.error;
+        return written;
+    }
+
     // No reader data is handled while the dialog is open or the page is drawn.
     const ModalGate::Scope modal;
-
     QPrinter printer(QPrinter::HighResolution);
     printer.setDocName(QStringLiteral("Measurement"));
-    if (!pdf.isEmpty()) {
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(pdf);
+    printer.setPageOrientation(orientationOf(options));
+    QPrintDialog dialog(&printer, dialogParent_);
+    if (dialog.exec() != QDialog::Accepted) return {ui::PrintOutcome::Status::Cancelled, {}};
+    // "Print to file" in the dialog: through a temporary file as well, on the paper chosen.
+    if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty()) {
+        const QString file = printer.outputFileName();
+        ui::PrintOutcome written = writePdf(read, options, file, printer.pageLayout());
+        if (written.failed()) written.error = file.toStdString() + "\n" + written.error;
+        return written;
     }
-    printer.setPageOrientation(orientation == ui::Orientation::Landscape ? QPageLayout::Landscape
-                                                                         : QPageLayout::Portrait);
-    if (pdf.isEmpty()) {
-        QPrintDialog dialog(&printer, dialogParent_);
-        if (dialog.exec() != QDialog::Accepted) return;
-    }
-
-    QPainter painter;
-    if (!painter.begin(&printer)) return;   // a failed print shows no message
-    paintResultsPage(painter, page, printer.resolution() / 72.0, scalingFactor);
-    painter.end();
+    if (!paintOn(printer, printer.pageLayout(), printer.resolution(), read, options) ||
+        printer.printerState() == QPrinter::Error)
+        return failure(QStringLiteral("The printer %1 did not take the page").arg(printer.printerName()));
+    return {};
 }
 
-void QtPrinter::paintResultsPage(QPainter& painter, const ui::ResultsPage& page, double dotsPerPoint,
-                                 double scalingFactor) {
-    painter.save();
-    painter.scale(dotsPerPoint * scalingFactor, dotsPerPoint * scalingFactor);
-    painter.setPen(Qt::black);
+ui::PrintOutcome QtPrinter::exportPdf(const core::ReadOut& read, const ui::PrintOptions& options,
+                                      const std::string& path) {
+    const QPageLayout a4(QPageSize(QPageSize::A4), orientationOf(options), QMarginsF(15, 15, 15, 15),
+                         QPageLayout::Millimeter);
+    return writePdf(read, options, QString::fromStdString(path), a4);
+}
 
-    QFont labelFont = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
-    labelFont.setPixelSize(kFontSize);
-    QFont valueFont = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    valueFont.setPixelSize(kFontSize);
+ui::PrintOutcome QtPrinter::writePdf(const core::ReadOut& read, const ui::PrintOptions& options, const QString& name,
+                                     const QPageLayout& layout) {
+    const QFileInfo target(name);
+    // QSaveFile would replace a device node or a pipe with a regular file.
+    if (target.isDir()) return failure(QStringLiteral("Is a directory"));
+    if (target.exists() && !QFileInfo(target.canonicalFilePath()).isFile())
+        return failure(QStringLiteral("Not a regular file"));
 
-    const auto cellRect = [](int column, int line) {
-        return QRectF(kRowHeaderWidth + column * kCellWidth, line * kLineHeight, kCellWidth, kLineHeight);
-    };
-
-    painter.setFont(labelFont);
-    for (int c = 0; c < 12; ++c) painter.drawText(cellRect(c, 0), Qt::AlignCenter, QString::number(c + 1));
-    for (size_t r = 0; r < page.rows.size(); ++r) {
-        const int line = static_cast<int>(r) + 1;
-        painter.setFont(labelFont);
-        painter.drawText(QRectF(0, line * kLineHeight, kRowHeaderWidth, kLineHeight), Qt::AlignCenter,
-                         QString(QChar(u'A' + static_cast<char16_t>(r))));
-        painter.setFont(valueFont);
-        const auto& row = page.rows[r];
-        for (size_t c = 0; c < row.size(); ++c)
-            painter.drawText(cellRect(static_cast<int>(c), line), Qt::AlignCenter, qt(row[c]));
+    QSaveFile file(name);
+    if (!file.open(QIODevice::WriteOnly)) return failure(file.errorString());
+    {
+        QPdfWriter writer(&file);
+        writer.setTitle(QStringLiteral("Plate Reader"));
+        writer.setCreator(programTitle());
+        writer.setPageLayout(layout);
+        writer.setResolution(1200);
+        if (!paintOn(writer, writer.pageLayout(), writer.resolution(), read, options)) {
+            file.cancelWriting();
+            file.commit();
+            return failure(QStringLiteral("The page could not be drawn"));
+        }
     }
-
-    painter.setFont(labelFont);
-    const int firstLabelLine = static_cast<int>(page.rows.size()) + 2;
-    const std::string* labels[] = {&page.date, &page.measFilter, &page.refFilter};
-    for (int i = 0; i < 3; ++i)
-        painter.drawText(QRectF(kRowHeaderWidth, (firstLabelLine + i) * kLineHeight, 12 * kCellWidth, kLineHeight),
-                         Qt::AlignLeft | Qt::AlignVCenter, qt(*labels[i]));
-    painter.restore();
+    // Flushed and checked here: commit() does not notice a flush that fails
+    // (a full disk) and would leave a cut-off file.
+    if (!file.flush() || file.error() != QFileDevice::NoError) {
+        const QString why = file.errorString();
+        file.cancelWriting();
+        file.commit();   // removes the temporary file
+        return failure(why);
+    }
+    if (!file.commit()) return failure(file.errorString());
+    return {};
 }
 
 }  // namespace ui_qt

@@ -1,18 +1,24 @@
 #pragma once
-// ui::Printer over QPrinter: the standard print dialog, then the results
-// page drawn as real text (row letters, column numbers, the 96 values, the
-// date and the two filter labels) at the given scale. The save, copy and
-// print buttons and the grid's frame are not part of the page.
+// ui::Printer over Qt: the standard print dialog and QPrinter for paper,
+// QPdfWriter for PDF files. The page is the read's print-out
+// (qt/results_page.h) in the orientation and at the scale asked for.
 //
-// For tests and unattended runs the page can go straight to a PDF file
+// A PDF file is written through a temporary file in its folder that
+// replaces the target only when the whole page has been written (QSaveFile):
+// a missing folder, a read-only folder, a full disk or a name that is a
+// folder leaves no partial file and gives the reason.
+//
+// "Print to file" chosen in the print dialog takes the same way.
+//
+// For tests and unattended runs printing can go straight to a PDF file
 // without a dialog: a path given to the constructor, or else the
 // environment variable PLATEREADER_PRINT_TO_PDF. Without either the dialog
 // is shown.
+#include <QPageLayout>
 #include <QString>
 
 #include "core/printer.h"
 
-class QPainter;
 class QWidget;
 
 namespace ui_qt {
@@ -21,15 +27,14 @@ class QtPrinter final : public ui::Printer {
 public:
     explicit QtPrinter(QWidget* dialogParent = nullptr, QString pdfPath = {});
 
-    void printResults(const ui::ResultsPage& page, ui::Orientation orientation,
-                      double scalingFactor) override;
-
-    // Draws the page from the painter's origin; `dotsPerPoint` is the
-    // device's resolution over 72.
-    static void paintResultsPage(QPainter& painter, const ui::ResultsPage& page, double dotsPerPoint,
-                                 double scalingFactor);
+    ui::PrintOutcome printResults(const core::ReadOut& read, const ui::PrintOptions& options) override;
+    ui::PrintOutcome exportPdf(const core::ReadOut& read, const ui::PrintOptions& options,
+                               const std::string& path) override;
 
 private:
+    static ui::PrintOutcome writePdf(const core::ReadOut& read, const ui::PrintOptions& options, const QString& path,
+                                     const QPageLayout& layout);
+
     QWidget* dialogParent_;
     QString pdfPath_;
 };

@@ -59,8 +59,13 @@ QtWindows::QtWindows()
     o.printButton = button(results_->printButton);
     o.saveButton = button(results_->saveButton);
     o.arrayBox = keep<ui::Box, BoxAdapter>(boxes_, results_->arrayBox);
+    o.heatMap = keep<ui::CheckBox, CheckBoxAdapter>(checkBoxes_, results_->heatMap);
+    o.readOutView = results_.get();
     for (size_t r = 0; r < o.wells.size(); ++r)
-        for (size_t c = 0; c < o.wells[r].size(); ++c) o.wells[r][c] = label(results_->wells[r][c]);
+        for (size_t c = 0; c < o.wells[r].size(); ++c) {
+            cells_.push_back(std::make_unique<WellCell>(results_.get(), static_cast<int>(r), static_cast<int>(c)));
+            o.wells[r][c] = cells_.back().get();
+        }
 
     o.MeasNaow = window(setup_);
     o.WaveLengthDropButton = popUp(setup_->waveLength);
@@ -104,6 +109,8 @@ void QtWindows::connectActions(core::ActionTarget& target) {
     on(results_->saveButton, [t] { t->saveData(); });
     on(results_->copyButton, [t] { t->copyToClipboard(); });
     on(results_->printButton, [t] { t->printMeas(); });
+    on(results_->exportButton, [t] { t->exportData(); });
+    on(results_->exportPdfButton, [t] { t->exportPdf(); });
 
     on(setup_->doit, [t] { t->doit(); });
     on(setup_->cancel, [t] { t->cancelButton(); });

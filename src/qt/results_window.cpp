@@ -1,18 +1,24 @@
 #include "qt/results_window.h"
 
+#include <QCheckBox>
+#include <QEvent>
 #include <QFontDatabase>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeySequence>
 #include <QLabel>
+#include <QPainter>
 #include <QPalette>
 #include <QPushButton>
 #include <QShortcut>
 #include <QVBoxLayout>
 
 #include "core/outlets.h"
+#include "export/heat_scale.h"
+#include "export/read_fields.h"
 #include "qt/qt_controls.h"
+#include "qt/results_page.h"
 #include "qt/widget_helpers.h"
 
 namespace ui_qt {
@@ -45,7 +51,63 @@ QLabel* header(const QString& text, QWidget* parent) {
     return label;
 }
 
+QColor colour(exports::Rgb rgb) { return QColor(rgb.r, rgb.g, rgb.b); }
+
+// A well cell's own look: the palette's base and text colours.
+void plainCell(QLabel* cell) {
+    QPalette palette = cell->parentWidget()->palette();
+    palette.setColor(QPalette::Window, palette.color(QPalette::Base));
+    palette.setColor(QPalette::WindowText, palette.color(QPalette::Text));
+    cell->setPalette(palette);
+}
+
+void heatCell(QLabel* cell, exports::Rgb background, exports::Rgb text) {
+    QPalette palette = cell->palette();
+    palette.setColor(QPalette::Window, colour(background));
+    palette.setColor(QPalette::WindowText, colour(text));
+    cell->setPalette(palette);
+}
+
+QString toolTipFor(const core::ReadOut& read, int row, int column) {
+    const core::WellReading& well = read.well(row, column);
+    QString tip = QString::fromStdString(core::wellName(row, column)) + QStringLiteral(": ");
+    const QString value = wellText(read, row, column);
+    tip += value.isEmpty() ? QStringLiteral("no value") : QStringLiteral("value ") + value;
+    if (well.measurement) tip += QStringLiteral(", measurement count %1").arg(*well.measurement);
+    if (well.reference) tip += QStringLiteral(", reference count %1").arg(*well.reference);
+    return tip;
+}
+
 }  // namespace
+
+// The scale from its lowest colour (left) to its highest (right).
+class HeatLegendBar : public QWidget {
+public:
+    explicit HeatLegendBar(QWidget* parent) : QWidget(parent) {
+        setObjectName(QStringLiteral("heatScale"));
+        setMinimumSize(160, 14);
+        setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    }
+    QSize sizeHint() const override { return {160, 14}; }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        const QRect bar = rect().adjusted(0, 0, -1, -1);
+        painter.fillRect(bar, heatGradient(bar.left(), bar.right()));
+        painter.setPen(palette().color(QPalette::WindowText));
+        painter.drawRect(bar);
+    }
+};
+
+std::string WellCell::text() const {
+    return window_ ? window_->wells[static_cast<size_t>(row_)][static_cast<size_t>(column_)]->text().toStdString()
+                   : std::string();
+}
+
+void WellCell::setText(const std::string& text) {
+    if (window_) window_->writeCell(row_, column_, QString::fromStdString(text));
+}
 
 ResultsWindow::ResultsWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     setObjectName(QStringLiteral("measurement"));
@@ -94,10 +156,8 @@ ResultsWindow::ResultsWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
         for (int c = 0; c < core::kColumns; ++c) {
             const std::string name = core::wellName(r, c);
             auto* cell = named(new QLabel(table), name.c_str(), QString::fromStdString(name));
-            tint(cell, QPalette::Base);
-            QPalette text = cell->palette();
-            text.setColor(QPalette::WindowText, text.color(QPalette::Text));
-            cell->setPalette(text);
+            cell->setAutoFillBackground(true);
+            plainCell(cell);
             cell->setTextFormat(Qt::PlainText);
             cell->setFont(mono);
             cell->setAlignment(Qt::AlignCenter);
@@ -111,10 +171,34 @@ ResultsWindow::ResultsWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     }
     for (int c = 0; c < core::kColumns; ++c) grid->setColumnStretch(c + 1, 1);
 
+    heatMap = new QCheckBox(QStringLiteral("&Heat map"), dataArray);
+    heatMap->setObjectName(QStringLiteral("heatMap"));
+    heatMap->setAccessibleName(QStringLiteral("Heat map"));
+    heatMap->setToolTip(QStringLiteral("Colour each well by its value, lowest dark, highest light"));
+    heatLegend = new QWidget(dataArray);
+    heatLegend->setObjectName(QStringLiteral("heatLegend"));
+    heatLegend->setAccessibleName(QStringLiteral("Heat map scale"));
+    heatMinimum = resultLabel(heatLegend, "heatMinimum", QStringLiteral("Lowest value"));
+    heatMaximum = resultLabel(heatLegend, "heatMaximum", QStringLiteral("Highest value"));
+    legendBar_ = new HeatLegendBar(heatLegend);
+    auto* legendLayout = new QHBoxLayout(heatLegend);
+    legendLayout->setContentsMargins(0, 0, 0, 0);
+    legendLayout->addWidget(heatMinimum);
+    legendLayout->addWidget(legendBar_);
+    legendLayout->addWidget(heatMaximum);
+    heatLegend->setVisible(false);
+    auto* heatRow = new QHBoxLayout;
+    heatRow->addWidget(heatMap);
+    heatRow->addSpacing(16);
+    heatRow->addWidget(heatLegend);
+    heatRow->addStretch(1);
+    connect(heatMap, &QCheckBox::toggled, this, [this] { applyHeatMap(); });
+
     auto* dataLayout = new QVBoxLayout(dataArray);
     dataLayout->setContentsMargins(0, 0, 0, 0);
     dataLayout->addLayout(labels);
     dataLayout->addWidget(arrayBox, 1);
+    dataLayout->addLayout(heatRow);
 
     saveButton = new QPushButton(QStringLiteral("&Save"), this);
     saveButton->setObjectName(QStringLiteral("saveButton"));
@@ -122,7 +206,13 @@ ResultsWindow::ResultsWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     copyButton->setObjectName(QStringLiteral("copyButton"));
     printButton = new QPushButton(QStringLiteral("&Print"), this);
     printButton->setObjectName(QStringLiteral("printButton"));
-    for (QPushButton* b : {saveButton, copyButton, printButton}) {
+    exportButton = new QPushButton(QStringLiteral("&Export…"), this);
+    exportButton->setObjectName(QStringLiteral("exportButton"));
+    exportButton->setToolTip(QStringLiteral("Export the values as CSV or as a spreadsheet"));
+    exportPdfButton = new QPushButton(QStringLiteral("Export P&DF…"), this);
+    exportPdfButton->setObjectName(QStringLiteral("exportPdfButton"));
+    exportPdfButton->setToolTip(QStringLiteral("Export the print-out as a PDF file"));
+    for (QPushButton* b : {saveButton, copyButton, printButton, exportButton, exportPdfButton}) {
         nameAfterLabel(b);
         b->setAutoDefault(false);
     }
@@ -137,6 +227,9 @@ ResultsWindow::ResultsWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     buttons->addWidget(saveButton);
     buttons->addWidget(copyButton);
     buttons->addWidget(printButton);
+    buttons->addSpacing(16);
+    buttons->addWidget(exportButton);
+    buttons->addWidget(exportPdfButton);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(dataArray, 1);
@@ -144,7 +237,70 @@ ResultsWindow::ResultsWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
 
     setTabOrder(saveButton, copyButton);
     setTabOrder(copyButton, printButton);
+    setTabOrder(printButton, exportButton);
+    setTabOrder(exportButton, exportPdfButton);
     setMinimumSize(sizeHint());
+}
+
+void ResultsWindow::showReadOut(const core::ReadOut& read) {
+    read_ = read;
+    for (int r = 0; r < core::kRows; ++r)
+        for (int c = 0; c < core::kColumns; ++c) {
+            QLabel* cell = wells[static_cast<size_t>(r)][static_cast<size_t>(c)];
+            cell->setText(QString::fromStdString(read.well(r, c).text));
+            cell->setToolTip(toolTipFor(read, r, c));
+        }
+    date->setText(QString::fromStdString(read.dateLabel));
+    measFilter->setText(QString::fromStdString(read.filterLabel));
+    refFilter->setText(QString::fromStdString(read.referenceLabel));
+    applyHeatMap();
+}
+
+void ResultsWindow::writeCell(int row, int column, const QString& text) {
+    QLabel* cell = wells[static_cast<size_t>(row)][static_cast<size_t>(column)];
+    cell->setText(text);
+    if (read_ && text.toStdString() != read_->well(row, column).text) forgetReadOut();
+}
+
+void ResultsWindow::forgetReadOut() {
+    read_.reset();
+    for (auto& row : wells)
+        for (QLabel* cell : row) cell->setToolTip({});
+    applyHeatMap();
+}
+
+bool ResultsWindow::heatMapOn() const { return heatMap->isChecked(); }
+
+void ResultsWindow::setHeatMap(bool on) { heatMap->setChecked(on); }
+
+void ResultsWindow::applyHeatMap() {
+    const std::optional<exports::HeatScale> scale =
+        heatMap->isChecked() && read_ ? exports::HeatScale::of(*read_) : std::optional<exports::HeatScale>();
+    if (scale) {
+        const LegendTexts ends = legendTexts(*read_);
+        heatMinimum->setText(ends.lowest);
+        heatMaximum->setText(ends.highest);
+    }
+    heatLegend->setVisible(scale.has_value());
+    if (!scale && !coloured_) return;
+    for (int r = 0; r < core::kRows; ++r)
+        for (int c = 0; c < core::kColumns; ++c) {
+            QLabel* cell = wells[static_cast<size_t>(r)][static_cast<size_t>(c)];
+            const auto& value = scale ? read_->well(r, c).value : std::nullopt;
+            if (value)
+                heatCell(cell, scale->colour(*value), scale->textColour(*value));
+            else
+                plainCell(cell);
+        }
+    coloured_ = scale.has_value();
+}
+
+void ResultsWindow::changeEvent(QEvent* event) {
+    // A new desktop palette (light or dark): the plain cells follow it.
+    if (event->type() == QEvent::PaletteChange && !coloured_)
+        for (auto& row : wells)
+            for (QLabel* cell : row) plainCell(cell);
+    QWidget::changeEvent(event);
 }
 
 }  // namespace ui_qt

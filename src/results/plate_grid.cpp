@@ -21,6 +21,11 @@ ui::TextCell* PlateGrid::cell(int column, int row) const {
 }
 
 void PlateGrid::show(const core::ReadOut& read, const core::Outlets& outlets) const {
+    // A view that renders a whole read (tool tips, heat map) takes it at once.
+    if (outlets.readOutView && isBuilt()) {
+        outlets.readOutView->showReadOut(read);
+        return;
+    }
     if (outlets.Date) outlets.Date->setText(read.dateLabel);
     if (outlets.MeasFilter) outlets.MeasFilter->setText(read.filterLabel);
     if (outlets.RefFilter) outlets.RefFilter->setText(read.referenceLabel);

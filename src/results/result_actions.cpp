@@ -15,17 +15,6 @@ void setTransparent(ui::Button* button, bool transparent) {
     if (button) button->setTransparent(transparent);
 }
 
-// What the printed page holds: the read's cells and labels.
-ui::ResultsPage resultsPage(const core::ReadOut& read) {
-    const ResultTexts texts = resultTexts(read);
-    ui::ResultsPage page;
-    for (const auto& row : texts.cells) page.rows.emplace_back(row.begin(), row.end());
-    page.date = texts.date;
-    page.measFilter = texts.measFilter;
-    page.refFilter = texts.refFilter;
-    return page;
-}
-
 // Shows the buttons and the frame again when printing is over, however it ended.
 class PrintingLook {
 public:
@@ -109,10 +98,14 @@ void copyToClipboard(const ResultContext& context) {
 }
 
 void printMeas(const ResultContext& context) {
-    const PrintingLook look(context.outlets);
-    if (context.platform.printer)
-        context.platform.printer->printResults(resultsPage(context.shown), ui::Orientation::Landscape,
-                                               kPrintScalingFactor);
+    ui::PrintOutcome printed;
+    {
+        const PrintingLook look(context.outlets);
+        const ui::PrintOptions options{ui::Orientation::Landscape, kPrintScalingFactor,
+                                       context.outlets.heatMap && context.outlets.heatMap->state() == 1};
+        if (context.platform.printer) printed = context.platform.printer->printResults(context.shown, options);
+    }
+    if (printed.failed()) alert(context.platform.alerts, "Could not print", printed.error);
 }
 
 }  // namespace results

@@ -13,15 +13,19 @@ namespace results_test {
 
 class CancellingPrinter final : public ui::Printer {
 public:
-    void printResults(const ui::ResultsPage& page, ui::Orientation orientation, double scalingFactor) override {
-        pages.push_back(page);
-        this->orientation = orientation;
-        this->scalingFactor = scalingFactor;
+    ui::PrintOutcome printResults(const core::ReadOut& read, const ui::PrintOptions& options) override {
+        reads.push_back(read);
+        this->options = options;
         if (whilePrinting) whilePrinting();
+        return outcome;
     }
-    std::vector<ui::ResultsPage> pages;
-    ui::Orientation orientation = ui::Orientation::Portrait;
-    double scalingFactor = 0;
+    ui::PrintOutcome exportPdf(const core::ReadOut& read, const ui::PrintOptions& options,
+                               const std::string&) override {
+        return printResults(read, options);
+    }
+    std::vector<core::ReadOut> reads;
+    ui::PrintOptions options{ui::Orientation::Portrait, 0, false};
+    ui::PrintOutcome outcome{ui::PrintOutcome::Status::Cancelled, {}};
     std::function<void()> whilePrinting;
 };
 

@@ -1,9 +1,12 @@
 // Printing: the buttons and the grid's frame are hidden for the time of the
 // print and shown again afterwards; the page is a landscape PDF page at 90 %
-// with the values and labels as real text.
+// with the title, the values and labels as real text; a print to a file
+// that cannot be written says so and leaves no partial file.
 #include <QApplication>
 #include <QDialog>
+#include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTimer>
@@ -11,6 +14,7 @@
 
 #include "fixture.h"
 #include "qt/qt_printer.h"
+#include "scratch_mount.h"
 
 namespace results_test {
 namespace {
@@ -61,11 +65,38 @@ TEST_F(Printing, CancelledPrintShowsButtonsAndFrameAgain) {
 
     EXPECT_EQ(atPrint, kHidden);
     EXPECT_EQ(windows.log, concat(kHidden, kShownAgain));
-    EXPECT_EQ(printer.orientation, ui::Orientation::Landscape);
-    EXPECT_DOUBLE_EQ(printer.scalingFactor, 0.9);
-    ASSERT_EQ(printer.pages.size(), 1u);
-    EXPECT_EQ(printer.pages[0].rows[7][11], sampleCell(7, 11));
-    EXPECT_EQ(printer.pages[0].refFilter, kSampleReference);
+    EXPECT_EQ(printer.options.orientation, ui::Orientation::Landscape);
+    EXPECT_DOUBLE_EQ(printer.options.scalingFactor, 0.9);
+    EXPECT_FALSE(printer.options.heatMap);
+    ASSERT_EQ(printer.reads.size(), 1u);
+    EXPECT_EQ(printer.reads[0].well(7, 11).text, sampleCell(7, 11));
+    ASSERT_TRUE(printer.reads[0].well(7, 11).value);
+    EXPECT_DOUBLE_EQ(*printer.reads[0].well(7, 11).value, std::stod(sampleCell(7, 11)));
+    EXPECT_EQ(printer.reads[0].referenceLabel, kSampleReference);
+    EXPECT_TRUE(alerts().empty());
+}
+
+TEST_F(Printing, HeatMapSwitchReachesThePrinter) {
+    ui_memory::MemoryCheckBox heatMap("heatMap", 1);
+    outlets.heatMap = &heatMap;
+    fillSample();
+    results::printMeas(context());
+    EXPECT_TRUE(printer.options.heatMap);
+}
+
+TEST_F(Printing, FailedPrintSaysWhyAfterTheButtonsAreBack) {
+    fillSample();
+    windows.log.clear();
+    printer.outcome = {ui::PrintOutcome::Status::Failed, "/nowhere/page.pdf\nNo such file or directory"};
+    CallLog atAlert;
+    services.alerts.onRun = [&](const ui::Alert&) { atAlert = windows.log; };
+
+    results::printMeas(context());
+
+    ASSERT_EQ(alerts().size(), 1u);
+    EXPECT_EQ(alerts()[0].message, "Could not print");
+    EXPECT_EQ(alerts()[0].informative, "/nowhere/page.pdf\nNo such file or directory");
+    EXPECT_EQ(atAlert, concat(kHidden, kShownAgain));
 }
 
 TEST_F(Printing, PdfIsOneLandscapePageWithValuesAndLabelsButNoButtons) {
@@ -84,6 +115,8 @@ TEST_F(Printing, PdfIsOneLandscapePageWithValuesAndLabelsButNoButtons) {
     EXPECT_GT(size.captured(1).toDouble(), size.captured(2).toDouble());
 
     const QString text = run("pdftotext", {"-layout", pdf("page.pdf"), "-"});
+    EXPECT_TRUE(text.contains("Plate Reader")) << text.toStdString();
+    EXPECT_TRUE(text.contains(QRegularExpression("Plate Reader [0-9]+\\.[0-9]+"))) << "footer with the version";
     for (int r = 0; r < core::kRows; ++r)
         for (int c = 0; c < core::kColumns; ++c)
             EXPECT_TRUE(text.contains(QString::fromStdString(sampleCell(r, c)).trimmed())) << core::wellName(r, c);
@@ -93,9 +126,12 @@ TEST_F(Printing, PdfIsOneLandscapePageWithValuesAndLabelsButNoButtons) {
 }
 
 TEST_F(Printing, PageIsDrawnAtTheScalingFactor) {
-    const ui::ResultsPage page{{}, kSampleDate, kSampleFilter, kSampleReference};
-    ui_qt::QtPrinter(nullptr, pdf("full.pdf")).printResults(page, ui::Orientation::Landscape, 1.0);
-    ui_qt::QtPrinter(nullptr, pdf("scaled.pdf")).printResults(page, ui::Orientation::Landscape, 0.9);
+    core::ReadOut read;
+    read.dateLabel = kSampleDate;
+    read.filterLabel = kSampleFilter;
+    read.referenceLabel = kSampleReference;
+    ASSERT_FALSE(ui_qt::QtPrinter(nullptr, pdf("full.pdf")).printResults(read, {ui::Orientation::Landscape, 1.0}).failed());
+    ASSERT_FALSE(ui_qt::QtPrinter(nullptr, pdf("scaled.pdf")).printResults(read, {ui::Orientation::Landscape, 0.9}).failed());
     EXPECT_NEAR(wordWidth(pdf("scaled.pdf"), "Reference:") / wordWidth(pdf("full.pdf"), "Reference:"), 0.9, 0.01);
 }
 
@@ -118,6 +154,101 @@ TEST_F(Printing, CancelInTheStandardDialogPrintsNothing) {
 
     EXPECT_TRUE(dialogShown);
     EXPECT_EQ(windows.log, concat(kHidden, kShownAgain));
+}
+
+// "Print to file" chosen in the standard dialog: the page goes through a
+// temporary file too, and a folder that does not exist says so.
+TEST_F(Printing, PrintToFileInTheDialogWritesThePageOrSaysWhy) {
+    qunsetenv("PLATEREADER_PRINT_TO_PDF");
+    ui_qt::QtPrinter dialogPrinter;
+    platform.printer = &dialogPrinter;
+    fillSample();
+    for (const std::string& target : {path("dialog.pdf"), path("missing/dialog.pdf")}) {
+        SCOPED_TRACE(target);
+        alerts().clear();
+        bool typed = false;
+        QTimer typer;
+        QObject::connect(&typer, &QTimer::timeout, [&] {
+            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            auto* file = dialog ? dialog->findChild<QLineEdit*>("filename") : nullptr;
+            if (!file || typed) return;
+            typed = true;
+            file->setText(QString::fromStdString(target));
+            dialog->accept();
+        });
+        typer.start(10);
+
+        results::printMeas(context());
+
+        if (!typed) GTEST_SKIP() << "the print dialog here offers no file";
+        if (target == path("dialog.pdf")) {
+            EXPECT_TRUE(alerts().empty());
+            EXPECT_TRUE(run("pdftotext", {pdf("dialog.pdf"), "-"}).contains("Plate Reader"));
+        } else {
+            ASSERT_EQ(alerts().size(), 1u);
+            EXPECT_EQ(alerts()[0].message, "Could not print");
+            EXPECT_EQ(alerts()[0].informative, target + "\nNo such file or directory");
+        }
+    }
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden),
+              QStringList{"dialog.pdf"});
+}
+
+// Print-to-file goes through a temporary file: a target that cannot be
+// written gives "Could not print" with the path and the reason, and leaves
+// neither a partial file nor a temporary one.
+class PrintToFileFailure : public Printing {
+protected:
+    void expectRefused(const std::string& target, const std::string& reason) {
+        fillSample();
+        ui_qt::QtPrinter filePrinter(nullptr, QString::fromStdString(target));
+        platform.printer = &filePrinter;
+        results::printMeas(context());
+        ASSERT_EQ(alerts().size(), 1u);
+        EXPECT_EQ(alerts()[0].message, "Could not print");
+        EXPECT_EQ(alerts()[0].informative, target + "\n" + reason);
+    }
+    QStringList entries(const std::string& name) const {
+        return QDir(QString::fromStdString(path(name))).entryList(QDir::NoDotAndDotDot | QDir::AllEntries);
+    }
+};
+
+TEST_F(PrintToFileFailure, MissingFolder) {
+    expectRefused(path("missing/page.pdf"), "No such file or directory");
+    EXPECT_FALSE(QDir(QString::fromStdString(path("missing"))).exists());
+}
+
+TEST_F(PrintToFileFailure, NameThatIsAFolder) {
+    ASSERT_TRUE(QDir(folder.path()).mkdir("page.pdf"));
+    expectRefused(path("page.pdf"), "Is a directory");
+    EXPECT_EQ(entries(""), QStringList{"page.pdf"});
+}
+
+TEST_F(PrintToFileFailure, FullVolumeLeavesNoCutOffFile) {
+    ASSERT_TRUE(QDir(folder.path()).mkdir("full"));
+    ScratchMount volume(path("full"), "size=8k");
+    if (!volume.ok()) GTEST_SKIP() << "cannot mount a scratch volume here";
+    const std::string old(3000, 'o');
+    writeFile(path("full/page.pdf"), old);
+
+    expectRefused(path("full/page.pdf"), "No space left on device");
+    EXPECT_EQ(readFile(path("full/page.pdf")), old);
+    EXPECT_EQ(entries("full"), QStringList{"page.pdf"});
+}
+
+TEST_F(PrintToFileFailure, ReadOnlyVolume) {
+    ASSERT_TRUE(QDir(folder.path()).mkdir("ro"));
+    ScratchMount volume(path("ro"), "size=64k");
+    if (!volume.ok()) GTEST_SKIP() << "cannot mount a scratch volume here";
+    ASSERT_TRUE(volume.remountReadOnly());
+    fillSample();
+    ui_qt::QtPrinter filePrinter(nullptr, pdf("ro/page.pdf"));
+    platform.printer = &filePrinter;
+    results::printMeas(context());
+    ASSERT_EQ(alerts().size(), 1u);
+    EXPECT_EQ(alerts()[0].message, "Could not print");
+    EXPECT_TRUE(QString::fromStdString(alerts()[0].informative).startsWith(pdf("ro/page.pdf") + "\n"));
+    EXPECT_TRUE(entries("ro").isEmpty());
 }
 
 }  // namespace

@@ -17,6 +17,8 @@ public:
     void saveData() override { calls.push_back("saveData"); }
     void copyToClipboard() override { calls.push_back("copyToClipboard"); }
     void printMeas() override { calls.push_back("printMeas"); }
+    void exportData() override { calls.push_back("exportData"); }
+    void exportPdf() override { calls.push_back("exportPdf"); }
     void doit() override { calls.push_back("doit"); }
     void cancelButton() override { calls.push_back("cancelButton"); }
     void measurementSetupClosed() override { calls.push_back("measurementSetupClosed"); }

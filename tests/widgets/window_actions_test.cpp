@@ -49,6 +49,7 @@ const Press kPresses[] = {
     {"MeasureButton", 0, "Measure"},          {"SettingsButton", 0, "settingsButtonClick"},
     {"loadButton", 0, "loadData"},            {"saveButton", 1, "saveData"},
     {"copyButton", 1, "copyToClipboard"},     {"printButton", 1, "printMeas"},
+    {"exportButton", 1, "exportData"},        {"exportPdfButton", 1, "exportPdf"},
     {"Doit", 2, "doit"},                      {"cancelButton", 2, "cancelButton"},
     {"calibOnStart", 3, "calibOnStartSwitch"}, {"movePlateIN", 3, "movePlateIN"},
     {"movePlateOUT", 3, "movePlateOUT"},
@@ -141,6 +142,7 @@ TEST_F(WindowActions, KeyboardShortcutsPressTheMainButtons) {
         {0, Qt::CTRL | Qt::Key_Comma, "settingsButtonClick"}, {0, Qt::ALT | Qt::Key_S, "settingsButtonClick"},
         {1, Qt::CTRL | Qt::Key_S, "saveData"}, {1, Qt::CTRL | Qt::Key_C, "copyToClipboard"},
         {1, Qt::CTRL | Qt::Key_P, "printMeas"}, {1, Qt::ALT | Qt::Key_P, "printMeas"},
+        {1, Qt::ALT | Qt::Key_E, "exportData"}, {1, Qt::ALT | Qt::Key_D, "exportPdf"},
         {2, Qt::ALT | Qt::Key_S, "doit"},      {3, Qt::ALT | Qt::Key_C, "calibOnStartSwitch"},
         {3, Qt::ALT | Qt::Key_I, "movePlateIN"}, {3, Qt::ALT | Qt::Key_O, "movePlateOUT"},
     };
@@ -153,6 +155,21 @@ TEST_F(WindowActions, KeyboardShortcutsPressTheMainButtons) {
         EXPECT_TRUE(gui::waitFor([&] { return !target.calls.empty(); }));
         EXPECT_EQ(target.calls, Calls{k.action});
     }
+}
+
+// The heat-map switch is the window's own business: Alt+H or Space on it
+// colours the grid and reaches no action.
+TEST_F(WindowActions, TheHeatMapSwitchIsReachedFromTheKeyboard) {
+    QWidget* results = in(windows.resultsWindow());
+    auto* heatMap = results->findChild<QCheckBox*>("heatMap");
+    ASSERT_TRUE(heatMap);
+    EXPECT_NE(heatMap->focusPolicy() & Qt::TabFocus, 0);
+    target.calls.clear();
+    gui::key(results, Qt::Key_H, Qt::AltModifier);
+    EXPECT_TRUE(gui::waitFor([&] { return heatMap->isChecked(); }));
+    gui::key(results, Qt::Key_H, Qt::AltModifier);
+    EXPECT_TRUE(gui::waitFor([&] { return !heatMap->isChecked(); }));
+    EXPECT_TRUE(target.calls.empty());
 }
 
 TEST_F(WindowActions, TabWalksTheMainWindowFromMeasure) {

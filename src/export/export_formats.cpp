@@ -1,0 +1,68 @@
+#include "export/export_formats.h"
+
+#include "export/csv_writer.h"
+#include "export/xlsx_writer.h"
+
+namespace exports {
+
+namespace {
+
+const FormatEntry kPlate{ExportFormat::PlateCsv, "CSV, plate shape (*.csv)", ".csv"};
+const FormatEntry kLong{ExportFormat::LongCsv, "CSV, one row per well (*.csv)", ".csv"};
+const FormatEntry kXlsx{ExportFormat::Xlsx, "Excel workbook (*.xlsx)", ".xlsx"};
+
+}  // namespace
+
+const std::vector<FormatEntry>& readFormats() {
+    static const std::vector<FormatEntry> kFormats{kPlate, kLong, kXlsx};
+    return kFormats;
+}
+
+const std::vector<FormatEntry>& historyFormats() {
+    static const std::vector<FormatEntry> kFormats{kLong, kXlsx};
+    return kFormats;
+}
+
+std::vector<std::string> nameFilters(const std::vector<FormatEntry>& formats) {
+    std::vector<std::string> filters;
+    for (const FormatEntry& entry : formats) filters.push_back(entry.nameFilter);
+    return filters;
+}
+
+std::string withExtension(const std::string& path, const FormatEntry& format) {
+    const size_t slash = path.rfind('/');
+    const size_t dot = path.rfind('.');
+    const bool hasOwn = dot != std::string::npos && (slash == std::string::npos || dot > slash + 1);
+    return hasOwn ? path : path + format.extension;
+}
+
+ExportResult exportRead(ExportFormat format, const core::ReadOut& read, const std::string& path) {
+    switch (format) {
+        case ExportFormat::PlateCsv:
+            return exportPlateCsv(read, path);
+        case ExportFormat::LongCsv:
+            return exportLongCsv(readsOf({&read, 1}), path);
+        case ExportFormat::Xlsx:
+            return exportXlsx(read, path);
+    }
+    return ExportResult::failed("Unknown format");
+}
+
+ExportResult exportReads(ExportFormat format, const ReadOutSource& reads, const std::string& path) {
+    switch (format) {
+        case ExportFormat::PlateCsv: {
+            const core::ReadOut* first = reads();
+            if (!first) return ExportResult::refused("No read is chosen.");
+            const core::ReadOut one = *first;
+            if (reads()) return ExportResult::refused("A plate-shaped CSV file holds one read; choose one row per well or the spreadsheet.");
+            return exportPlateCsv(one, path);
+        }
+        case ExportFormat::LongCsv:
+            return exportLongCsv(reads, path);
+        case ExportFormat::Xlsx:
+            return exportXlsx(reads, path);
+    }
+    return ExportResult::failed("Unknown format");
+}
+
+}  // namespace exports
