@@ -7,6 +7,10 @@ accessibility bus (the session bus in DBUS_SESSION_BUS_ADDRESS leads to it).
   atspi_probe.py APPLICATION actions ROLE NAME
   atspi_probe.py APPLICATION do ROLE NAME ACTION   runs the object's action of that
                                             name (case ignored); prints the states before
+  atspi_probe.py APPLICATION watch SECONDS  prints "watching", then role, description
+                                            and name (as read on arrival) of every
+                                            object whose name change the application
+                                            announces, for that long
 
 One fact a line, fields separated by tabs; an object that is not there is
 "missing ..." on standard error and exit status 1.
@@ -105,6 +109,27 @@ def do(app, role, name, wanted):
     return missing("action " + wanted + " among", ",".join(names))
 
 
+def watch(app, seconds):
+    from gi.repository import GLib
+
+    def changed(event):
+        try:
+            if event.host_application is not None and event.host_application.name != app.name:
+                return
+            # Read afresh: the event tells which object changed, not its new name.
+            event.source.clear_cache()
+            print("\t".join([event.source.getRoleName(), field(event.source.description), field(event.source.name)]),
+                  flush=True)
+        except Exception as problem:   # an object gone meanwhile
+            print("\t".join(["error", field(str(problem))]), flush=True)
+
+    pyatspi.Registry.registerEventListener(changed, "object:property-change:accessible-name")
+    print("watching", flush=True)
+    GLib.timeout_add_seconds(int(seconds), lambda: pyatspi.Registry.stop() or False)
+    pyatspi.Registry.start()
+    return 0
+
+
 def missing(what, name):
     print("missing " + what + " " + name, file=sys.stderr)
     return 1
@@ -125,6 +150,8 @@ def main(argv):
         return table(app, *rest)
     if command == "actions" and len(rest) == 2:
         return actions(app, *rest)
+    if command == "watch" and len(rest) == 1:
+        return watch(app, *rest)
     if command == "do" and len(rest) == 3:
         return do(app, *rest)
     print(__doc__, file=sys.stderr)
