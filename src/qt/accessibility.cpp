@@ -17,7 +17,7 @@ namespace {
 const char* const kReadsText = "accessibleReadsText";
 const char* const kCaption = "accessibleCaption";
 const char* const kClicksOnToggle = "accessibleClicksOnToggle";
-const char* const kStatusBar = "accessibleStatusBar";
+const char* const kRole = "accessibleRole";
 const char* const kWindow = "accessibleWindow";
 
 bool marked(const QObject* object, const char* mark) { return object->property(mark).isValid(); }
@@ -28,7 +28,8 @@ class ReadingLabel : public QAccessibleWidget {
 public:
     explicit ReadingLabel(QLabel* label) : QAccessibleWidget(label, QAccessible::StaticText) {}
     QString text(QAccessible::Text t) const override {
-        auto* label = static_cast<QLabel*>(widget());
+        auto* label = qobject_cast<QLabel*>(widget());
+        if (!label) return {};
         if (t == QAccessible::Name) return label->text();
         if (t == QAccessible::Description && label->accessibleDescription().isEmpty()) return label->accessibleName();
         return QAccessibleWidget::text(t);
@@ -43,12 +44,14 @@ public:
     explicit ClickingCheckBox(QCheckBox* box) : QAccessibleWidget(box, QAccessible::CheckBox) {}
 
     QString text(QAccessible::Text t) const override {
+        if (!box()) return {};
         if (t == QAccessible::Name && box()->accessibleName().isEmpty()) return plainLabel(box()->text());
         if (t == QAccessible::Accelerator) return mnemonic();
         return QAccessibleWidget::text(t);
     }
     QAccessible::State state() const override {
         QAccessible::State s = QAccessibleWidget::state();
+        if (!box()) return s;
         s.checkable = true;
         s.checked = box()->checkState() == Qt::Checked;
         s.checkStateMixed = box()->checkState() == Qt::PartiallyChecked;
@@ -59,7 +62,7 @@ public:
     }
     void doAction(const QString& action) override {
         if (action != toggleAction() && action != pressAction()) return QAccessibleWidget::doAction(action);
-        if (box()->isEnabled()) box()->animateClick();
+        if (box() && box()->isEnabled()) box()->animateClick();
     }
     QStringList keyBindingsForAction(const QString& action) const override {
         if (action == toggleAction() && !mnemonic().isEmpty()) return {mnemonic()};
@@ -67,8 +70,10 @@ public:
     }
 
 private:
-    QCheckBox* box() const { return static_cast<QCheckBox*>(widget()); }
-    QString mnemonic() const { return QKeySequence::mnemonic(box()->text()).toString(QKeySequence::NativeText); }
+    QCheckBox* box() const { return qobject_cast<QCheckBox*>(widget()); }
+    QString mnemonic() const {
+        return box() ? QKeySequence::mnemonic(box()->text()).toString(QKeySequence::NativeText) : QString();
+    }
 };
 
 QAccessibleInterface* factory(const QString& className, QObject* object) {
@@ -79,7 +84,7 @@ QAccessibleInterface* factory(const QString& className, QObject* object) {
         if (auto* label = qobject_cast<QLabel*>(object)) return new ReadingLabel(label);
     if (marked(object, kClicksOnToggle))
         if (auto* box = qobject_cast<QCheckBox*>(object)) return new ClickingCheckBox(box);
-    if (marked(object, kStatusBar)) return new QAccessibleWidget(widget, QAccessible::StatusBar);
+    if (marked(object, kRole)) return new QAccessibleWidget(widget, QAccessible::Role(object->property(kRole).toInt()));
     // A plain widget as a window; the classes Qt knows (dialogs) keep theirs.
     if (marked(object, kWindow) && className == QLatin1String("QWidget")) return new QAccessibleWidget(widget, QAccessible::Window);
     return nullptr;
@@ -119,7 +124,7 @@ void titledAfterCaption(QAbstractButton* button) {
 
 void clicksOnToggle(QCheckBox* box) { mark(box, kClicksOnToggle); }
 
-void statusBar(QWidget* frame) { mark(frame, kStatusBar); }
+void withRole(QWidget* widget, QAccessible::Role role) { mark(widget, kRole, int(role)); }
 
 void window(QWidget* window) { mark(window, kWindow); }
 

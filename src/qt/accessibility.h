@@ -10,12 +10,14 @@
 //     row letters and column numbers as their headers;
 //   - the check box's own toggle action is a click, so it reaches the
 //     program exactly as the operator's click does;
-//   - the status line's frame is a status bar, a plain top-level widget a
-//     window.
+//   - the status line's frame is a status bar, the grid's box a group (not
+//     a frame, which assistive technology takes for a window), a plain
+//     top-level widget a window.
 // Each mark replaces an accessible interface Qt may already have made for
 // the widget. The adapters in qt_controls call the *Changed functions when
 // the program changes a text, so the names stay in step and assistive
 // technology hears of the change.
+#include <QAccessible>
 #include <QString>
 
 class QAbstractButton;
@@ -28,7 +30,7 @@ namespace ui_qt::a11y {
 void readsItsText(QLabel* label);
 void titledAfterCaption(QAbstractButton* button);   // the caption is the button's accessible name so far
 void clicksOnToggle(QCheckBox* box);
-void statusBar(QWidget* frame);
+void withRole(QWidget* widget, QAccessible::Role role);   // a plain widget of another role
 void window(QWidget* window);
 
 // The grid: a QGridLayout on `table` with the column headers in row 0, the

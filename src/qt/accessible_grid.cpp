@@ -2,13 +2,21 @@
 
 #include <QAccessibleWidget>
 #include <QGridLayout>
+#include <QHash>
 #include <QLabel>
 
 namespace ui_qt::a11y {
 
 namespace {
 
-const char* const kModelName = "accessibleGrid";
+// Which grid each widget belongs to, by address alone: asked while widgets
+// are being taken down (focus leaving one sends an event), it must not
+// touch the widget or its parent. A widget's entry goes when it goes; a
+// grid gone leaves its entries empty.
+QHash<const QObject*, QPointer<GridModel>>& members() {
+    static QHash<const QObject*, QPointer<GridModel>> map;
+    return map;
+}
 
 QWidget* widgetAt(QGridLayout* grid, int row, int column) {
     QLayoutItem* item = grid->itemAtPosition(row, column);
@@ -44,7 +52,7 @@ public:
 
     QString text(QAccessible::Text t) const override {
         if (t == QAccessible::Name) return shownText(widget());
-        if (t == QAccessible::Description) {
+        if (t == QAccessible::Description && widget()) {
             const QString description = widget()->accessibleDescription();
             return description.isEmpty() ? widget()->accessibleName() : description;
         }
@@ -88,7 +96,7 @@ public:
     WellTable(QWidget* widget, GridModel* model) : QAccessibleWidget(widget, QAccessible::Table), model_(model) {}
 
     QString text(QAccessible::Text t) const override {
-        if (t == QAccessible::Name && widget()->accessibleName().isEmpty() && model_) return model_->name();
+        if (t == QAccessible::Name && widget() && widget()->accessibleName().isEmpty() && model_) return model_->name();
         return QAccessibleWidget::text(t);
     }
     void* interface_cast(QAccessible::InterfaceType t) override {
@@ -129,14 +137,17 @@ private:
 }  // namespace
 
 GridModel::GridModel(QWidget* table, const QString& name) : QObject(table), table_(table), name_(name) {
-    setObjectName(QString::fromLatin1(kModelName));
-    auto* grid = qobject_cast<QGridLayout*>(table->layout());
-    if (!grid) return;
-    const int rows = grid->rowCount() - 1, columns = grid->columnCount() - 1;
-    for (int r = 0; r < rows; ++r) rowHeaders_.emplace_back(widgetAt(grid, r + 1, 0));
-    for (int c = 0; c < columns; ++c) columnHeaders_.emplace_back(widgetAt(grid, 0, c + 1));
-    for (int r = 0; r < rows; ++r)
-        for (int c = 0; c < columns; ++c) cells_.emplace_back(widgetAt(grid, r + 1, c + 1));
+    if (auto* grid = qobject_cast<QGridLayout*>(table->layout())) {
+        const int rows = grid->rowCount() - 1, columns = grid->columnCount() - 1;
+        for (int r = 0; r < rows; ++r) rowHeaders_.emplace_back(widgetAt(grid, r + 1, 0));
+        for (int c = 0; c < columns; ++c) columnHeaders_.emplace_back(widgetAt(grid, 0, c + 1));
+        for (int r = 0; r < rows; ++r)
+            for (int c = 0; c < columns; ++c) cells_.emplace_back(widgetAt(grid, r + 1, c + 1));
+    }
+    for (QWidget* part : parts()) {
+        members().insert(part, this);
+        connect(part, &QObject::destroyed, this, [part] { members().remove(part); });
+    }
 }
 
 QWidget* GridModel::cell(int row, int column) const {
@@ -160,15 +171,7 @@ std::vector<QWidget*> GridModel::parts() const {
     return all;
 }
 
-GridModel* GridModel::of(const QObject* widget) {
-    for (const QObject* holder : {widget, widget ? static_cast<const QObject*>(widget->parent()) : nullptr}) {
-        if (!holder) continue;
-        for (QObject* child : holder->children())
-            if (child->objectName() == QLatin1String(kModelName))
-                if (auto* model = dynamic_cast<GridModel*>(child)) return model;
-    }
-    return nullptr;
-}
+GridModel* GridModel::of(const QObject* widget) { return members().value(widget).data(); }
 
 QAccessibleInterface* gridInterface(QObject* object) {
     GridModel* model = GridModel::of(object);

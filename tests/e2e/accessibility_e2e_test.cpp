@@ -109,6 +109,8 @@ TEST_F(EndToEndAccessibility, AScreenReaderReadsWhatTheWindowsShow) {
     EXPECT_EQ(nameBy(nodes, "label", "Filter"), "Filter: 450");
     EXPECT_EQ(nameBy(nodes, "label", "Reference"), "Reference: 620");
     EXPECT_EQ(namesOf(nodes, "table"), std::vector<std::string>{"Wells"});
+    // Only windows are frames (a screen reader takes a frame for a window).
+    EXPECT_EQ(namesOf(nodes, "frame"), (std::vector<std::string>{"Plate Reader", "Results"}));
 
     const auto table = probe({"table", "Wells"});
     std::map<std::string, std::vector<std::string>> rows;   // first field → the lines' other fields

@@ -81,6 +81,10 @@ TEST(Accessibility, LabelsTheProgramWritesReadOutTheirText) {
     // The status line is the main window's status bar.
     EXPECT_EQ(of(find<QLabel>(w.mainWindow(), "InitInfo")->parentWidget())->role(), QAccessible::StatusBar);
     for (QWidget* window : {w.mainWindow(), w.resultsWindow()}) EXPECT_EQ(of(window)->role(), QAccessible::Window);
+    // The grid's box is a named group, not a window-like frame.
+    QAccessibleInterface* box = of(find<QWidget>(w.resultsWindow(), "arrayBox"));
+    EXPECT_EQ(box->role(), QAccessible::Grouping);
+    EXPECT_EQ(box->text(QAccessible::Name).toStdString(), "Plate");
 }
 
 TEST(Accessibility, TheGridIsATableOfWellsWithRowAndColumnHeaders) {
