@@ -15,6 +15,7 @@
 #include <QScreen>
 #include <QWidget>
 
+#include "qt/accessibility.h"
 #include "qt/widget_helpers.h"
 
 namespace ui_qt {
@@ -33,7 +34,9 @@ LabelCell::LabelCell(QLabel* label) : label_(label) {}
 std::string LabelCell::text() const { return label_ ? s(label_->text()) : std::string(); }
 
 void LabelCell::setText(const std::string& text) {
-    if (label_) label_->setText(q(text));
+    if (!label_) return;
+    label_->setText(q(text));
+    a11y::textChanged(label_);
 }
 
 SpinBoxCell::SpinBoxCell(QSpinBox* box) : box_(box) {}
@@ -86,7 +89,10 @@ void ButtonAdapter::setEnabled(bool enabled) {
 std::string ButtonAdapter::title() const { return button_ ? s(plainLabel(button_->text())) : std::string(); }
 
 void ButtonAdapter::setTitle(const std::string& title) {
-    if (button_) button_->setText(q(title).replace(u'&', QStringLiteral("&&")));
+    if (!button_) return;
+    const QString before = plainLabel(button_->text());
+    button_->setText(q(title).replace(u'&', QStringLiteral("&&")));
+    a11y::titleChanged(button_, before);
 }
 
 void ButtonAdapter::setTransparent(bool transparent) {

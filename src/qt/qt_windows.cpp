@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "qt/accessibility.h"
 #include "qt/main_window.h"
 #include "qt/qt_controls.h"
 #include "qt/results_window.h"
@@ -82,12 +83,26 @@ QtWindows::QtWindows()
     o.plateInButton = button(settings_->plateIn);
     o.plateOutButton = button(settings_->plateOut);
 
+    describeForAssistiveTechnology();
+
     main_->onClose = [this] {
         if (onMainWindowClose) onMainWindowClose();
     };
 }
 
 QtWindows::~QtWindows() = default;
+
+void QtWindows::describeForAssistiveTechnology() {
+    for (QPushButton* b : main_->filterButtons) a11y::titledAfterCaption(b);
+    a11y::readsItsText(main_->initInfo);
+    if (QWidget* frame = main_->initInfo->parentWidget(); frame && frame != main_.get()) a11y::withRole(frame, QAccessible::StatusBar);
+    for (QLabel* l : {results_->date, results_->measFilter, results_->refFilter}) a11y::readsItsText(l);
+    a11y::withRole(results_->arrayBox, QAccessible::Grouping);
+    if (QWidget* table = results_->wells[0][0]->parentWidget()) a11y::wellTable(table, QStringLiteral("Wells"));
+    a11y::clicksOnToggle(settings_->calibOnStart);
+    a11y::window(main_.get());
+    a11y::window(results_.get());
+}
 
 void QtWindows::connectActions(core::ActionTarget& target) {
     if (connected_) return;

@@ -44,6 +44,9 @@ public:
     QWidget* dataArray() const;
 
 private:
+    // Marks the widgets that need more than Qt's own accessible interfaces.
+    void describeForAssistiveTechnology();
+
     // The main window owns the set-up and settings windows; the results
     // window stands on its own. The adapters go before the widgets.
     std::unique_ptr<MainWindow> main_;

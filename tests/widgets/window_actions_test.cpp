@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <set>
 
 #include "gui_input.h"
 #include "recording_target.h"
@@ -65,6 +66,37 @@ TEST_F(WindowActions, ClickingEachControlReachesItsAction) {
         target.calls.clear();
         gui::click(control);
         EXPECT_EQ(target.calls, Calls{p.action});
+    }
+}
+
+// Without a mouse: Tab reaches every control of each window, and Space
+// presses it.
+TEST_F(WindowActions, TabReachesEveryControlAndSpacePressesIt) {
+    QWidget* tops[] = {windows.mainWindow(), windows.resultsWindow(), windows.setupWindow(), windows.settingsWindow()};
+    for (int w = 0; w < 4; ++w) {
+        QWidget* window = in(tops[w]);
+        if (w == 2) window->findChild<QComboBox*>("shakingMode")->setCurrentIndex(1);   // the time field takes part
+        std::set<std::string> reached;
+        for (int i = 0; i < 40; ++i) {
+            gui::key(window, Qt::Key_Tab);
+            if (QWidget* focus = QApplication::focusWidget()) reached.insert(focus->objectName().toStdString());
+        }
+        for (const Press& p : kPresses) {
+            if (p.window != w) continue;
+            SCOPED_TRACE(p.objectName);
+            EXPECT_TRUE(reached.count(p.objectName));
+            auto* control = window->findChild<QAbstractButton*>(p.objectName);
+            ASSERT_TRUE(control);
+            control->setFocus();
+            ASSERT_TRUE(gui::waitFor([&] { return control->hasFocus(); }));
+            target.calls.clear();
+            gui::key(window, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+            EXPECT_TRUE(gui::waitFor([&] { return !target.calls.empty(); }));
+            EXPECT_EQ(target.calls, Calls{p.action});
+            // The set-up window's buttons close it; the next one needs it back.
+            if (!window->isVisible()) in(window);
+        }
+        window->hide();
     }
 }
 

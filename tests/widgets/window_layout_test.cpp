@@ -38,12 +38,12 @@ struct Control {
 };
 
 const Control kControls[] = {
-    {"WL1button", In::Main, "QPushButton", "Filter 1"},
-    {"WL2button", In::Main, "QPushButton", "Filter 2"},
-    {"WL3button", In::Main, "QPushButton", "Filter 3"},
-    {"WL4button", In::Main, "QPushButton", "Filter 4"},
-    {"WL5button", In::Main, "QPushButton", "Filter 5"},
-    {"WL6button", In::Main, "QPushButton", "Filter 6"},
+    {"WL1button", In::Main, "QPushButton", "Filter 1: -"},
+    {"WL2button", In::Main, "QPushButton", "Filter 2: -"},
+    {"WL3button", In::Main, "QPushButton", "Filter 3: -"},
+    {"WL4button", In::Main, "QPushButton", "Filter 4: -"},
+    {"WL5button", In::Main, "QPushButton", "Filter 5: -"},
+    {"WL6button", In::Main, "QPushButton", "Filter 6: -"},
     {"MeasureButton", In::Main, "QPushButton", "Measure"},
     {"SettingsButton", In::Main, "QPushButton", "Settings"},
     {"loadButton", In::Main, "QPushButton", "Load"},

@@ -1,0 +1,208 @@
+// What a screen reader gets from the real program, read from a real
+// accessibility bus by the probe (atspi_probe.py) as a screen reader reads
+// it: the filter buttons with their titles, the status line and the result
+// labels by their text, the grid as a table with headers and values, the
+// change events, and the check box's own toggle action storing the setting
+// as a click does.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <algorithm>
+#include <map>
+#include <memory>
+
+#include "core/plate.h"
+#include "e2e/e2e_checks.h"
+#include "support/accessibility_bus.h"
+
+using namespace e2e;
+using testing_support::AccessibilityBus;
+
+namespace {
+
+const QString kApplication = "PlateReader";
+
+// One object of the tree: role, name, description, states.
+struct Node {
+    int depth = 0;
+    std::string role, name, description, states;
+};
+
+std::vector<Node> nodesOf(const AccessibilityBus::Answer& answer) {
+    std::vector<Node> nodes;
+    for (const std::string& line : answer.lines) {
+        const auto f = split(line, '\t');
+        if (f.size() >= 5) nodes.push_back({std::stoi(f[0]), f[1], f[2], f[3], f[4]});
+    }
+    return nodes;
+}
+
+std::vector<std::string> namesOf(const std::vector<Node>& nodes, const std::string& role) {
+    std::vector<std::string> names;
+    for (const Node& n : nodes)
+        if (n.role == role) names.push_back(n.name);
+    return names;
+}
+
+// The name of the object with this role and description ("" when none).
+std::string nameBy(const std::vector<Node>& nodes, const std::string& role, const std::string& description) {
+    for (const Node& n : nodes)
+        if (n.role == role && n.description == description) return n.name;
+    return "(none with description " + description + ")";
+}
+
+struct EndToEndAccessibility : ::testing::Test {
+    Scratch scratch;
+    AccessibilityBus bus;
+    std::unique_ptr<Simulator> reader;
+    std::unique_ptr<Application> app;
+    QString configHome = scratch.path("config");
+
+    void SetUp() override {
+        ASSERT_TRUE(bus.isRunning()) << bus.problem().toStdString();
+        reader = std::make_unique<Simulator>(scratch.path("reader"));
+        ASSERT_TRUE(reader->started());
+        app = std::make_unique<Application>(Application::Options{.ports = {reader->link()},
+                                                                  .configHome = configHome,
+                                                                  .sessionBus = bus.sessionBus(),
+                                                                  .extraEnvironment = bus.programEnvironment()});
+        ASSERT_TRUE(app->waitForAnswer("text WL4button", "620nm", 30s));
+    }
+
+    AccessibilityBus::Answer probe(const QStringList& arguments) {
+        auto answer = bus.probe(QStringList{kApplication} + arguments);
+        EXPECT_EQ(answer.status, 0) << answer.errors;
+        return answer;
+    }
+    std::vector<Node> tree() { return nodesOf(probe({"tree"})); }
+};
+
+TEST_F(EndToEndAccessibility, AScreenReaderReadsWhatTheWindowsShow) {
+    std::vector<Node> nodes = tree();
+    ASSERT_FALSE(nodes.empty());
+    const auto windows = namesOf(nodes, "frame");
+    EXPECT_NE(std::find(windows.begin(), windows.end(), "Plate Reader"), windows.end());
+    std::vector<std::string> filters;
+    for (const std::string& name : namesOf(nodes, "push button"))
+        if (name.rfind("Filter ", 0) == 0) filters.push_back(name);
+    EXPECT_EQ(filters, (std::vector<std::string>{"Filter 1: 405nm", "Filter 2: 450nm", "Filter 3: 492nm",
+                                                 "Filter 4: 620nm", "Filter 5: -", "Filter 6: -"}));
+    EXPECT_EQ(namesOf(nodes, "status bar").size(), 1u);
+
+    // A measurement with shaking long enough for the status to be read.
+    ASSERT_EQ(app->request("click MeasureButton"), "ok");
+    ASSERT_TRUE(app->waitForAnswer("state MeasNaow", "enabled=1 visible=1 checked=0"));
+    ASSERT_EQ(app->request("set WaveLengthDropButton 450"), "ok");
+    ASSERT_EQ(app->request("set ReferenceWLbutton 620"), "ok");
+    ASSERT_EQ(app->request("set shakingMode low"), "ok");
+    ASSERT_EQ(app->request("set shakingTime 300"), "ok");   // 6 s at the reader's time scale
+    ASSERT_EQ(app->request("click Doit"), "ok");
+    ASSERT_TRUE(app->waitForAnswer("text InitInfo", "...shaking 300 seconds..."));
+    nodes = tree();
+    EXPECT_EQ(nameBy(nodes, "label", "Status"), "...shaking 300 seconds...");
+
+    ASSERT_TRUE(app->waitForAnswer("text RefFilter", "Reference: 620", 60s));
+    const std::vector<std::string> grid = app->grid();
+    ASSERT_EQ(grid.size(), 96u);
+    nodes = tree();
+    EXPECT_EQ(nameBy(nodes, "label", "Date"), app->request("text Date"));
+    EXPECT_EQ(nameBy(nodes, "label", "Filter"), "Filter: 450");
+    EXPECT_EQ(nameBy(nodes, "label", "Reference"), "Reference: 620");
+    EXPECT_EQ(namesOf(nodes, "table"), std::vector<std::string>{"Wells"});
+    // Only windows are frames (a screen reader takes a frame for a window).
+    EXPECT_EQ(namesOf(nodes, "frame"), (std::vector<std::string>{"Plate Reader", "Results"}));
+
+    const auto table = probe({"table", "Wells"});
+    std::map<std::string, std::vector<std::string>> rows;   // first field → the lines' other fields
+    std::vector<std::vector<std::string>> cells;
+    for (const std::string& line : table.lines) {
+        auto f = split(line, '\t');
+        if (f.empty()) continue;
+        if (f[0] == "cell") cells.push_back(f);
+        else rows[f[0] + (f.size() > 1 ? " " + f[1] : "")] = f;
+    }
+    EXPECT_EQ(rows["size 8"], (std::vector<std::string>{"size", "8", "12"}));
+    for (int r = 0; r < core::kRows; ++r) {
+        const std::string letter(1, char('A' + r));
+        // description and header cell
+        EXPECT_EQ(rows["row " + std::to_string(r)], (std::vector<std::string>{"row", std::to_string(r), letter, letter}));
+    }
+    for (int c = 0; c < core::kColumns; ++c) {
+        const std::string number = std::to_string(c + 1);
+        EXPECT_EQ(rows["column " + std::to_string(c)],
+                  (std::vector<std::string>{"column", std::to_string(c), number, number}));
+    }
+    ASSERT_EQ(cells.size(), 96u);
+    for (int r = 0; r < core::kRows; ++r)
+        for (int c = 0; c < core::kColumns; ++c) {
+            const auto& cell = cells[size_t(r * core::kColumns + c)];
+            const std::string at[] = {std::to_string(r), std::to_string(c)};
+            // row, column, role, name (the value shown), description (the well), row and column of its index
+            EXPECT_EQ(cell, (std::vector<std::string>{"cell", at[0], at[1], "table cell", grid[size_t(r * 12 + c)],
+                                                      core::wellName(r, c), at[0], at[1]}));
+        }
+    EXPECT_NE(grid[0], "");
+}
+
+// The program tells the bus when what is shown changes, so a screen reader
+// that keeps what it read before hears of the new text. (The bus carries
+// which object changed; the watcher reads the name on arrival, so a status
+// text that is gone by then is read as its successor.)
+TEST_F(EndToEndAccessibility, ChangedTextsAreAnnouncedOnTheBus) {
+    std::unique_ptr<QProcess> watch = bus.startProbe({kApplication, "watch", "60"});
+    ASSERT_TRUE(testing_support::processEventsUntil([&] { return watch->canReadLine(); }, 30s));
+    ASSERT_EQ(watch->readLine().trimmed().toStdString(), "watching");
+    ASSERT_EQ(app->request("click MeasureButton"), "ok");
+    ASSERT_TRUE(app->waitForAnswer("state MeasNaow", "enabled=1 visible=1 checked=0"));
+    ASSERT_EQ(app->request("set shakingMode ---"), "ok");
+    ASSERT_EQ(app->request("click Doit"), "ok");
+    ASSERT_TRUE(app->waitForAnswer("text MeasFilter", "Filter: 405", 30s));
+    const std::vector<std::string> grid = app->grid();
+    ASSERT_EQ(grid.size(), 96u);
+
+    // role, description → the names read, in order
+    std::map<std::pair<std::string, std::string>, std::vector<std::string>> heard;
+    testing_support::processEventsUntil(
+        [&] {
+            while (watch->canReadLine()) {
+                const auto f = split(watch->readLine().chopped(1).toStdString(), '\t');
+                if (f.size() == 3) heard[{f[0], f[1]}].push_back(f[2]);
+            }
+            return heard.count({"label", "Status"}) && heard[{"label", "Status"}].size() >= 3 &&
+                   heard.count({"table cell", "H12"});
+        },
+        20s);
+    watch->kill();
+    watch->waitForFinished(3000);
+    auto names = [&](const std::string& role, const std::string& description) { return heard[{role, description}]; };
+    // "...init Plate...", "...measuring...", "" at the end.
+    EXPECT_GE(names("label", "Status").size(), 3u);
+    EXPECT_EQ(names("label", "Date"), std::vector<std::string>{app->request("text Date")});
+    EXPECT_EQ(names("label", "Filter"), std::vector<std::string>{"Filter: 405"});
+    EXPECT_EQ(names("label", "Reference"), std::vector<std::string>{"Reference: ---"});
+    for (int r = 0; r < core::kRows; ++r)
+        for (int c = 0; c < core::kColumns; ++c)
+            EXPECT_EQ(names("table cell", core::wellName(r, c)), std::vector<std::string>{grid[size_t(r * 12 + c)]})
+                << core::wellName(r, c);
+}
+
+// Toggling through the screen reader is the operator's click: the setting
+// is stored and the console line printed. The settings window is opened
+// through the bus as well.
+TEST_F(EndToEndAccessibility, TheToggleActionStoresTheSettingAsAClickDoes) {
+    ASSERT_EQ(app->request("state calibOnStart"), "enabled=1 visible=0 checked=0");
+    probe({"do", "push button", "Settings", "press"});
+    ASSERT_TRUE(app->waitForAnswer("state PrefsWindow", "enabled=1 visible=1 checked=0"));
+    const auto toggled = probe({"do", "check box", "Calibrate on start", "toggle"});
+    ASSERT_EQ(toggled.lines.size(), 2u);
+    EXPECT_EQ(toggled.lines[0].find("checked"), std::string::npos) << toggled.lines[0];
+    EXPECT_TRUE(app->waitForLine("calib-start 1 stored"));
+    EXPECT_EQ(app->request("state calibOnStart"), "enabled=1 visible=1 checked=1");
+    ASSERT_EQ(app->request("close window"), "ok");
+    ASSERT_EQ(app->waitForExit(), 0);
+    QFile store(configHome + "/PlateReader/PlateReader.conf");
+    ASSERT_TRUE(store.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(store.readAll().contains("calibOnStart=1"));
+}
+
+}  // namespace
