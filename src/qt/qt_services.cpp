@@ -1,8 +1,6 @@
 #include "qt/qt_services.h"
 
-#include <QClipboard>
 #include <QCoreApplication>
-#include <QGuiApplication>
 #include <QThread>
 #include <QTimer>
 #include <cstdio>
@@ -10,14 +8,6 @@
 #include <iostream>
 
 namespace ui_qt {
-
-void QtClipboard::clear() {
-    if (QClipboard* clipboard = QGuiApplication::clipboard()) clipboard->clear();
-}
-
-void QtClipboard::writeText(const std::string& text) {
-    if (QClipboard* clipboard = QGuiApplication::clipboard()) clipboard->setText(QString::fromStdString(text));
-}
 
 void QtTimers::singleShot(std::chrono::milliseconds delay, std::function<void()> action) {
     QTimer::singleShot(delay, QCoreApplication::instance(), std::move(action));
