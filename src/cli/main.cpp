@@ -168,6 +168,12 @@ int main(int argc, char** argv) {
             progress.end();
             return *failed;
         }
+        // A signal that came with the last reply stops before the next step.
+        QCoreApplication::processEvents();
+        if (session.interruptStatus()) {
+            progress.end();
+            return session.interruptStatus();
+        }
         if (options.command == "filters") {
             progress.end();
             status = writeAll(stdout, filterList(session.filters())) ? cli::kSuccess : cli::kOutputNotWritable;
