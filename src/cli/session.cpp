@@ -155,7 +155,9 @@ std::optional<int> Session::start() {
     // are connected before the event loop delivers the first reply.
     controller_ = std::make_unique<app::SerialPortDemoController>(*registry_, services_->platform());
     controller_->connectOutlets(windows_.outlets());
-    return waitUntil([this] { return ready(); }, 0ms);
+    // The search deadline ends a search without a reader; a reader that
+    // stops answering during its filter check ends it here.
+    return waitUntil([this] { return ready(); }, 30s);
 }
 
 bool Session::ready() const { return MyVariables::foundReader() && checkBegan_ && titled_ >= 6; }
