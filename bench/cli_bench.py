@@ -57,10 +57,28 @@ def cli_measure(build, folder, sim, arguments):
             if line.rstrip("\n") == "<-LN" and not ln_at:
                 ln_at.append(time.time())
 
+    # VmHWM, read until the process ends (the wait4 figure would count the
+    # forking Python's pages from before the exec).
+    peak = [0]
+
+    def watch_memory():
+        while True:
+            try:
+                hwm = rb.status_kib(process.pid, "VmHWM")
+            except (OSError, ValueError):
+                return
+            if hwm is None:       # a zombie has no memory figures
+                return
+            peak[0] = max(peak[0], hwm)
+            time.sleep(0.02)
+
     reader = threading.Thread(target=read_err, daemon=True)
     reader.start()
+    watcher = threading.Thread(target=watch_memory, daemon=True)
+    watcher.start()
     out = process.stdout.read()
     _, status, usage = os.wait4(process.pid, 0)
+    watcher.join(2)
     ended = time.time()
     reader.join(2)
     if os.waitstatus_to_exitcode(status) != 0:
@@ -81,7 +99,7 @@ def cli_measure(build, folder, sim, arguments):
         "floor_s": ideal.t,
         "overhead": (measured - ideal.t) / ideal.t,
         "whole_call_s": ended - started,
-        "peak_rss_kib": usage.ru_maxrss,
+        "peak_rss_kib": peak[0],
         "commands": commands[:final + 1],
     }
 
