@@ -4,7 +4,9 @@
 #include <QCoreApplication>
 #include <QSocketNotifier>
 #include <QStringList>
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -21,6 +23,7 @@
 #include "cli/port_probe.h"
 #include "cli/progress.h"
 #include "cli/read_out_render.h"
+#include "cli/series_render.h"
 #include "cli/session.h"
 #include "qt/qt_files.h"
 #include "qt/qt_port_registry.h"
@@ -56,22 +59,43 @@ bool writeAll(std::FILE* out, const std::string& bytes) {
     return std::fflush(out) == 0;
 }
 
-// The output goes to the file, or to standard output when there is none.
-int writeOutput(const cli::Options& options, const std::string& bytes, cli::Progress& progress) {
-    if (options.output.empty()) {
-        if (writeAll(stdout, bytes)) return cli::kSuccess;
-        progress.message(std::string("standard output could not be written: ") + std::strerror(errno));
+// Where the values go: standard output, piece by piece as the reads come,
+// or the file, replaced by everything read so far after every read.
+class Output {
+public:
+    Output(const cli::Options& options, cli::Progress& progress)
+        : options_(options), progress_(progress), render_(options.format, options.repeat > 0) {}
+
+    int add(const core::ReadOut& readOut) { return put(render_.next(readOut)); }
+    int close() { return put(render_.footer()); }
+
+private:
+    int put(const std::string& piece) {
+        // A file is only made once there is something to put in it.
+        if (piece.empty() && (options_.output.empty() || failed_ || written_.empty())) return cli::kSuccess;
+        if (options_.output.empty() || failed_) {
+            if (writeAll(stdout, piece)) return failed_ ? cli::kOutputNotWritable : cli::kSuccess;
+            progress_.message(std::string("standard output could not be written: ") + std::strerror(errno));
+            return cli::kOutputNotWritable;
+        }
+        written_ += piece;
+        ui_qt::QtFiles files;
+        const ui::FileWrite result = files.writeAtomically(options_.output, written_ + render_.footer());
+        if (result.ok) return cli::kSuccess;
+        // Nothing lost: what was read goes to standard output instead.
+        failed_ = true;
+        progress_.message("--output: " + options_.output + " could not be written (" + result.error +
+                          "); the values follow on standard output");
+        writeAll(stdout, written_);
         return cli::kOutputNotWritable;
     }
-    ui_qt::QtFiles files;
-    const ui::FileWrite written = files.writeAtomically(options.output, bytes);
-    if (written.ok) return cli::kSuccess;
-    // Nothing lost: the values go to standard output instead.
-    progress.message("--output: " + options.output + " could not be written (" + written.error +
-                     "); the values follow on standard output");
-    writeAll(stdout, bytes);
-    return cli::kOutputNotWritable;
-}
+
+    const cli::Options& options_;
+    cli::Progress& progress_;
+    cli::SeriesRender render_;
+    std::string written_;
+    bool failed_ = false;
+};
 
 int worst(int status, int other) { return status != cli::kSuccess ? status : other; }
 
@@ -86,16 +110,39 @@ int runMeasure(cli::Session& session, const cli::Options& options, cli::Progress
                          ": the reader has no " + *wanted + " nm filter; it has " + (have.empty() ? "none" : have));
         return cli::kBadArguments;
     }
-    core::ReadOut readOut;
-    const int status = session.measure(options.setup, readOut);
-    progress.end();
-    if (status != cli::kSuccess && status != session.interruptStatus()) return status;
-    if (status == session.interruptStatus() && readOut.filterLabel.empty()) return status;
-    if (cli::ReadOutArchive* archive = cli::defaultArchive()) {
-        std::string error;
-        if (!archive->store(readOut, error)) progress.message("the read could not be archived: " + error);
+    Output output(options, progress);
+    const int reads = std::max(1, options.repeat);
+    const auto seriesStart = std::chrono::steady_clock::now();
+    // Times in the series count from the first read's Start.
+    std::optional<std::chrono::system_clock::time_point> seriesWallStart;
+    int status = cli::kSuccess;
+    int outputStatus = cli::kSuccess;
+    for (int cycle = 1; cycle <= reads; ++cycle) {
+        if (cycle > 1) {
+            progress.step("read " + std::to_string(cycle) + " of " + std::to_string(reads) + " waits");
+            if (const auto stopped = session.idleUntil(seriesStart + std::chrono::seconds(options.every) * (cycle - 1))) {
+                status = *stopped;
+                break;
+            }
+        }
+        core::ReadOut readOut;
+        status = session.measure(options.setup, readOut);
+        progress.end();
+        if (readOut.filterLabel.empty()) break;   // nothing was read
+        if (options.repeat > 0) {
+            readOut.cycle = cycle;
+            if (!seriesWallStart) seriesWallStart = readOut.started;
+            readOut.elapsedSeconds = std::chrono::duration<double>(readOut.started - *seriesWallStart).count();
+        }
+        if (cli::ReadOutArchive* archive = cli::defaultArchive()) {
+            std::string error;
+            if (!archive->store(readOut, error)) progress.message("the read could not be archived: " + error);
+        }
+        outputStatus = worst(outputStatus, output.add(readOut));
+        if (status != cli::kSuccess) break;
     }
-    return worst(status, writeOutput(options, cli::render(readOut, options.format), progress));
+    outputStatus = worst(outputStatus, output.close());
+    return worst(status, outputStatus);
 }
 
 std::string filterList(const std::array<std::string, 6>& filters) {

@@ -1,6 +1,7 @@
 #include "cli/options.h"
 
 #include <QCommandLineParser>
+#include <optional>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -23,8 +24,8 @@ const QCommandLineOption kFilter("filter", "measure: the measurement filter's wa
 const QCommandLineOption kReference("reference", "measure: a reference filter's wavelength in nm, e.g. 620.", "NM");
 const QCommandLineOption kShake("shake", "measure: shake the plate first: low, medium, high or wide.", "MODE");
 const QCommandLineOption kSeconds("seconds", "measure: shaking time, 1 to 999 seconds.", "N");
-const QCommandLineOption kRepeat("repeat", "measure: repeated reads (not available yet).", "N");
-const QCommandLineOption kEvery("every", "measure: seconds between repeated reads (not available yet).", "SECONDS");
+const QCommandLineOption kRepeat("repeat", "measure: N reads in a series, 1 to 9999.", "N");
+const QCommandLineOption kEvery("every", "measure: seconds from the start of one read to the next, 0 to 86400.", "SECONDS");
 const QCommandLineOption kFormat("format", "measure: csv (default), csv-long, json or result.", "FORMAT");
 const QCommandLineOption kOutput("output", "measure: write the values to FILE instead of standard output.", "FILE");
 
@@ -39,6 +40,18 @@ bool isWavelength(const std::string& text) {
     for (char c : text)
         if (c < '0' || c > '9') return false;
     return true;
+}
+
+// A decimal number of digits only, within [low, high].
+std::optional<int> boundedNumber(const std::string& text, int low, int high) {
+    if (text.empty() || text.size() > 9) return std::nullopt;
+    int value = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') return std::nullopt;
+        value = value * 10 + (c - '0');
+    }
+    if (value < low || value > high) return std::nullopt;
+    return value;
 }
 
 std::string fail(std::string& error, const std::string& text) {
@@ -59,9 +72,11 @@ std::string helpText() {
            "                        could not be opened\n"
            "  filters               the six filter positions and their wavelengths\n"
            "  measure --filter NM [--reference NM] [--shake low|medium|high|wide --seconds N]\n"
-           "          [--format csv|csv-long|json|result] [--output FILE]\n"
-           "                        one read of the plate; the values go to standard output\n"
-           "                        or FILE (result: the window's result file)\n"
+           "          [--repeat N [--every SECONDS]] [--format csv|csv-long|json|result]\n"
+           "          [--output FILE]\n"
+           "                        one read of the plate, or N reads; the values go to\n"
+           "                        standard output or FILE (result: the window's result\n"
+           "                        file, one read only); each read is written as it comes\n"
            "  plate in|out          move the plate carrier in or out\n"
            "  calibrate             recalibrate the reader, then check its filters\n"
            "\n"
@@ -75,7 +90,7 @@ std::string helpText() {
            "Ports also come from PLATEREADER_PORTS (colon-separated paths);\n"
            "PLATEREADER_NO_SYSTEM_PORTS=1 leaves the machine's own ports out.\n"
            "SIGINT or SIGTERM stops after the current step; a read under way is finished\n"
-           "and written first.\n"
+           "and written first, and a series ends after it.\n"
            "\n" +
            exitStatusTable();
 }
@@ -135,10 +150,27 @@ ParseOutcome parseOptions(const QStringList& arguments, Options& options, std::s
         }
     if (command != "measure") return ParseOutcome::Run;
 
-    if (parser.isSet(kRepeat) || parser.isSet(kEvery)) {
-        fail(error, std::string(parser.isSet(kRepeat) ? "--repeat" : "--every") +
-                        ": repeated reads are not available yet; measure once per call");
-        return ParseOutcome::Error;
+    if (parser.isSet(kRepeat)) {
+        const std::string text = parser.value(kRepeat).toStdString();
+        const auto n = boundedNumber(text, 1, 9999);
+        if (!n) {
+            fail(error, "--repeat: '" + text + "' is not allowed; the number of reads is 1-9999");
+            return ParseOutcome::Error;
+        }
+        options.repeat = *n;
+    }
+    if (parser.isSet(kEvery)) {
+        const std::string text = parser.value(kEvery).toStdString();
+        if (!parser.isSet(kRepeat)) {
+            fail(error, "--every: only with --repeat N");
+            return ParseOutcome::Error;
+        }
+        const auto seconds = boundedNumber(text, 0, 86400);
+        if (!seconds) {
+            fail(error, "--every: '" + text + "' is not allowed; whole seconds 0-86400");
+            return ParseOutcome::Error;
+        }
+        options.every = *seconds;
     }
     if (!parser.isSet(kFilter)) {
         fail(error, "--filter: missing; give the measurement filter's wavelength in nm, e.g. --filter 450");
@@ -191,6 +223,10 @@ ParseOutcome parseOptions(const QStringList& arguments, Options& options, std::s
             return ParseOutcome::Error;
         }
         options.format = *format;
+        if (options.format == Format::Result && options.repeat > 1) {
+            fail(error, "--format: result holds one read; with --repeat allowed are csv, csv-long, json");
+            return ParseOutcome::Error;
+        }
     }
     if (parser.isSet(kOutput)) {
         options.output = parser.value(kOutput).toStdString();

@@ -17,6 +17,8 @@ struct Options {
     MeasureSetup setup;
     Format format = Format::Csv;
     std::string output;    // "" for standard output
+    int repeat = 0;        // --repeat N: N reads in a series; 0 for one read
+    int every = 0;         // --every SECONDS: from the start of one read to the next
     bool plateIn = false;
 };
 

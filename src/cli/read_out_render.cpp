@@ -71,6 +71,12 @@ std::string jsonNumberOrNull(const std::optional<int>& value) {
 
 }  // namespace
 
+std::string secondsText(double seconds) {
+    char buf[32];
+    const auto end = std::to_chars(buf, buf + sizeof buf, seconds, std::chars_format::fixed, 3).ptr;
+    return std::string(buf, end);
+}
+
 std::optional<Format> formatNamed(const std::string& name) {
     if (name == "csv") return Format::Csv;
     if (name == "csv-long") return Format::CsvLong;
@@ -124,6 +130,10 @@ std::string renderCsvLong(const core::ReadOut& readOut) {
 
 std::string renderJson(const core::ReadOut& readOut) {
     std::string out = "{\n";
+    if (readOut.cycle > 0) {
+        out += "  \"cycle\": " + std::to_string(readOut.cycle) + ",\n";
+        out += "  \"elapsedSeconds\": " + secondsText(readOut.elapsedSeconds) + ",\n";
+    }
     out += "  \"measurementFilter\": " + jsonString(readOut.measurementFilter) + ",\n";
     out += "  \"referenceFilter\": " +
            (readOut.referenceFilter.empty() ? std::string("null") : jsonString(readOut.referenceFilter)) + ",\n";

@@ -19,8 +19,12 @@ std::string render(const core::ReadOut& readOut, Format format);
 
 std::string renderCsv(const core::ReadOut& readOut);
 std::string renderCsvLong(const core::ReadOut& readOut);
+// With the read's cycle and time in its series when it belongs to one.
 std::string renderJson(const core::ReadOut& readOut);
 std::string renderResultText(const core::ReadOut& readOut);
+
+// "12.345": seconds with three decimals and a '.'.
+std::string secondsText(double seconds);
 
 // The number a cell text stands for ("0.123", " 1.50", "-0.05"), read in
 // the POSIX form; nothing for an empty or unreadable text.

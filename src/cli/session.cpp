@@ -335,6 +335,13 @@ core::ReadOut Session::collectReadOut() const {
     return r;
 }
 
+std::optional<int> Session::idleUntil(std::chrono::steady_clock::time_point until) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
+    if (left.count() > 0) QTimer::singleShot(left + 1ms, this, [this] { wake(); });
+    phase_ = Phase::Idle;
+    return waitUntil([until] { return std::chrono::steady_clock::now() >= until; }, 0ms);
+}
+
 int Session::plate(bool in) {
     phase_ = Phase::Running;
     progress_.step(in ? "plate in" : "plate out");

@@ -51,6 +51,8 @@ public:
     // Measure and Start; `readOut` receives the read-out. Returns the exit status.
     int measure(const MeasureSetup& setup, core::ReadOut& readOut);
     int plate(bool in);
+    // Waits with the reader idle; the exit status when interrupted.
+    std::optional<int> idleUntil(std::chrono::steady_clock::time_point until);
     int calibrate();
 
     // SIGINT/SIGTERM arrived: stop at the next safe point.

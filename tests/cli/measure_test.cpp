@@ -214,3 +214,57 @@ TEST_F(Measure, InterruptBeforeTheMeasurementSendsNothingMore) {
     EXPECT_EQ(run.out, "");
     for (const auto& command : sim_->received()) EXPECT_NE(command, "LN");
 }
+
+// --repeat: N reads, each the window's whole dialogue, the output complete
+// after every read, the interval counted from the start of one to the next.
+TEST_F(Measure, RepeatedReadsAsASeriesInJsonAndCsv) {
+    e2e::Simulator& sim = reader();
+    Finished run = runCli({"--port", sim.link(), "measure", "--filter", "450", "--repeat", "2", "--every", "12",
+                           "--format", "json"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    QJsonParseError error;
+    const QJsonDocument doc = QJsonDocument::fromJson(QByteArray::fromStdString(run.out), &error);
+    ASSERT_EQ(error.error, QJsonParseError::NoError) << run.out;
+    const QJsonArray reads = doc.array();
+    ASSERT_EQ(reads.size(), 2);
+    EXPECT_EQ(reads[0].toObject()["cycle"].toInt(), 1);
+    EXPECT_EQ(reads[1].toObject()["cycle"].toInt(), 2);
+    EXPECT_EQ(reads[0].toObject()["elapsedSeconds"].toDouble(), 0.0);
+    const double second = reads[1].toObject()["elapsedSeconds"].toDouble();
+    EXPECT_GE(second, 11.8);
+    EXPECT_LT(second, 12.5);
+    const auto expected = singleGrid(plate());
+    for (const auto& read : reads)
+        EXPECT_EQ(read.toObject()["wells"].toArray()[5].toObject()["text"].toString().toStdString(), expected[5]);
+    const std::vector<std::string> one{"LN", "RI", "OD", "YI", "MNaf450", "RN", "OD"};
+    std::vector<std::string> both = one;
+    both.insert(both.end(), one.begin(), one.end());
+    EXPECT_EQ(sim.received(), withStartUp(both));
+
+    run = runCli({"--port", sim.link(), "measure", "--filter", "450", "--repeat", "2", "--format", "csv"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const auto lines = linesOf(run.out);
+    ASSERT_EQ(lines.size(), 17u) << run.out;
+    EXPECT_EQ(lines[0], "cycle,row,1,2,3,4,5,6,7,8,9,10,11,12");
+    EXPECT_EQ(lines[1].rfind("1,A,", 0), 0u);
+    EXPECT_EQ(lines[16].rfind("2,H,", 0), 0u);
+    EXPECT_EQ(lines[9].substr(2), lines[1].substr(2));
+}
+
+TEST_F(Measure, InterruptEndsASeriesAfterTheReadUnderWay) {
+    e2e::Simulator& sim = reader();
+    const QString file = path("series.csv");
+    CliProcess cli({"--port", sim.link(), "measure", "--filter", "450", "--repeat", "5", "--every", "60",
+                    "--format", "csv-long", "--output", file});
+    ASSERT_TRUE(sim.waitForCommand("OD", 30s, 2));   // the first read is in
+    ::kill(static_cast<pid_t>(cli.pid()), SIGINT);
+    const Finished run = cli.wait();
+    EXPECT_EQ(run.status, 130) << run.err;
+    const auto lines = linesOf(fault_tour::readFile(file.toStdString()));
+    ASSERT_EQ(lines.size(), 97u);
+    EXPECT_EQ(lines[0], "cycle,elapsed_s,well,row,column,value,filter,reference");
+    EXPECT_EQ(lines[1].rfind("1,", 0), 0u);
+    int reads = 0;
+    for (const auto& c : sim.received()) reads += c == "MNaf450";
+    EXPECT_EQ(reads, 1);
+}
