@@ -2,6 +2,9 @@
 // every refused argument with its one-line message and status 2.
 #include <gtest/gtest.h>
 
+#include <QProcess>
+#include <QProcessEnvironment>
+
 #include "cli/cli_run.h"
 
 using namespace cli_test;
@@ -17,6 +20,21 @@ TEST(Arguments, HelpAndVersionNeedNoPortDisplayOrBus) {
     const Finished version = runCli({"--version"});
     EXPECT_EQ(version.status, 0);
     EXPECT_EQ(version.out, "platereader-cli 0.1\n");
+}
+
+TEST(Arguments, TheWindowProgramAnswersHelpAndVersionWithoutADisplay) {
+    QProcess window;
+    QProcessEnvironment env;
+    env.insert("PATH", "/usr/bin:/bin");
+    window.setProcessEnvironment(env);   // no DISPLAY, no QT_QPA_PLATFORM, no D-Bus
+    window.start(PLATEREADER_APP_PATH, {"--version"});
+    ASSERT_TRUE(window.waitForFinished(10000));
+    EXPECT_EQ(window.exitCode(), 0);
+    EXPECT_EQ(window.readAllStandardOutput().toStdString(), "platereader 0.1\n");
+    window.start(PLATEREADER_APP_PATH, {"--help"});
+    ASSERT_TRUE(window.waitForFinished(10000));
+    EXPECT_EQ(window.exitCode(), 0);
+    EXPECT_EQ(window.readAllStandardOutput().toStdString().rfind("Usage: platereader [--help] [--version]", 0), 0u);
 }
 
 namespace {
