@@ -8,62 +8,16 @@
 #include "app/controller.h"
 #include "app/my_variables.h"
 #include "cli/exit_codes.h"
+#include "cli/headless_platform.h"
 #include "cli/read_out_render.h"
-#include "core/platform.h"
 #include "protocol/commands.h"
-#include "qt/qt_files.h"
 #include "qt/qt_port_registry.h"
-#include "qt/qt_services.h"
 
 namespace cli {
 
 using namespace std::chrono_literals;
 
 namespace {
-
-// Nothing of these is reached on the command line: there is no results
-// window to save, load, copy or print from.
-class NoPanels : public ui::Panels {
-public:
-    void beginSave(const std::string&, ui::PanelCompletion done) override { done(std::nullopt); }
-    void beginOpen(ui::PanelCompletion done) override { done(std::nullopt); }
-};
-class NoClipboard : public ui::Clipboard {
-public:
-    void clear() override {}
-    void writeText(const std::string&) override {}
-};
-class NoPrinter : public ui::Printer {
-public:
-    void printResults(const ui::ResultsPage&, ui::Orientation, double) override {}
-};
-
-class TapConsole : public ui::Console {
-public:
-    std::function<void(const std::string&)> tap;
-    bool verbose = false;
-    void line(const std::string& text) override {
-        if (verbose) std::cerr << text << std::endl;
-        if (tap) tap(text);
-    }
-};
-
-class RecordingAlerts : public ui::Alerts {
-public:
-    std::function<void(const ui::Alert&)> raised;
-    int runModal(const ui::Alert& alert) override {
-        if (raised) raised(alert);
-        return ui::kFirstButtonResponse;
-    }
-};
-
-class RecordingProcess : public ui::Process {
-public:
-    std::function<void(int)> exited;
-    void exit(int status) override {
-        if (exited) exited(status);
-    }
-};
 
 std::string oneLine(std::string text) {
     for (char& c : text)
@@ -81,37 +35,8 @@ int utcOffset(std::chrono::system_clock::time_point when) {
 
 }  // namespace
 
-class Session::Services {
-public:
-    TapConsole console;
-    RecordingAlerts alerts;
-    RecordingProcess process;
-    NoPanels panels;
-    NoClipboard clipboard;
-    NoPrinter printer;
-    ui_qt::QtTimers timers;
-    ui_qt::QtPause pause;
-    ui_qt::SystemClock clock;
-    ui_qt::QtFiles files;
-
-    core::Platform platform() {
-        core::Platform p;
-        p.alerts = &alerts;
-        p.panels = &panels;
-        p.clipboard = &clipboard;
-        p.printer = &printer;
-        p.timers = &timers;
-        p.pause = &pause;
-        p.clock = &clock;
-        p.console = &console;
-        p.process = &process;
-        p.files = &files;
-        return p;   // no desktop notifications on the command line
-    }
-};
-
 Session::Session(Progress& progress, bool verbose)
-    : progress_(progress), verbose_(verbose), services_(std::make_unique<Services>()) {
+    : progress_(progress), verbose_(verbose), services_(std::make_unique<HeadlessPlatform>()) {
     services_->console.verbose = verbose_;
     services_->console.tap = [this](const std::string& line) { onConsole(line); };
     services_->alerts.raised = [this](const ui::Alert& alert) { onAlert(alert); };

@@ -26,6 +26,8 @@ class SerialPortDemoController;
 
 namespace cli {
 
+class HeadlessPlatform;
+
 struct MeasureSetup {
     std::string filter;                // "450"
     std::string reference;             // "" for none
@@ -78,10 +80,9 @@ private:
     core::ReadOut collectReadOut() const;
     int finishFault();
 
-    class Services;
     Progress& progress_;
     bool verbose_;
-    std::unique_ptr<Services> services_;
+    std::unique_ptr<HeadlessPlatform> services_;
     std::unique_ptr<serial_qt::QtPortRegistry> registry_;
     std::unique_ptr<app::SerialPortDemoController> controller_;
     HeadlessWindows windows_;

@@ -32,15 +32,18 @@ TEST(Terminal, ProgressBarWithStepAndTimeLeftOnATerminal) {
     ::close(slave);
 
     std::string terminal;
-    while (cli.state() != QProcess::NotRunning || terminal.empty()) {
+    // Until the program has ended and the terminal has nothing more.
+    for (bool ended = false;;) {
         pollfd p{master, POLLIN, 0};
         if (::poll(&p, 1, 100) > 0) {
             char buf[4096];
             const ssize_t n = ::read(master, buf, sizeof buf);
-            if (n <= 0) break;
+            if (n <= 0) break;   // EIO: no writer left
             terminal.append(buf, size_t(n));
+            continue;
         }
-        cli.waitForFinished(10);
+        if (ended) break;
+        ended = cli.waitForFinished(10) || cli.state() == QProcess::NotRunning;
     }
     cli.waitForFinished(60000);
     ::close(master);
