@@ -2,6 +2,9 @@
 // probes the serial ports and, in the first probe's pause, has the windows
 // built), connects the windows, then runs the event loop.
 #include <QApplication>
+#include <QCommandLineParser>
+#include <cstdio>
+#include <optional>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -54,7 +57,36 @@ private:
 
 }  // namespace
 
+// --help and --version answer before any window, display or port is touched.
+static std::optional<int> answerInformationOptions(int argc, char** argv) {
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
+    QCommandLineParser parser;
+    const QCommandLineOption help({"h", "help"}, "Show this help.");
+    const QCommandLineOption version("version", "Show the version.");
+    parser.addOption(help);
+    parser.addOption(version);
+    // Qt's own options (-platform, -style, …) are left to the application.
+    parser.setOptionsAfterPositionalArgumentsMode(QCommandLineParser::ParseAsPositionalArguments);
+    parser.parse(arguments);
+    if (parser.isSet(version)) {
+        std::printf("platereader %s\n", PLATEREADER_VERSION);
+        return 0;
+    }
+    if (parser.isSet(help)) {
+        std::printf("Usage: platereader [--help] [--version]\n\n"
+                    "The Plate Reader window: finds the reader among the serial ports, measures\n"
+                    "the plate and shows, saves, copies and prints the values.\n\n"
+                    "Ports also come from PLATEREADER_PORTS (colon-separated paths);\n"
+                    "PLATEREADER_NO_SYSTEM_PORTS=1 leaves the machine's own ports out.\n"
+                    "From a shell, a script or a robot: platereader-cli --help\n");
+        return 0;
+    }
+    return std::nullopt;
+}
+
 int main(int argc, char** argv) {
+    if (const auto answered = answerInformationOptions(argc, argv)) return *answered;
     QApplication application(argc, argv);
     QApplication::setOrganizationName("PlateReader");
     QApplication::setApplicationName("PlateReader");

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <unistd.h>
 
+#include "qt/port_holder.h"
+
 namespace serial_qt {
 
 using Kind = serial::PortError::Kind;
@@ -32,6 +34,9 @@ serial::PortError portError(serial::PortError::Operation operation, QSerialPort:
     out.path = path;
     // QSerialPort words a held lock file as a permission problem.
     out.description = out.kind == Kind::Busy ? std::strerror(EBUSY) : reason.toStdString();
+    // Whoever comes second names the program that has the reader.
+    if (out.kind == Kind::Busy && operation == serial::PortError::Operation::Open)
+        if (const auto holder = findPortHolder(path)) out.description += ", held by " + describeHolder(*holder);
     return out;
 }
 

@@ -2,11 +2,9 @@
 
 #include "qt/modal_gate.h"
 
-#include <QClipboard>
-#include <QEventLoop>
 #include <QCoreApplication>
 #include <QDateTime>
-#include <QGuiApplication>
+#include <QEventLoop>
 #include <QThread>
 #include <QTimer>
 #include <cstdio>
@@ -14,14 +12,6 @@
 #include <iostream>
 
 namespace ui_qt {
-
-void QtClipboard::clear() {
-    if (QClipboard* clipboard = QGuiApplication::clipboard()) clipboard->clear();
-}
-
-void QtClipboard::writeText(const std::string& text) {
-    if (QClipboard* clipboard = QGuiApplication::clipboard()) clipboard->setText(QString::fromStdString(text));
-}
 
 void QtTimers::singleShot(std::chrono::milliseconds delay, std::function<void()> action) {
     // A timer that comes due in a pause or under an alert waits like reader data.

@@ -3,9 +3,11 @@
 #include <QDeadlineTimer>
 
 #include <cerrno>
+#include <cstring>
 #include <poll.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <sys/file.h>
 
 #include "qt/line_settings.h"
 #include "qt/port_errors.h"
@@ -50,6 +52,18 @@ bool SerialLineWorker::open(quint64 session) {
         if (failure.error == QSerialPort::NoError) failure = {port_.error(), port_.errorString()};
         port_.clearError();
         report(Operation::Open, failure);
+        return false;
+    }
+
+    // The lock file and TIOCEXCL that QSerialPort takes do not stop a second
+    // opener through another path to the same device, nor one with
+    // privileges; an exclusive lock on the device itself does.
+    if (::flock(int(port_.handle()), LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
+        beginCapture();
+        port_.close();
+        endCapture();
+        port_.clearError();
+        report(Operation::Open, {QSerialPort::PermissionError, QString::fromLocal8Bit(std::strerror(EBUSY))});
         return false;
     }
 

@@ -1,6 +1,7 @@
 // The search for the reader among the ports, watched from the devices' side:
 // the real program against simulated readers on pseudo-terminals.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <QSerialPort>
 #include <QSettings>
@@ -163,7 +164,8 @@ TEST(EndToEndDiscovery, AlertNamesEachPortThatCouldNotBeOpenedAndWhy) {
     EXPECT_EQ(textsOf(*alert).message, kNoReaderMessage);
     EXPECT_EQ(textsOf(*alert).informative,
               escapedLines({kNoReaderInformative, "absent: " + std::string(std::strerror(ENOENT)),
-                            "held: " + std::string(std::strerror(EBUSY)) + " (another program is using it)"}));
+                            "held: " + std::string(std::strerror(EBUSY)) + ", held by e2e_tests (pid " +
+                                std::to_string(::getpid()) + ") (another program is using it)"}));
     EXPECT_TRUE(held.received().empty());
 
     ASSERT_EQ(app.request("answer 0"), "ok");

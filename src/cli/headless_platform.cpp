@@ -1,0 +1,27 @@
+#include "cli/headless_platform.h"
+
+#include <iostream>
+
+namespace cli {
+
+void TapConsole::line(const std::string& text) {
+    if (verbose) std::cerr << text << std::endl;
+    if (tap) tap(text);
+}
+
+core::Platform HeadlessPlatform::platform() {
+    core::Platform p;
+    p.alerts = &alerts;
+    p.panels = &panels;
+    p.clipboard = &clipboard;
+    p.printer = &printer;
+    p.timers = &timers;
+    p.pause = &pause;
+    p.clock = &clock;
+    p.console = &console;
+    p.process = &process;
+    p.files = &files;
+    return p;
+}
+
+}  // namespace cli

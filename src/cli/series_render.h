@@ -1,0 +1,30 @@
+#pragma once
+// Repeated reads written as they come: a header, one piece per read and a
+// footer, so that what has been read is complete output at every point.
+// csv and csv-long gain the cycle (and the time since the series began) in
+// front of every line; json becomes an array of reads.
+#include <string>
+
+#include "cli/read_out_render.h"
+#include "core/read_out.h"
+
+namespace cli {
+
+class SeriesRender {
+public:
+    SeriesRender(Format format, bool series) : format_(format), series_(series) {}
+
+    // Everything up to and including this read; the first call brings the header.
+    std::string next(const core::ReadOut& readOut);
+    // What closes the output; "" when nothing was written.
+    std::string footer() const;
+
+private:
+    std::string header() const;
+
+    Format format_;
+    bool series_;
+    bool started_ = false;
+};
+
+}  // namespace cli

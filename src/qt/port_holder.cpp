@@ -1,0 +1,52 @@
+#include "qt/port_holder.h"
+
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+#include <unistd.h>
+
+namespace serial_qt {
+
+namespace fs = std::filesystem;
+
+namespace {
+bool allDigits(const std::string& text) {
+    if (text.empty()) return false;
+    for (char c : text)
+        if (c < '0' || c > '9') return false;
+    return true;
+}
+
+std::string commandName(const fs::path& processDir) {
+    std::ifstream in(processDir / "comm");
+    std::string name;
+    std::getline(in, name);
+    return name;
+}
+}  // namespace
+
+std::optional<PortHolder> findPortHolder(const std::string& path, const std::string& procRoot) {
+    std::error_code ec;
+    const fs::path device = fs::canonical(path, ec);
+    if (ec) return std::nullopt;
+    const std::string self = std::to_string(::getpid());
+    for (fs::directory_iterator it(procRoot, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string pid = it->path().filename().string();
+        if (!allDigits(pid) || pid == self) continue;
+        std::error_code fdError;
+        for (fs::directory_iterator fd(it->path() / "fd", fdError); !fdError && fd != end; fd.increment(fdError)) {
+            std::error_code linkError;
+            const fs::path target = fs::read_symlink(fd->path(), linkError);
+            if (linkError || target != device) continue;
+            return PortHolder{static_cast<pid_t>(std::stol(pid)), commandName(it->path())};
+        }
+    }
+    return std::nullopt;
+}
+
+std::string describeHolder(const PortHolder& holder) {
+    return (holder.program.empty() ? std::string("a program") : holder.program) + " (pid " +
+           std::to_string(holder.pid) + ")";
+}
+
+}  // namespace serial_qt
