@@ -6,8 +6,13 @@
 #include <QDBusPendingReply>
 #include <QStringList>
 #include <QVariantMap>
+#include <utility>
 
 #include <cstdio>
+#include <mutex>
+#include <thread>
+
+#include "qt/bus_check.h"
 
 namespace ui_qt {
 
@@ -25,17 +30,64 @@ const char* const kContext = "PortNotifications";
     QT_TRANSLATE_NOOP("PortNotifications", "Serial Port Disconnected"),
 };
 
+// How long the bus has to give its first answer.
+constexpr std::chrono::milliseconds kBusAnswerLimit{2000};
+// Notifications kept while the bus is being asked.
+constexpr size_t kWaitingLimit = 16;
+
 }  // namespace
 
-DbusNotifications::DbusNotifications() : DbusNotifications(QDBusConnection::sessionBus()) {}
+// Shared with the checking thread, which may outlive the notifications.
+struct DbusNotifications::Check {
+    std::mutex mutex;
+    DbusNotifications* owner = nullptr;  // cleared when the owner goes
+    QObject* receiver = nullptr;
+};
+
+DbusNotifications::DbusNotifications() : check_(std::make_shared<Check>()) {
+    const BusAddresses addresses = sessionBusAddresses();
+    if (addresses.endpoints.empty() && addresses.unchecked) {
+        // Nothing that can be asked first; the library is on its own.
+        bus_ = QDBusConnection::sessionBus();
+        return;
+    }
+    checking_ = true;
+    check_->owner = this;
+    check_->receiver = &pending_;
+    std::thread([check = check_, addresses] {
+        const BusCheck result = checkBus(addresses, kBusAnswerLimit);
+        const std::lock_guard<std::mutex> lock(check->mutex);
+        if (!check->owner) return;
+        DbusNotifications* owner = check->owner;
+        const QString reason = QString::fromStdString(result.reason);
+        QMetaObject::invokeMethod(check->receiver, [owner, answered = result.answered, reason] {
+            owner->checked(answered, reason);
+        }, Qt::QueuedConnection);
+    }).detach();
+}
 
 DbusNotifications::DbusNotifications(const QDBusConnection& bus) : bus_(bus) {}
 
-DbusNotifications::~DbusNotifications() = default;
+DbusNotifications::~DbusNotifications() {
+    if (!check_) return;
+    const std::lock_guard<std::mutex> lock(check_->mutex);
+    check_->owner = nullptr;
+}
+
+void DbusNotifications::checked(bool answered, const QString& reason) {
+    checking_ = false;
+    if (answered) bus_ = QDBusConnection::sessionBus();
+    else unavailable(reason);
+    for (Waiting& w : std::exchange(waiting_, {})) deliver(w.notification, std::move(w.delivered));
+}
 
 void DbusNotifications::deliver(const ui::UserNotification& notification,
                                 std::function<void(std::uint32_t id)> delivered) {
-    if (!bus_.isConnected()) {
+    if (checking_) {
+        if (waiting_.size() < kWaitingLimit) waiting_.push_back({notification, std::move(delivered)});
+        return;
+    }
+    if (!bus_ || !bus_->isConnected()) {
         unavailable(QStringLiteral("no session bus"));
         return;
     }
@@ -46,7 +98,7 @@ void DbusNotifications::deliver(const ui::UserNotification& notification,
     call << QString::fromUtf8(kAppName) << uint(0) << QString() << title
          << QString::fromStdString(notification.informativeText) << QStringList() << hints << int(-1);
 
-    auto* watcher = new QDBusPendingCallWatcher(bus_.asyncCall(call), &pending_);
+    auto* watcher = new QDBusPendingCallWatcher(bus_->asyncCall(call), &pending_);
     QObject::connect(watcher, &QDBusPendingCallWatcher::finished, watcher,
                      [this, delivered = std::move(delivered)](QDBusPendingCallWatcher* finished) {
                          finished->deleteLater();
@@ -60,11 +112,11 @@ void DbusNotifications::deliver(const ui::UserNotification& notification,
 }
 
 void DbusNotifications::remove(std::uint32_t id) {
-    if (!bus_.isConnected()) return;
+    if (!bus_ || !bus_->isConnected()) return;
     QDBusMessage call =
         QDBusMessage::createMethodCall(kService, kPath, kInterface, QStringLiteral("CloseNotification"));
     call << uint(id);
-    auto* watcher = new QDBusPendingCallWatcher(bus_.asyncCall(call), &pending_);
+    auto* watcher = new QDBusPendingCallWatcher(bus_->asyncCall(call), &pending_);
     QObject::connect(watcher, &QDBusPendingCallWatcher::finished, watcher,
                      [](QDBusPendingCallWatcher* finished) { finished->deleteLater(); });
 }

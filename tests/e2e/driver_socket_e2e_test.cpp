@@ -87,6 +87,7 @@ TEST_F(DriverSocket, AClientThatNeverReadsCostsNoProcessorTime) {
     const qint64 pid = program().process().processId();
     const double before = cpuSeconds(pid);
     processEventsFor(2s);
+    RecordProperty("cpu_seconds_in_2s", std::to_string(cpuSeconds(pid) - before));
     if (!underPrefix()) {
         EXPECT_LT(cpuSeconds(pid) - before, 0.5) << "busy while a client does not read";
     }
@@ -113,6 +114,8 @@ TEST_F(DriverSocket, ALineWithoutEndDropsTheClient) {
     }
     EXPECT_TRUE(closed) << sent << " bytes taken without an end of line";
     EXPECT_LT(sent, 4L * 1024 * 1024);
+    RecordProperty("bytes_taken", std::to_string(sent));
+    RecordProperty("grown_kib", std::to_string(residentKiB(pid) - before));
     if (!underPrefix()) {
         EXPECT_LT(residentKiB(pid) - before, 3 * 1024);
     }

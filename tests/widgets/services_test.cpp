@@ -159,6 +159,47 @@ TEST(QtAlerts, TheModalGateIsClosedWhileTheAlertIsOpen) {
     EXPECT_EQ(events, (std::vector<std::string>{"alert closed", "data handled"}));
 }
 
+// While an alert is open a port's chunks are held as one, in order with
+// the other deliveries, at most 64 KiB in all with the oldest text going
+// first; a chunk that is not text stays on its own.
+TEST(ModalGate, HeldChunksMergeInOrderAndAreBounded) {
+    ui_qt::ModalGate& gate = ui_qt::ModalGate::instance();
+    std::vector<std::string> seen;
+    int portA = 0, portB = 0;
+    auto sink = [&](const char* who) {
+        return [&seen, who](const QByteArray& bytes) { seen.push_back(std::string(who) + ":" + bytes.toStdString()); };
+    };
+    {
+        ui_qt::ModalGate::Scope alertOpen;
+        gate.deliverData(&portA, 1, "RSer", sink("a"));
+        gate.deliverData(&portA, 1, "00\r", sink("a"));
+        gate.deliverData(&portB, 1, "xx", sink("b"));
+        gate.deliverData(&portA, 1, "YI", sink("a"));
+        gate.deliver([&] { seen.push_back("event"); });
+        gate.deliverData(&portA, 1, "er00\r", sink("a"));
+        gate.deliverData(&portA, 1, "\xC3\x28", sink("a"));
+        gate.deliverData(&portA, 1, "OD", sink("a"));
+        gate.deliverData(&portA, 2, "PI", sink("a"));  // after a reopen
+        EXPECT_TRUE(seen.empty());
+    }
+    ASSERT_TRUE(gui::waitFor([&] { return seen.size() == 8; })) << seen.size();
+    EXPECT_EQ(seen, (std::vector<std::string>{"a:RSer00\r", "b:xx", "a:YI", "event", "a:er00\r", "a:\xC3\x28", "a:OD",
+                                              "a:PI"}) );
+    seen.clear();
+
+    {
+        ui_qt::ModalGate::Scope alertOpen;
+        for (int i = 0; i < 1000; ++i) gate.deliverData(&portA, 1, QByteArray(1000, char('a' + i % 26)), sink("a"));
+        gate.deliverData(&portA, 1, "RLer42\r", sink("a"));
+        EXPECT_EQ(gate.heldData(), ui_qt::ModalGate::kHeldDataLimit);
+    }
+    ASSERT_TRUE(gui::waitFor([&] { return !seen.empty(); }));
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].size(), size_t(2 + ui_qt::ModalGate::kHeldDataLimit));
+    EXPECT_EQ(seen[0].substr(seen[0].size() - 7), "RLer42\r");
+    EXPECT_EQ(gate.heldData(), 0);
+}
+
 struct QtPanelsTest : ::testing::Test {
     QTemporaryDir folder;
     ui_qt::QtPanels panels;
