@@ -1,5 +1,7 @@
 #include "qt/results_window.h"
 
+#include "qt/accessibility.h"
+
 #include <QCheckBox>
 #include <QEvent>
 #include <QFontDatabase>
@@ -249,10 +251,12 @@ void ResultsWindow::showReadOut(const core::ReadOut& read) {
             QLabel* cell = wells[static_cast<size_t>(r)][static_cast<size_t>(c)];
             cell->setText(QString::fromStdString(read.well(r, c).text));
             cell->setToolTip(toolTipFor(read, r, c));
+            a11y::textChanged(cell);
         }
     date->setText(QString::fromStdString(read.dateLabel));
     measFilter->setText(QString::fromStdString(read.filterLabel));
     refFilter->setText(QString::fromStdString(read.referenceLabel));
+    for (QLabel* label : {date, measFilter, refFilter}) a11y::textChanged(label);
     applyHeatMap();
 }
 

@@ -114,7 +114,14 @@ TEST_F(SerialPortTest, ASecondOpenerIsRefusedWhileThePortIsOpen) {
     ASSERT_TRUE(port.isOpen());
     EXPECT_EQ(openAgain(), EBUSY);
     port.close();
-    EXPECT_EQ(openAgain(), 0);
+    // The port's thread lets go of the device on its own, without holding
+    // up the caller: free again soon after.
+    int again = EBUSY;
+    for (int i = 0; i < 200 && again == EBUSY; ++i) {
+        again = openAgain();
+        if (again == EBUSY) testing_support::processEventsFor(std::chrono::milliseconds(10));
+    }
+    EXPECT_EQ(again, 0);
 }
 
 TEST_F(SerialPortTest, SendPutsExactlyTheBytesOnTheWire) {
