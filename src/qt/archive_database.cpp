@@ -47,6 +47,9 @@ storage::Fault ArchiveDatabase::run(QSqlQuery& query, const QString& sql, std::i
 }
 
 storage::Fault ArchiveDatabase::run(QSqlQuery& query, const QString& sql, const QVariantList& values) {
+    // The server cannot prepare table changes; statements without values
+    // run directly.
+    if (values.isEmpty()) return query.exec(sql) ? storage::Fault{} : faultOf(query.lastError());
     if (!query.prepare(sql)) return faultOf(query.lastError());
     for (qsizetype i = 0; i < values.size(); ++i) query.bindValue(static_cast<int>(i), values[i]);
     if (!query.exec()) return faultOf(query.lastError());
