@@ -42,7 +42,7 @@ ArchiveTarget localTarget(const ArchiveConfig& config) {
 ArchiveService::ArchiveService(ArchiveConfig config, QObject* parent)
     : QObject(parent), config_(std::move(config)), local_(localTarget(config_), config_.server.has_value()) {}
 
-ArchiveService::~ArchiveService() { stopSender(); }
+ArchiveService::~ArchiveService() { stopSender(true); }
 
 storage::Fault ArchiveService::open() {
     storage::Fault fault = local_.open();
@@ -65,19 +65,28 @@ void ArchiveService::startSender() {
     QMetaObject::invokeMethod(worker_, &ArchiveSyncWorker::kick, Qt::QueuedConnection);
 }
 
-void ArchiveService::stopSender() {
+void ArchiveService::stopSender(bool wait) {
     if (!thread_) return;
-    QMetaObject::invokeMethod(worker_, &ArchiveSyncWorker::shutDown, Qt::BlockingQueuedConnection);
+    disconnect(worker_, nullptr, this, nullptr);
+    QMetaObject::invokeMethod(worker_, &ArchiveSyncWorker::shutDown, Qt::QueuedConnection);
     thread_->quit();
-    thread_->wait();
-    delete thread_;
+    if (wait) {
+        thread_->wait();
+        delete thread_;
+    } else {
+        // A send under way (a connection attempt, say) ends on its own; the
+        // window does not wait for it. Should it and a new sender send the
+        // same items, the server keeps each once.
+        thread_->setParent(nullptr);
+        connect(thread_, &QThread::finished, thread_, &QObject::deleteLater);
+    }
     thread_ = nullptr;
     worker_ = nullptr;
 }
 
 void ArchiveService::setServer(const std::optional<storage::ServerAddress>& server) {
     if (server == config_.server) return;
-    stopSender();
+    stopSender(false);
     config_.server = server;
     local_.setQueueForServer(server.has_value());
     teller_ = {};

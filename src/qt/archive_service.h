@@ -71,7 +71,7 @@ signals:
 
 private:
     void startSender();
-    void stopSender();
+    void stopSender(bool wait);
     void tellPending();
     void onSenderOutcome(qint64 waiting, int faultKind, const QString& detail, bool localFault);
 

@@ -67,7 +67,10 @@ std::vector<Migration> sqliteSteps() {
           " item_id TEXT NOT NULL,"
           " queued_ms INTEGER NOT NULL,"
           " UNIQUE (kind, item_id))",
-          "CREATE INDEX reads_filter_arrived ON reads (measurement_filter, arrived_ms DESC, seq DESC)"}},
+          "CREATE INDEX reads_filter_arrived ON reads (measurement_filter, arrived_ms DESC, seq DESC)",
+          // The text search reads this narrow index in the history's order
+          // instead of the whole rows with their raw read-outs.
+          "CREATE INDEX reads_arrived_search ON reads (arrived_ms DESC, seq DESC, search)"}},
     };
 }
 
