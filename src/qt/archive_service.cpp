@@ -23,6 +23,7 @@ ArchiveConfig defaultArchiveConfig(const core::SettingsStore& settings, std::str
 storage::Provenance currentProvenance() {
     storage::Provenance p;
     p.programVersion = QCoreApplication::applicationVersion().toStdString();
+    if (p.programVersion.empty()) p.programVersion = PLATEREADER_VERSION;
     // The account the program runs as, not what the environment claims.
     if (const passwd* account = ::getpwuid(::geteuid())) p.login = account->pw_name;
     p.host = QSysInfo::machineHostName().toStdString();

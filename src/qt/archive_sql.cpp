@@ -153,7 +153,13 @@ storage::Fault SqlArchive::setNote(const std::string& id, const std::string& not
 storage::Result<std::int64_t> SqlArchive::pendingCount() {
     if (storage::Fault fault = ensureOpen(); fault) return {0, fault};
     QSqlQuery query(db_.database());
-    if (storage::Fault fault = db_.run(query, QStringLiteral("SELECT count(*) FROM outbox")); fault) return {0, fault};
+    // Reads with anything waiting: the read itself or a change of its note.
+    if (storage::Fault fault = db_.run(
+            query, QStringLiteral("SELECT count(*) FROM (SELECT item_id FROM outbox WHERE kind = 'read' UNION "
+                                  "SELECT n.read_id FROM outbox o JOIN note_changes n ON o.kind = 'note' AND "
+                                  "n.id = o.item_id)"));
+        fault)
+        return {0, fault};
     return {query.next() ? query.value(0).toLongLong() : 0, {}};
 }
 

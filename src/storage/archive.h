@@ -77,7 +77,8 @@ public:
     virtual Fault setNote(const std::string& id, const std::string& note,
                           std::chrono::system_clock::time_point changed) = 0;
 
-    // Reads (and note changes) kept here that wait to be sent to the server.
+    // Reads kept here with something (the read, or a change of its note)
+    // that waits to be sent to the server.
     virtual Result<std::int64_t> pendingCount() = 0;
 };
 
