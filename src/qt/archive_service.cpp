@@ -155,7 +155,7 @@ storage::Fault ArchiveService::setNote(const std::string& id, const std::string&
                                        std::chrono::system_clock::time_point changed) {
     storage::Fault fault = local_.setNote(id, note, changed);
     if (!fault) {
-        emit stored(QString::fromStdString(id));
+        emit noteChanged(QString::fromStdString(id));
         if (worker_) {
             tellPending();
             QMetaObject::invokeMethod(worker_, &ArchiveSyncWorker::kick, Qt::QueuedConnection);

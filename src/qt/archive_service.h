@@ -67,7 +67,8 @@ signals:
     void pendingChanged(qint64 waiting);
     void serverFault(int kind, const QString& detail);
     void serverBack();
-    void stored(const QString& id);   // a read or note was written here
+    void stored(const QString& id);        // a read was written here
+    void noteChanged(const QString& id);   // a read's note was changed here
 
 private:
     void startSender();

@@ -40,7 +40,6 @@ ParsedAddress parseServerAddress(const std::string& text) {
     skipSpace();
     if (at == text.size() || text.substr(at) == "none") return parsed;
     ServerAddress address;
-    bool portSeen = false;
     while (skipSpace(), at < text.size()) {
         const size_t equals = text.find('=', at);
         if (equals == std::string::npos) {
@@ -81,7 +80,6 @@ ParsedAddress parseServerAddress(const std::string& text) {
                 return parsed;
             }
             address.port = std::stoi(value);
-            portSeen = true;
         } else if (key == "dbname") {
             address.database = value;
         } else if (key == "user") {
@@ -94,7 +92,6 @@ ParsedAddress parseServerAddress(const std::string& text) {
             return parsed;
         }
     }
-    (void)portSeen;
     if (std::string problem = addressProblem(address); !problem.empty()) {
         parsed.problem = problem;
         return parsed;
