@@ -102,13 +102,21 @@ storage::Fault ArchiveDatabase::openConnection() {
         db.setPort(target_.server.port);
         db.setDatabaseName(QString::fromStdString(target_.server.database));
         db.setUserName(QString::fromStdString(target_.server.user));
-        db.setConnectOptions(QStringLiteral("connect_timeout=%1").arg(target_.connectTimeoutSeconds));
+        // A server that vanishes without closing the line is noticed by
+        // the keepalives; one that stalls, by the statement timeout below.
+        db.setConnectOptions(QStringLiteral("connect_timeout=%1;keepalives_idle=15;keepalives_interval=5;"
+                                            "keepalives_count=3")
+                                 .arg(target_.connectTimeoutSeconds));
     }
     if (!db.open()) {
         storage::Fault fault = faultOf(db.lastError());
         if (target_.dialect == storage::Dialect::Sqlite && fault.kind == storage::FaultKind::Other)
             fault.kind = storage::FaultKind::NotWritable;
         return fault;
+    }
+    if (target_.dialect == storage::Dialect::Postgres) {
+        QSqlQuery query(db);
+        if (!query.exec(QStringLiteral("SET statement_timeout = 30000"))) return faultOf(query.lastError());
     }
     if (target_.dialect == storage::Dialect::Sqlite) {
         QSqlQuery query(db);

@@ -47,7 +47,9 @@ bool contains(const std::string& text, const char* part) {
 Fault faultFromPostgres(const std::string& sqlState, const std::string& detail) {
     if (sqlState.rfind("28", 0) == 0) return {FaultKind::LoginRefused, detail};          // invalid authorisation
     if (sqlState == "3D000" || sqlState == "42501") return {FaultKind::LoginRefused, detail};  // no database, no right
-    if (sqlState.rfind("08", 0) == 0 || sqlState.rfind("57P", 0) == 0) return {FaultKind::Unreachable, detail};
+    // Connection lost, server shut down, or a statement that timed out on a stalled server.
+    if (sqlState.rfind("08", 0) == 0 || sqlState.rfind("57P", 0) == 0 || sqlState == "57014")
+        return {FaultKind::Unreachable, detail};
     if (sqlState == "53100") return {FaultKind::DiskFull, detail};
     if (!sqlState.empty()) return {FaultKind::Other, detail};
     // No SQLSTATE: the connection itself failed; libpq says why in words.

@@ -82,6 +82,7 @@ TEST(ArchiveFaults, DatabaseCodesNameTheCause) {
     EXPECT_EQ(storage::faultFromPostgres("28P01", "").kind, K::LoginRefused);
     EXPECT_EQ(storage::faultFromPostgres("57P01", "").kind, K::Unreachable);
     EXPECT_EQ(storage::faultFromPostgres("08006", "").kind, K::Unreachable);
+    EXPECT_EQ(storage::faultFromPostgres("57014", "canceling statement due to statement timeout").kind, K::Unreachable);
     EXPECT_EQ(storage::faultFromPostgres("", "FATAL:  password authentication failed for user \"r\"").kind,
               K::LoginRefused);
     EXPECT_EQ(storage::faultFromPostgres("", "connection to server on socket failed: No such file").kind,
