@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QShortcut>
+#include <QShowEvent>
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -162,10 +163,17 @@ HistoryWindow::HistoryWindow(storage::Archive& archive, QWidget* parent)
     auto* closeKey = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     connect(closeKey, &QShortcut::activated, this, &QWidget::close);
 
-    fillFilterChoice();
-    model_->setFilter(currentFilter());
     updateCount();
-    select(0);
+    selectionMoved();
+}
+
+void HistoryWindow::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (!event->spontaneous()) refresh();
+}
+
+void HistoryWindow::readArchived() {
+    if (isVisible()) refresh();
 }
 
 storage::HistoryFilter HistoryWindow::currentFilter() const {

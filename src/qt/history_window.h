@@ -44,7 +44,10 @@ public:
 
 public slots:
     // Reads the archive again, keeping the selected read where it can.
+    // Opening the window does so too.
     void refresh();
+    // A read was archived: shown at once when the window is open.
+    void readArchived();
     // "N reads wait to be sent to the server."; hidden at 0.
     void setPendingCount(qint64 waiting);
     void applyFilter();
@@ -55,6 +58,9 @@ signals:
     void openRead(const QString& id);
     // A fault met while reading the archive or keeping a note.
     void archiveFault(const storage::Fault& fault);
+
+protected:
+    void showEvent(QShowEvent* event) override;
 
 private:
     void fillFilterChoice();

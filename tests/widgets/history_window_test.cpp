@@ -233,3 +233,32 @@ TEST(ArchiveServerDialogTest, KeepsFourSettingsAndNoPassword) {
     again.accept();
     EXPECT_FALSE(storage::loadServerAddress(settings));
 }
+
+TEST(HistoryWindowNewReads, ANewReadComesInAtTheTopAndTheSelectionStays) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(testing_support::fillArchive(folder.filePath("archive.sqlite"), 500));
+    ui_qt::ArchiveTarget target;
+    target.path = folder.filePath("archive.sqlite");
+    ui_qt::SqlArchive archive(target, false);
+    ASSERT_FALSE(archive.open());
+    ui_qt::HistoryWindow window(archive);
+    EXPECT_EQ(window.model()->rowCount(), 0);   // read when first shown
+    ASSERT_TRUE(gui::showActive(&window));
+    ASSERT_EQ(window.model()->rowCount(), 500);
+    window.table->setFocus();
+    gui::key(&window, Qt::Key_Down);
+    gui::key(&window, Qt::Key_Down);
+    const std::string selected = window.model()->idAt(2);
+
+    core::ReadOut read;
+    read.measurementFilter = "492";
+    read.arrived = std::chrono::system_clock::now();
+    read.dateLabel = "2026-12-18 10:00:00 ";
+    const storage::Result<std::string> stored = archive.store(read, {});
+    ASSERT_TRUE(stored.ok());
+    window.readArchived();
+    EXPECT_EQ(window.model()->rowCount(), 501);
+    EXPECT_EQ(window.model()->idAt(0), stored.value);
+    EXPECT_EQ(window.model()->idAt(window.table->currentIndex().row()), selected);
+    EXPECT_NE(window.filterChoice->findData("492"), -1);
+}
