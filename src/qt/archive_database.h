@@ -1,0 +1,64 @@
+#pragma once
+// One connection to an archive database through Qt SQL: the embedded
+// SQLite file, or a lab's PostgreSQL server. A connection belongs to the
+// thread that opened it.
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QString>
+#include <QVariant>
+#include <initializer_list>
+
+#include "storage/archive_fault.h"
+#include "storage/schema.h"
+#include "storage/server_address.h"
+
+namespace ui_qt {
+
+struct ArchiveTarget {
+    storage::Dialect dialect = storage::Dialect::Sqlite;
+    QString path;                     // the SQLite file
+    storage::ServerAddress server;    // the PostgreSQL server
+    int busyTimeoutMs = 500;          // SQLite: how long to wait for another writer
+    int connectTimeoutSeconds = 3;    // PostgreSQL: how long to wait for the server
+};
+
+class ArchiveDatabase {
+public:
+    explicit ArchiveDatabase(ArchiveTarget target);
+    ~ArchiveDatabase();
+    ArchiveDatabase(const ArchiveDatabase&) = delete;
+    ArchiveDatabase& operator=(const ArchiveDatabase&) = delete;
+
+    // Opens the connection and brings the tables to the program's version.
+    storage::Fault open();
+    void close();
+    bool isOpen() const;
+
+    const ArchiveTarget& target() const { return target_; }
+    storage::Dialect dialect() const { return target_.dialect; }
+    QSqlDatabase database() const;
+
+    // A transaction that writes: SQLite takes the write lock at once.
+    storage::Fault begin();
+    storage::Fault commit();
+    void rollback();
+
+    // Runs `sql` with `values` bound in order; the query is left on its
+    // first row's position for reading.
+    storage::Fault run(QSqlQuery& query, const QString& sql, std::initializer_list<QVariant> values = {});
+    storage::Fault run(QSqlQuery& query, const QString& sql, const QVariantList& values);
+    storage::Fault faultOf(const QSqlError& error) const;
+
+    // The schema version found, 0 for an empty database.
+    storage::Result<int> schemaVersion();
+
+private:
+    storage::Fault openConnection();
+    storage::Fault migrate();
+
+    ArchiveTarget target_;
+    QString connectionName_;
+};
+
+}  // namespace ui_qt

@@ -1,0 +1,55 @@
+#pragma once
+// The archive on one database connection: the local SQLite file as the
+// program uses it (and, for tests and tools, a server directly).
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "qt/archive_database.h"
+#include "qt/archive_records.h"
+#include "storage/archive.h"
+
+namespace ui_qt {
+
+struct OutboxItem {
+    std::int64_t seq = 0;
+    std::string kind;     // storage::kOutboxRead or kOutboxNote
+    std::string itemId;   // the read's or the note change's UUID
+};
+
+class SqlArchive : public storage::Archive {
+public:
+    // `queueForServer`: each read and note change also goes in the outbox.
+    SqlArchive(ArchiveTarget target, bool queueForServer);
+
+    // Opens (again) when not open; the fault of the last try.
+    storage::Fault open();
+    ArchiveDatabase& database() { return db_; }
+    void setQueueForServer(bool queue) { queueForServer_ = queue; }
+
+    storage::Result<std::string> store(const core::ReadOut& readOut, const storage::Provenance& provenance) override;
+    storage::Result<storage::HistoryPage> history(const storage::HistoryFilter& filter,
+                                                  std::optional<storage::HistoryKey> after, std::int64_t offset,
+                                                  int limit) override;
+    storage::Result<std::int64_t> count(const storage::HistoryFilter& filter) override;
+    storage::Result<std::vector<std::string>> measurementFilters() override;
+    storage::Result<core::ReadOut> load(const std::string& id) override;
+    storage::Fault setNote(const std::string& id, const std::string& note,
+                           std::chrono::system_clock::time_point changed) override;
+    storage::Result<std::int64_t> pendingCount() override;
+
+    // The whole stored read with its provenance and note.
+    storage::Result<StoredRead> loadStored(const std::string& id);
+
+    // The sender's side of the outbox, oldest first.
+    storage::Result<std::vector<OutboxItem>> outbox(int limit);
+    storage::Fault removeFromOutbox(const std::vector<std::int64_t>& seqs);
+
+private:
+    storage::Fault ensureOpen();
+
+    ArchiveDatabase db_;
+    bool queueForServer_;
+};
+
+}  // namespace ui_qt

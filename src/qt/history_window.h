@@ -1,0 +1,77 @@
+#pragma once
+// The history of archived reads: newest first, filtered by date range,
+// filter and text; a read is opened from here (the owner shows it in the
+// results window) and its note is edited here.
+#include <QWidget>
+
+#include "storage/archive.h"
+
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTableView;
+class QTimer;
+
+namespace ui_qt {
+
+class HistoryModel;
+
+class HistoryWindow : public QWidget {
+    Q_OBJECT
+public:
+    explicit HistoryWindow(storage::Archive& archive, QWidget* parent = nullptr);
+
+    HistoryModel* model() const { return model_; }
+    // The filters as the controls set them.
+    storage::HistoryFilter currentFilter() const;
+
+    QCheckBox* fromEnabled;
+    QDateEdit* fromDate;
+    QCheckBox* untilEnabled;
+    QDateEdit* untilDate;
+    QComboBox* filterChoice;
+    QLineEdit* searchText;
+    QTableView* table;
+    QLabel* countLabel;
+    QLabel* pendingLabel;
+    QLineEdit* noteEdit;
+    QPushButton* saveNoteButton;
+    QPushButton* openButton;
+    QPushButton* closeButton;
+
+public slots:
+    // Reads the archive again, keeping the selected read where it can.
+    // Opening the window does so too.
+    void refresh();
+    // A read was archived: shown at once when the window is open.
+    void readArchived();
+    // "N reads wait to be sent to the server."; hidden at 0.
+    void setPendingCount(qint64 waiting);
+    void applyFilter();
+    void openSelected();
+    void saveNote();
+
+signals:
+    void openRead(const QString& id);
+    // A fault met while reading the archive or keeping a note.
+    void archiveFault(const storage::Fault& fault);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void fillFilterChoice();
+    void selectionMoved();
+    void updateCount();
+    std::string selectedId() const;
+    void select(int row);
+
+    storage::Archive& archive_;
+    HistoryModel* model_;
+    QTimer* searchDelay_;
+};
+
+}  // namespace ui_qt

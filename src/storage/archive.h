@@ -1,0 +1,103 @@
+#pragma once
+// The results archive: every read-out, completed or failed, kept with who
+// made it and where, found again through its history.
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/read_out.h"
+#include "storage/archive_fault.h"
+
+namespace storage {
+
+// Who made the read, and with what.
+struct Provenance {
+    std::string programVersion;
+    std::string login;
+    std::string host;
+};
+
+// The history's filters; an empty field does not filter.
+struct HistoryFilter {
+    std::optional<std::chrono::system_clock::time_point> from;   // arrived at or after
+    std::optional<std::chrono::system_clock::time_point> until;  // arrived before
+    std::string measurementFilter;                               // e.g. "450"
+    std::string text;   // found in the date, filters, shaking, port, device name or note
+    bool operator==(const HistoryFilter&) const = default;
+};
+
+// One line of the history.
+struct HistoryRow {
+    std::string id;
+    std::chrono::system_clock::time_point arrived{};
+    std::string dateLabel;
+    std::string measurementFilter;
+    std::string referenceFilter;
+    core::Shaking shaking;
+    std::string port;
+    std::string note;
+    bool failed = false;
+};
+
+// The position of a row in the history's order (newest first): where the
+// next page starts.
+struct HistoryKey {
+    std::int64_t arrivedMs = 0;
+    std::int64_t seq = 0;
+};
+
+struct HistoryPage {
+    std::vector<HistoryRow> rows;
+    std::vector<HistoryKey> keys;   // one per row
+};
+
+class Archive {
+public:
+    virtual ~Archive() = default;
+
+    // Keeps the read in one transaction: the whole record, its provenance,
+    // and when a server is set, its place in the outbox. Gives the read's
+    // id: readOut.id when set, otherwise a new UUID.
+    virtual Result<std::string> store(const core::ReadOut& readOut, const Provenance& provenance) = 0;
+
+    // Rows newest first. With `after`, the page starts after that key;
+    // otherwise `offset` rows are skipped.
+    virtual Result<HistoryPage> history(const HistoryFilter& filter, std::optional<HistoryKey> after,
+                                        std::int64_t offset, int limit) = 0;
+    virtual Result<std::int64_t> count(const HistoryFilter& filter) = 0;
+    // The measurement filters found in the archive, for the filter choice.
+    virtual Result<std::vector<std::string>> measurementFilters() = 0;
+
+    // The whole record of one read.
+    virtual Result<core::ReadOut> load(const std::string& id) = 0;
+
+    // Replaces the read's note; the change is kept with its time.
+    virtual Fault setNote(const std::string& id, const std::string& note,
+                          std::chrono::system_clock::time_point changed) = 0;
+
+    // Reads kept here with something (the read, or a change of its note)
+    // that waits to be sent to the server.
+    virtual Result<std::int64_t> pendingCount() = 0;
+};
+
+// Told of what happens away from the caller: the sending to the server.
+class ArchiveListener {
+public:
+    virtual ~ArchiveListener() = default;
+    virtual void pendingChanged(std::int64_t waiting) = 0;
+    // A server fault, told once until the server takes reads again.
+    virtual void serverFault(const Fault& fault) = 0;
+    virtual void serverBack() = 0;
+};
+
+// Milliseconds since the epoch, the archive's time form.
+inline std::int64_t toMs(std::chrono::system_clock::time_point t) {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(t.time_since_epoch()).count();
+}
+inline std::chrono::system_clock::time_point fromMs(std::int64_t ms) {
+    return std::chrono::system_clock::time_point(std::chrono::milliseconds(ms));
+}
+
+}  // namespace storage

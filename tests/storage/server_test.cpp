@@ -1,0 +1,226 @@
+// A lab's shared server: reads are kept here first and sent by their UUID;
+// while the server is away they wait, and when it is back each arrives once.
+#include <gtest/gtest.h>
+
+#include <QEventLoop>
+#include <QTimer>
+#include <functional>
+
+#include "qt/archive_sender.h"
+#include "qt/archive_service.h"
+#include "storage/archive_fixture.h"
+#include "storage/postgres_server.h"
+#include "support/sample_read_out.h"
+
+using storage_test::PostgresServer;
+using storage_test::RawConnection;
+using testing_support::sampleReadOut;
+
+namespace {
+
+class ServerArchive : public storage_test::ArchiveFolder {
+protected:
+    static void SetUpTestSuite() {
+        if (PostgresServer::binaries().empty()) return;
+        server = new PostgresServer;
+        std::string why;
+        if (!server->start(&why)) {
+            startProblem = why;
+        }
+    }
+    static void TearDownTestSuite() {
+        delete server;
+        server = nullptr;
+    }
+    void SetUp() override {
+        ArchiveFolder::SetUp();
+        if (!server) GTEST_SKIP() << "PostgreSQL is not installed (no /usr/lib/postgresql/*/bin/initdb)";
+        ASSERT_TRUE(startProblem.empty()) << startProblem;
+        ASSERT_TRUE(server->start());
+        server->useRightPassword();
+        database = "reads_" + std::to_string(++databases);
+        ASSERT_TRUE(server->createDatabase(database));
+    }
+    void TearDown() override {
+        if (server) {
+            server->useRightPassword();
+            server->start();
+        }
+    }
+
+    storage::ServerAddress address() const { return server->address(database); }
+    ui_qt::ArchiveTarget serverTarget() const {
+        ui_qt::ArchiveTarget target;
+        target.dialect = storage::Dialect::Postgres;
+        target.server = address();
+        return target;
+    }
+    // What the server holds, seen as the archive on its own.
+    std::int64_t onServer() {
+        ui_qt::SqlArchive remote(serverTarget(), false);
+        const storage::Result<std::int64_t> n = remote.count({});
+        EXPECT_TRUE(n.ok()) << n.fault.detail;
+        return n.value;
+    }
+
+    static PostgresServer* server;
+    static std::string startProblem;
+    static int databases;
+    std::string database;
+};
+
+PostgresServer* ServerArchive::server = nullptr;
+std::string ServerArchive::startProblem;
+int ServerArchive::databases = 0;
+
+// Runs the event loop until `done` holds or ten seconds pass.
+bool waitFor(const std::function<bool()>& done) {
+    QEventLoop loop;
+    QTimer poll;
+    QTimer deadline;
+    bool timedOut = false;
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (done()) loop.quit();
+    });
+    QObject::connect(&deadline, &QTimer::timeout, &loop, [&] {
+        timedOut = true;
+        loop.quit();
+    });
+    poll.start(20);
+    deadline.start(10000);
+    if (!done()) loop.exec();
+    return !timedOut || done();
+}
+
+struct RecordingListener : storage::ArchiveListener {
+    void pendingChanged(std::int64_t n) override { waiting = n; }
+    void serverFault(const storage::Fault& f) override { faults.push_back(f); }
+    void serverBack() override { ++backs; }
+    std::int64_t waiting = -1;
+    std::vector<storage::Fault> faults;
+    int backs = 0;
+};
+
+}  // namespace
+
+TEST_F(ServerArchive, ReadsWaitWhileTheServerIsAwayAndArriveOnce) {
+    auto local = openArchive(true);
+    ui_qt::ArchiveSender sender(storage_test::sqliteTarget(path()), address());
+    std::vector<std::string> ids;
+    for (int i = 0; i < 3; ++i) ids.push_back(local->store(sampleReadOut(i), storage_test::testProvenance()).value);
+    ui_qt::ArchiveSender::Outcome sent = sender.sendPending();
+    ASSERT_FALSE(sent.fault) << sent.fault.detail;
+    EXPECT_EQ(sent.sent, 3);
+    EXPECT_EQ(sent.waiting, 0);
+
+    // Gone between two writes: the open connection fails mid-transaction.
+    ASSERT_TRUE(server->stop(true));
+    for (int i = 3; i < 7; ++i) ids.push_back(local->store(sampleReadOut(i), storage_test::testProvenance()).value);
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        SCOPED_TRACE(attempt == 0 ? "stale connection" : "new connection");
+        sent = sender.sendPending();
+        EXPECT_EQ(sent.fault.kind, storage::FaultKind::Unreachable) << sent.fault.detail;
+        EXPECT_FALSE(sent.localFault);
+        EXPECT_EQ(sent.waiting, 4);
+    }
+    EXPECT_EQ(local->pendingCount().value, 4);
+    EXPECT_EQ(local->count({}).value, 7);
+
+    ASSERT_TRUE(server->start());
+    sent = sender.sendPending();
+    ASSERT_FALSE(sent.fault) << sent.fault.detail;
+    EXPECT_EQ(sent.sent, 4);
+    EXPECT_EQ(sent.waiting, 0);
+    EXPECT_EQ(onServer(), 7);
+
+    // A crash between the server's commit and the outbox's removal sends
+    // the same reads again: the server keeps each once.
+    {
+        RawConnection raw(path());
+        ASSERT_TRUE(raw.exec("INSERT INTO outbox (kind, item_id, queued_ms) SELECT 'read', id, 0 FROM reads"));
+    }
+    sent = sender.sendPending();
+    ASSERT_FALSE(sent.fault) << sent.fault.detail;
+    EXPECT_EQ(sent.sent, 7);
+    EXPECT_EQ(onServer(), 7);
+
+    ui_qt::SqlArchive remote(serverTarget(), false);
+    for (size_t i = 0; i < ids.size(); ++i) {
+        const storage::Result<ui_qt::StoredRead> there = remote.loadStored(ids[i]);
+        ASSERT_TRUE(there.ok()) << there.fault.detail;
+        const core::ReadOut expected = sampleReadOut(static_cast<int>(i));
+        for (int w = 0; w < core::kWells; ++w) {
+            EXPECT_EQ(there.value.readOut.wells[static_cast<size_t>(w)].measurement,
+                      expected.wells[static_cast<size_t>(w)].measurement);
+            EXPECT_EQ(there.value.readOut.wells[static_cast<size_t>(w)].value, expected.wells[static_cast<size_t>(w)].value);
+        }
+        EXPECT_EQ(there.value.readOut.raw, expected.raw);
+        EXPECT_EQ(there.value.provenance.host, "bench-3");
+    }
+}
+
+TEST_F(ServerArchive, NotesFollowTheirReadsToTheServer) {
+    auto local = openArchive(false);
+    // A read kept before the server was set: its note takes it along.
+    const std::string early = local->store(sampleReadOut(1), {}).value;
+    local->setQueueForServer(true);
+    const std::string later = local->store(sampleReadOut(2), {}).value;
+    const auto t0 = std::chrono::system_clock::now();
+    ASSERT_FALSE(local->setNote(early, "Plate A", t0));
+    ASSERT_FALSE(local->setNote(later, "Plate B", t0));
+    ASSERT_FALSE(local->setNote(later, "Plate B, diluted", t0 + std::chrono::seconds(1)));
+
+    ui_qt::ArchiveSender sender(storage_test::sqliteTarget(path()), address());
+    const ui_qt::ArchiveSender::Outcome sent = sender.sendPending();
+    ASSERT_FALSE(sent.fault) << sent.fault.detail;
+    EXPECT_EQ(sent.waiting, 0);
+    ui_qt::SqlArchive remote(serverTarget(), false);
+    EXPECT_EQ(remote.loadStored(early).value.note, "Plate A");
+    EXPECT_EQ(remote.loadStored(later).value.note, "Plate B, diluted");
+    const storage::HistoryFilter search{std::nullopt, std::nullopt, "", "diluted"};
+    EXPECT_EQ(remote.count(search).value, 1);
+}
+
+TEST_F(ServerArchive, RefusedLoginIsToldAndReadsWait) {
+    auto local = openArchive(true);
+    ASSERT_TRUE(local->store(sampleReadOut(1), {}).ok());
+    server->useWrongPassword();
+    ui_qt::ArchiveSender sender(storage_test::sqliteTarget(path()), address());
+    const ui_qt::ArchiveSender::Outcome sent = sender.sendPending();
+    EXPECT_EQ(sent.fault.kind, storage::FaultKind::LoginRefused) << sent.fault.detail;
+    EXPECT_EQ(sent.waiting, 1);
+    EXPECT_EQ(storage::alertFor(sent.fault, storage::FaultPlace::Server).message,
+              "The archive server refused the login.");
+    // The password never reaches the settings or the archive.
+    RawConnection raw(path());
+    EXPECT_EQ(raw.value("SELECT count(*) FROM reads WHERE raw LIKE '%Pl4te%'").toInt(), 0);
+}
+
+TEST_F(ServerArchive, ServiceSendsOnItsOwnThreadAndTellsAFaultOnce) {
+    ui_qt::ArchiveConfig config;
+    config.path = path();
+    config.server = address();
+    ui_qt::ArchiveService service(config);
+    RecordingListener listener;
+    service.setListener(&listener);
+    ASSERT_FALSE(service.open());
+
+    ASSERT_TRUE(service.store(sampleReadOut(1), {}).ok());
+    EXPECT_TRUE(waitFor([&] { return onServer() == 1; }));
+    EXPECT_TRUE(waitFor([&] { return listener.waiting == 0; }));
+
+    ASSERT_TRUE(server->stop(true));
+    ASSERT_TRUE(service.store(sampleReadOut(2), {}).ok());
+    ASSERT_TRUE(service.store(sampleReadOut(3), {}).ok());
+    EXPECT_TRUE(waitFor([&] { return !listener.faults.empty(); }));
+    service.sendNow();
+    EXPECT_TRUE(waitFor([&] { return listener.waiting == 2; }));
+    EXPECT_EQ(listener.faults.size(), 1u);
+    EXPECT_EQ(listener.faults.at(0).kind, storage::FaultKind::Unreachable);
+
+    ASSERT_TRUE(server->start());
+    service.sendNow();
+    EXPECT_TRUE(waitFor([&] { return listener.backs == 1 && listener.waiting == 0; }));
+    EXPECT_EQ(onServer(), 3);
+    EXPECT_EQ(listener.faults.size(), 1u);
+}
