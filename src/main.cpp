@@ -2,6 +2,7 @@
 // probes the serial ports and, in the first probe's pause, has the windows
 // built), connects the windows, then runs the event loop.
 #include <QApplication>
+#include <QIcon>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -19,6 +20,10 @@
 #include "qt/qt_services.h"
 #include "qt/qt_settings_store.h"
 #include "qt/qt_windows.h"
+#include "qt/about_dialog.h"
+#include "qt/command_line.h"
+#include "qt/translations.h"
+#include "qt/window_state.h"
 #include "qt/test_driver.h"
 
 namespace {
@@ -54,11 +59,19 @@ private:
 }  // namespace
 
 int main(int argc, char** argv) {
+    // --help and --version need no display, bus or port.
+    if (const auto status = ui_qt::answerCommandLine(argc, argv)) return *status;
+
     QApplication application(argc, argv);
     QApplication::setOrganizationName("PlateReader");
     QApplication::setApplicationName("PlateReader");
-    QApplication::setApplicationDisplayName("Plate Reader");
+    QApplication::setApplicationVersion(ui_qt::programVersion());
+    QApplication::setDesktopFileName(QStringLiteral("org.platereader.PlateReader"));
     QApplication::setQuitOnLastWindowClosed(false);
+    if (const auto status = ui_qt::refuseUnknownArguments()) return *status;
+    const ui_qt::Translations translations = ui_qt::installTranslations();
+    QApplication::setApplicationDisplayName(QCoreApplication::translate("PlateReader", "Plate Reader"));
+    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("org.platereader.PlateReader")));
 
     MyVariables::setSettingsFactory([] { return std::make_unique<ui_qt::QtSettingsStore>(); });
 
@@ -108,7 +121,15 @@ int main(int argc, char** argv) {
     controller.connectOutlets(windows->outlets());
     windows->connectActions(controller);
     windows->onMainWindowClose = [&delegate] { delegate.windowShouldClose(); };
+
+    // Each window where the operator left it last time.
+    ui_qt::WindowStates windowStates;
+    windowStates.keep(windows->mainWindow(), QStringLiteral("main"));
+    windowStates.keep(windows->resultsWindow(), QStringLiteral("results"));
+    windowStates.keep(windows->setupWindow(), QStringLiteral("setup"));
+    windowStates.keep(windows->settingsWindow(), QStringLiteral("settings"));
     QObject::connect(&application, &QCoreApplication::aboutToQuit, [&] {
+        windowStates.save();
         delegate.applicationWillTerminate();
         registry.reportAllRemovedAtExit();
     });

@@ -5,6 +5,8 @@
 #include <array>
 #include <functional>
 
+#include "qt/main_menu.h"
+
 class QLabel;
 class QPushButton;
 
@@ -21,12 +23,29 @@ public:
     QPushButton* settingsButton = nullptr;          // SettingsButton
     QLabel* initInfo = nullptr;                     // InitInfo
 
+    // The menu bar's actions, for connecting (see QtWindows::connectActions).
+    MainMenuActions menu;
+
+    // The port the reader was found on, for Help > About.
+    void setReaderPort(const QString& port);
+
+    // Help > Manual, Help > About and Reader > Filters: built on first use.
+    void showManual();
+    void showAbout();
+    void showFilters();
+
     // Runs when the operator closes the window (its close control or the
     // Quit keys); the window then closes.
     std::function<void()> onClose;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+
+private:
+    QString readerPort_;
+    class AboutDialog* about_ = nullptr;
+    class FiltersDialog* filters_ = nullptr;
+    class ManualWindow* manual_ = nullptr;
 };
 
 }  // namespace ui_qt

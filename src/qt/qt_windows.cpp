@@ -1,16 +1,21 @@
 #include "qt/qt_windows.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QString>
+#include <utility>
 
+#include "qt/main_menu.h"
 #include "qt/main_window.h"
 #include "qt/qt_controls.h"
 #include "qt/results_window.h"
 #include "qt/settings_window.h"
 #include "qt/setup_window.h"
+#include "qt/translated_cell.h"
 
 namespace ui_qt {
 
@@ -46,13 +51,15 @@ QtWindows::QtWindows()
     o.SettingsButton = button(main_->settingsButton);
     o.MeasureButton = button(main_->measureButton);
     o.loadButton = button(main_->loadButton);
-    o.InitInfo = label(main_->initInfo);
+    // Texts of the core shown in the operator's language.
+    auto translated = [this](QLabel* l) { return keep<ui::TextCell, TranslatedLabelCell>(cells_, l); };
+    o.InitInfo = translated(main_->initInfo);
     o.window = window(main_.get());
 
     o.measurement = window(results_.get());
     o.Date = label(results_->date);
-    o.MeasFilter = label(results_->measFilter);
-    o.RefFilter = label(results_->refFilter);
+    o.MeasFilter = translated(results_->measFilter);
+    o.RefFilter = translated(results_->refFilter);
     o.copyButton = button(results_->copyButton);
     o.printButton = button(results_->printButton);
     o.saveButton = button(results_->saveButton);
@@ -69,6 +76,23 @@ QtWindows::QtWindows()
 
     o.PrefsWindow = window(settings_);
     o.calibOnStart = keep<ui::CheckBox, CheckBoxAdapter>(checkBoxes_, settings_->calibOnStart);
+
+    // The menu follows the buttons: disabled exactly when they are. Plate in
+    // and out are within reach while their buttons are and the settings
+    // window is open or can be opened.
+    const MainMenuActions& m = main_->menu;
+    followButton(m.load, main_->loadButton);
+    followButton(m.measure, main_->measureButton);
+    followButton(m.settings, main_->settingsButton);
+    followButton(m.save, results_->saveButton);
+    followButton(m.print, results_->printButton);
+    for (auto [action, button] : {std::pair{m.plateIn, settings_->plateIn}, std::pair{m.plateOut, settings_->plateOut}}) {
+        QPushButton* b = button;
+        QPushButton* settingsButton = main_->settingsButton;
+        SettingsWindow* window = settings_;
+        followEnabled(action, {b, settingsButton, window},
+                      [b, settingsButton, window] { return b->isEnabled() && (window->isVisible() || settingsButton->isEnabled()); });
+    }
 
     main_->onClose = [this] {
         if (onMainWindowClose) onMainWindowClose();
@@ -105,7 +129,25 @@ void QtWindows::connectActions(core::ActionTarget& target) {
     on(settings_->calibOnStart, [t] { t->calibOnStartSwitch(); });
     on(settings_->plateIn, [t] { t->movePlateIN(); });
     on(settings_->plateOut, [t] { t->movePlateOUT(); });
+
+    // The menu reaches the same actions as the buttons, only while enabled.
+    auto onMenu = [](QAction* action, auto act) {
+        QObject::connect(action, &QAction::triggered, action, [action, act] {
+            if (action->isEnabled()) act();
+        });
+    };
+    const MainMenuActions& m = main_->menu;
+    onMenu(m.load, [t] { t->loadData(); });
+    onMenu(m.save, [t] { t->saveData(); });
+    onMenu(m.print, [t] { t->printMeas(); });
+    onMenu(m.measure, [t] { t->Measure(); });
+    onMenu(m.settings, [t] { t->settingsButtonClick(); });
+    onMenu(m.plateIn, [t] { t->movePlateIN(); });
+    onMenu(m.plateOut, [t] { t->movePlateOUT(); });
 }
+
+const MainMenuActions& QtWindows::menu() const { return main_->menu; }
+void QtWindows::setReaderPort(const QString& port) { main_->setReaderPort(port); }
 
 QWidget* QtWindows::mainWindow() const { return main_.get(); }
 QWidget* QtWindows::resultsWindow() const { return results_.get(); }

@@ -9,6 +9,7 @@
 #include "core/outlets.h"
 #include "core/controls.h"
 
+class QString;
 class QWidget;
 
 namespace ui_qt {
@@ -17,6 +18,7 @@ class MainWindow;
 class ResultsWindow;
 class SetupWindow;
 class SettingsWindow;
+struct MainMenuActions;
 
 class QtWindows {
 public:
@@ -42,6 +44,14 @@ public:
     QWidget* setupWindow() const;
     QWidget* settingsWindow() const;
     QWidget* dataArray() const;
+
+    // The main window's menu actions. Load, Save, Print, Quit, Measure,
+    // Plate in/out and Settings reach the target through connectActions and
+    // are enabled exactly when their buttons are; Export, Export PDF,
+    // History and Heat map are disabled until their windows connect them.
+    const MainMenuActions& menu() const;
+    // The reader's port, shown in Help > About.
+    void setReaderPort(const QString& port);
 
 private:
     // The main window owns the set-up and settings windows; the results

@@ -153,7 +153,8 @@ QString TestDriver::handle(const QString& line) {
     if (verb == "set") {
         if (auto* edit = qobject_cast<QLineEdit*>(w)) return edit->setText(value), "ok";
         if (auto* combo = qobject_cast<QComboBox*>(w)) {
-            const int i = combo->findText(value);
+            int i = combo->findText(value);
+            if (i < 0) i = combo->findData(value);   // an item shown translated
             if (i < 0) return "error no item " + value;
             combo->setCurrentIndex(i);
             return "ok";
