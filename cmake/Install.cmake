@@ -92,15 +92,14 @@ set(CPACK_DEBIAN_PACKAGE_SECTION science)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # German standard buttons and dialogs come from Qt's own catalogues.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n")
+# The summary above is the first line; this is the long description.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-"${CPACK_PACKAGE_DESCRIPTION_SUMMARY}
- A desktop program for a 96-well microplate reader with six filter positions,
- attached through a USB serial adapter: it finds the reader among the serial
- ports, measures with one or two filters and optional plate shaking, and
- shows, saves, loads, copies and prints the 8 x 12 result grid. Includes the
- command-line program and a simulated reader for trying it out.
- .
- Serial devices belong to the group dialout. To use the reader, add your
- user to that group and log in again:
-   sudo adduser \"$USER\" dialout")
+"A desktop program for a 96-well microplate reader with six filter positions,
+attached through a USB serial adapter: it finds the reader among the serial
+ports, measures with one or two filters and optional plate shaking, and shows,
+saves, loads, copies and prints the 8 x 12 result grid. The command-line
+program, when built, and a simulated reader for trying it out come with it.
+
+Serial devices belong to the group dialout. To use the reader, add your user
+to that group (sudo adduser <user> dialout) and log in again.")
 include(CPack)
