@@ -1,4 +1,4 @@
-<?xml version='1.0' encoding='utf-8'?>
+<?xml version="1.0" encoding="utf-8"?>
 <!DOCTYPE TS>
 <TS version="2.1" language="de">
 <context>
@@ -7,8 +7,8 @@
         <source>Drives a 96-well microplate reader with six filter positions on a USB serial line.
 
 The reader is looked for on every serial port of the system and on the paths named in
-PLATEREADER_PORTS (colon-separated); PLATEREADER_NO_SYSTEM_PORTS=1 leaves the system's
-ports out. Serial devices belong to the group "dialout": your user must be a member.</source>
+PLATEREADER_PORTS (colon-separated); PLATEREADER_NO_SYSTEM_PORTS=1 leaves the system&apos;s
+ports out. Serial devices belong to the group &quot;dialout&quot;: your user must be a member.</source>
         <translation>Steuert einen Plattenleser für 96-Well-Mikroplatten mit sechs Filterpositionen an einer seriellen USB-Leitung.
 
 Das Lesegerät wird an jeder seriellen Schnittstelle des Systems gesucht und an den Pfaden in
@@ -16,15 +16,15 @@ PLATEREADER_PORTS (durch Doppelpunkte getrennt); PLATEREADER_NO_SYSTEM_PORTS=1 l
 Schnittstellen des Systems aus. Serielle Geräte gehören der Gruppe „dialout“: Ihr Benutzer muss Mitglied sein.</translation>
     </message>
     <message>
-        <source>unknown option '%1'</source>
+        <source>unknown option &apos;%1&apos;</source>
         <translation>unbekannte Option „%1“</translation>
     </message>
     <message>
-        <source>unexpected argument '%1'</source>
+        <source>unexpected argument &apos;%1&apos;</source>
         <translation>unerwartetes Argument „%1“</translation>
     </message>
     <message>
-        <source>Try 'platereader --help' for the options.</source>
+        <source>Try &apos;platereader --help&apos; for the options.</source>
         <translation>„platereader --help“ zeigt die Optionen.</translation>
     </message>
 </context>
@@ -201,7 +201,7 @@ Schnittstellen des Systems aus. Serielle Geräte gehören der Gruppe „dialout�
         <translation>Unvollständige Auslesung</translation>
     </message>
     <message>
-        <source>The reader's data could not be read. Please measure again.</source>
+        <source>The reader&apos;s data could not be read. Please measure again.</source>
         <translation>Die Daten des Lesegeräts konnten nicht gelesen werden. Bitte messen Sie erneut.</translation>
     </message>
     <message>
@@ -233,7 +233,7 @@ Schnittstellen des Systems aus. Serielle Geräte gehören der Gruppe „dialout�
         <translation>%1: konnte nicht geöffnet werden</translation>
     </message>
     <message>
-        <source>%1 (add your user to the group "%2" that owns the device, then log in again)</source>
+        <source>%1 (add your user to the group &quot;%2&quot; that owns the device, then log in again)</source>
         <translation>%1 (nehmen Sie Ihren Benutzer in die Gruppe „%2“ auf, der das Gerät gehört, und melden Sie sich neu an)</translation>
     </message>
     <message>
