@@ -2,7 +2,6 @@
 // probes the serial ports and, in the first probe's pause, has the windows
 // built), connects the windows, then runs the event loop.
 #include <QApplication>
-#include <QIcon>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -71,7 +70,6 @@ int main(int argc, char** argv) {
     if (const auto status = ui_qt::refuseUnknownArguments()) return *status;
     const ui_qt::Translations translations = ui_qt::installTranslations();
     QApplication::setApplicationDisplayName(QCoreApplication::translate("PlateReader", "Plate Reader"));
-    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("org.platereader.PlateReader")));
 
     MyVariables::setSettingsFactory([] { return std::make_unique<ui_qt::QtSettingsStore>(); });
 
@@ -106,6 +104,7 @@ int main(int argc, char** argv) {
 
     pause.runDuringNextPause([&] {
         windows = std::make_unique<ui_qt::QtWindows>();
+        QApplication::setWindowIcon(ui_qt::programIcon());
         alerts = ui_qt::QtAlerts(windows->mainWindow());
         panels = ui_qt::QtPanels(windows->resultsWindow());
         printer = ui_qt::QtPrinter(windows->resultsWindow());

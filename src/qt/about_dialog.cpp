@@ -1,6 +1,8 @@
 #include "qt/about_dialog.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
 #include <QIcon>
@@ -18,12 +20,24 @@ namespace ui_qt {
 
 QString programVersion() { return QStringLiteral(PLATEREADER_VERSION); }
 
+QIcon programIcon() {
+    const QString id = QStringLiteral("org.platereader.PlateReader");
+    QIcon icon = QIcon::fromTheme(id);
+    if (!icon.isNull()) return icon;
+    const QDir share(QCoreApplication::applicationDirPath() + QStringLiteral("/../share/icons/hicolor"));
+    for (int size : {16, 24, 32, 48, 64, 128, 256, 512}) {
+        const QString png = share.filePath(QStringLiteral("%1x%1/apps/%2.png").arg(size).arg(id));
+        if (QFileInfo(png).isFile()) icon.addFile(png, QSize(size, size));
+    }
+    return icon;
+}
+
 AboutDialog::AboutDialog(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("aboutDialog"));
     setWindowTitle(tr("About Plate Reader"));
 
     auto* icon = new QLabel(this);
-    icon->setPixmap(QIcon::fromTheme(QStringLiteral("org.platereader.PlateReader"), windowIcon()).pixmap(64, 64));
+    icon->setPixmap(programIcon().pixmap(64, 64));
     icon->setAccessibleName(tr("Program icon"));
 
     auto* name = new QLabel(tr("Plate Reader"), this);

@@ -2,6 +2,7 @@
 // Help > About: the program's version, its licence and the reader's port.
 #include <QDialog>
 
+class QIcon;
 class QLabel;
 
 namespace ui_qt {
@@ -24,5 +25,9 @@ private:
 
 // The program's version, as built.
 QString programVersion();
+
+// The program's icon: the desktop theme's, else the one installed beside the
+// program (<prefix>/share/icons), else none.
+QIcon programIcon();
 
 }  // namespace ui_qt

@@ -26,9 +26,10 @@ QStringList manualFolders() {
 QString manualIndexPath(const QStringList& uiLanguages) {
     QStringList names;
     for (const QString& language : uiLanguages) {
-        // "de-DE" → index.de-DE.html, index.de.html
+        // "de-DE" → index.de-DE.html, index.de.html; English is index.html.
+        const QString base = language.section(u'-', 0, 0).toLower();
+        if (base == QStringLiteral("en")) break;
         names << QStringLiteral("index.%1.html").arg(language);
-        const QString base = language.section(u'-', 0, 0);
         if (base != language) names << QStringLiteral("index.%1.html").arg(base);
     }
     names << QStringLiteral("index.html");

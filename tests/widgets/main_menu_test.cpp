@@ -13,6 +13,7 @@
 #include "qt/about_dialog.h"
 #include "qt/main_menu.h"
 #include "qt/main_window.h"
+#include "qt/manual_window.h"
 #include "qt/qt_windows.h"
 #include "recording_target.h"
 
@@ -182,6 +183,29 @@ TEST_F(MainMenu, ManualOpensOfflineFromF1) {
     const QString text = browser->toPlainText();
     for (const char* topic : {"Shaking", "Filters", "Results", "Archive", "Export", "Faults and what to do", "dialout"})
         EXPECT_TRUE(text.contains(QString::fromLatin1(topic))) << topic;
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ManualPages, TheOperatorsLanguageFirstThenEnglish) {
+    struct Case {
+        QStringList languages;
+        const char* page;
+    };
+    const Case cases[] = {
+        {{"de-DE", "en-US"}, "index.de.html"},
+        {{"de"}, "index.de.html"},
+        {{"en-GB", "de"}, "index.html"},   // no English page of its own: the default one
+        {{"fr-FR"}, "index.html"},
+        {{}, "index.html"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.languages.join(u',').toStdString());
+        const QString path = ui_qt::manualIndexPath(c.languages);
+        EXPECT_TRUE(path.endsWith(QStringLiteral("/") + QString::fromLatin1(c.page))) << path.toStdString();
+    }
 }
 
 }  // namespace
