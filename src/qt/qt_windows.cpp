@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QString>
+#include <memory>
 #include <utility>
 
 #include "qt/main_menu.h"
@@ -77,15 +78,25 @@ QtWindows::QtWindows()
     o.PrefsWindow = window(settings_);
     o.calibOnStart = keep<ui::CheckBox, CheckBoxAdapter>(checkBoxes_, settings_->calibOnStart);
 
-    // The menu follows the buttons: disabled exactly when they are. Plate in
-    // and out are within reach while their buttons are and the settings
-    // window is open or can be opened.
+    // The menu follows the buttons: disabled exactly when they are, and only
+    // while the button is within the operator's reach. Plate in and out: the
+    // settings window is open or can be opened, so the menu never sends a
+    // command where the window would not let the operator send one.
     const MainMenuActions& m = main_->menu;
     followButton(m.load, main_->loadButton);
     followButton(m.measure, main_->measureButton);
     followButton(m.settings, main_->settingsButton);
-    followButton(m.save, results_->saveButton);
-    followButton(m.print, results_->printButton);
+    // Save and Print once there is a result to save: from the first time the
+    // results window is shown (after a measurement or a load) on.
+    auto resultShown = std::make_shared<bool>(false);
+    for (auto [action, button] : {std::pair{m.save, results_->saveButton}, std::pair{m.print, results_->printButton}}) {
+        QPushButton* b = button;
+        ResultsWindow* window = results_.get();
+        followEnabled(action, {b, window}, [b, window, resultShown] {
+            if (window->isVisible()) *resultShown = true;
+            return b->isEnabled() && *resultShown;
+        });
+    }
     for (auto [action, button] : {std::pair{m.plateIn, settings_->plateIn}, std::pair{m.plateOut, settings_->plateOut}}) {
         QPushButton* b = button;
         QPushButton* settingsButton = main_->settingsButton;

@@ -45,10 +45,13 @@ public:
     QWidget* settingsWindow() const;
     QWidget* dataArray() const;
 
-    // The main window's menu actions. Load, Save, Print, Quit, Measure,
-    // Plate in/out and Settings reach the target through connectActions and
-    // are enabled exactly when their buttons are; Export, Export PDF,
-    // History and Heat map are disabled until their windows connect them.
+    // The main window's menu actions. Load, Save, Print, Measure, Plate
+    // in/out and Settings reach the target through connectActions and are
+    // enabled exactly when their buttons are and within reach (Save and
+    // Print once a result has been shown, Plate in/out while the settings
+    // window is open or can be opened); Quit closes the main window. Export,
+    // Export PDF, History and Heat map are disabled until their windows
+    // connect and enable them.
     const MainMenuActions& menu() const;
     // The reader's port, shown in Help > About.
     void setReaderPort(const QString& port);

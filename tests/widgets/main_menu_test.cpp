@@ -39,6 +39,12 @@ struct MainMenu : ::testing::Test {
         return a;
     }
     const core::Outlets& o() { return windows.outlets(); }
+    // A result shown, as after a measurement or a load.
+    void showResults() {
+        windows.resultsWindow()->show();
+        windows.resultsWindow()->hide();
+        ASSERT_TRUE(gui::showActive(windows.mainWindow()));
+    }
 };
 
 struct Key {
@@ -60,6 +66,7 @@ const Key kKeys[] = {
 };
 
 TEST_F(MainMenu, EachKeyReachesTheButtonsAction) {
+    showResults();
     for (const Key& k : kKeys) {
         SCOPED_TRACE(k.action);
         target.calls.clear();
@@ -80,7 +87,6 @@ TEST_F(MainMenu, ActionsAreDisabledExactlyWhenTheirButtonsAre) {
     // Out of reach: the settings window is closed and cannot be opened.
     EXPECT_FALSE(action("plateInAction")->isEnabled());
     EXPECT_FALSE(action("plateOutAction")->isEnabled());
-    EXPECT_TRUE(action("saveAction")->isEnabled());
 
     target.calls.clear();
     for (const Key& k : kKeys)
@@ -100,9 +106,21 @@ TEST_F(MainMenu, ActionsAreDisabledExactlyWhenTheirButtonsAre) {
     o().SettingsButton->setEnabled(true);
     for (const char* name : {"measureAction", "loadAction", "settingsAction", "plateInAction", "plateOutAction"})
         EXPECT_TRUE(action(name)->isEnabled()) << name;
+}
+
+TEST_F(MainMenu, SaveAndPrintOnceThereIsAResult) {
+    EXPECT_FALSE(action("saveAction")->isEnabled());
+    EXPECT_FALSE(action("printAction")->isEnabled());
+    gui::key(windows.mainWindow(), Qt::Key_S, Qt::ControlModifier);
+    EXPECT_TRUE(target.calls.empty());
+    showResults();
+    // The results window closed again, its result can still be saved.
+    EXPECT_TRUE(action("saveAction")->isEnabled());
+    EXPECT_TRUE(action("printAction")->isEnabled());
     o().saveButton->setEnabled(false);
     EXPECT_FALSE(action("saveAction")->isEnabled());
     o().saveButton->setEnabled(true);
+    EXPECT_TRUE(action("saveAction")->isEnabled());
 }
 
 TEST_F(MainMenu, TheOtherWindowsActionsWaitDisabledUnderTheirNames) {
