@@ -120,6 +120,11 @@ int main(int argc, char** argv) {
     controller.connectOutlets(windows->outlets());
     windows->connectActions(controller);
     windows->onMainWindowClose = [&delegate] { delegate.windowShouldClose(); };
+    // Help > About names the port the reader was found on.
+    windows->setReaderPortSource([&controller] {
+        const auto& port = controller.serialPort();
+        return MyVariables::foundReader() && port ? QString::fromStdString(app::portLabel(*port)) : QString();
+    });
 
     // Each window where the operator left it last time.
     ui_qt::WindowStates windowStates;

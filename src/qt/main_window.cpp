@@ -118,10 +118,9 @@ void MainWindow::setReaderPort(const QString& port) {
 }
 
 void MainWindow::showAbout() {
-    if (!about_) {
-        about_ = new AboutDialog(this);
-        about_->setReaderPort(readerPort_);
-    }
+    if (!about_) about_ = new AboutDialog(this);
+    if (readerPortSource) readerPort_ = readerPortSource();
+    about_->setReaderPort(readerPort_);
     about_->show();
     about_->raise();
     about_->activateWindow();

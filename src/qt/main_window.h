@@ -26,8 +26,10 @@ public:
     // The menu bar's actions, for connecting (see QtWindows::connectActions).
     MainMenuActions menu;
 
-    // The port the reader was found on, for Help > About.
+    // The port the reader was found on, for Help > About: set, or asked
+    // for each time About opens (empty while there is no reader).
     void setReaderPort(const QString& port);
+    std::function<QString()> readerPortSource;
 
     // Help > Manual, Help > About and Reader > Filters: built on first use.
     void showManual();

@@ -159,6 +159,7 @@ void QtWindows::connectActions(core::ActionTarget& target) {
 
 const MainMenuActions& QtWindows::menu() const { return main_->menu; }
 void QtWindows::setReaderPort(const QString& port) { main_->setReaderPort(port); }
+void QtWindows::setReaderPortSource(std::function<QString()> source) { main_->readerPortSource = std::move(source); }
 
 QWidget* QtWindows::mainWindow() const { return main_.get(); }
 QWidget* QtWindows::resultsWindow() const { return results_.get(); }

@@ -53,8 +53,10 @@ public:
     // Export PDF, History and Heat map are disabled until their windows
     // connect and enable them.
     const MainMenuActions& menu() const;
-    // The reader's port, shown in Help > About.
+    // The reader's port, shown in Help > About: set once, or asked for
+    // each time About opens.
     void setReaderPort(const QString& port);
+    void setReaderPortSource(std::function<QString()> source);
 
 private:
     // The main window owns the set-up and settings windows; the results

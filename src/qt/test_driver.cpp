@@ -1,6 +1,7 @@
 #include "qt/test_driver.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -125,6 +126,16 @@ QString TestDriver::handle(const QString& line) {
                 cells << (w ? escaped(textOf(w)) : QString("?"));
             }
         return cells.join('\t');
+    }
+
+    if (verb == "trigger") {   // a menu action, as chosen from its menu
+        QAction* action = nullptr;
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (!action) action = top->findChild<QAction*>(name);
+        if (!action) return "error no action " + name;
+        if (!action->isEnabled()) return "disabled";
+        QTimer::singleShot(0, action, [action] { action->trigger(); });
+        return "ok";
     }
 
     QWidget* w = find(name);
