@@ -102,9 +102,15 @@ int main(int argc, char** argv) {
     platform.notifications = &notifications;
     platform.files = &files;
 
+    // Each window where the operator left it last time.
+    ui_qt::WindowStates windowStates;
     pause.runDuringNextPause([&] {
         windows = std::make_unique<ui_qt::QtWindows>();
         QApplication::setWindowIcon(ui_qt::programIcon());
+        windowStates.keep(windows->mainWindow(), QStringLiteral("main"));
+        windowStates.keep(windows->resultsWindow(), QStringLiteral("results"));
+        windowStates.keep(windows->setupWindow(), QStringLiteral("setup"));
+        windowStates.keep(windows->settingsWindow(), QStringLiteral("settings"));
         alerts = ui_qt::QtAlerts(windows->mainWindow());
         panels = ui_qt::QtPanels(windows->resultsWindow());
         printer = ui_qt::QtPrinter(windows->resultsWindow());
@@ -125,13 +131,6 @@ int main(int argc, char** argv) {
         const auto& port = controller.serialPort();
         return MyVariables::foundReader() && port ? QString::fromStdString(app::portLabel(*port)) : QString();
     });
-
-    // Each window where the operator left it last time.
-    ui_qt::WindowStates windowStates;
-    windowStates.keep(windows->mainWindow(), QStringLiteral("main"));
-    windowStates.keep(windows->resultsWindow(), QStringLiteral("results"));
-    windowStates.keep(windows->setupWindow(), QStringLiteral("setup"));
-    windowStates.keep(windows->settingsWindow(), QStringLiteral("settings"));
     QObject::connect(&application, &QCoreApplication::aboutToQuit, [&] {
         windowStates.save();
         delegate.applicationWillTerminate();

@@ -149,6 +149,10 @@ QString TestDriver::handle(const QString& line) {
     }
     if (verb == "text") return escaped(textOf(w));
     if (verb == "title") return escaped(w->window()->windowTitle());
+    if (verb == "geometry") {   // the window's frame position and size
+        const QWidget* top = w->window();
+        return QString("%1,%2 %3x%4").arg(top->x()).arg(top->y()).arg(top->width()).arg(top->height());
+    }
     if (verb == "items") {
         auto* combo = qobject_cast<QComboBox*>(w);
         if (!combo) return "error not a pop-up";
