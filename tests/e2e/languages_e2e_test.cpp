@@ -41,6 +41,7 @@ TEST_F(Languages, GermanLabelsTheSameResultFile) {
     EXPECT_EQ(text("MeasureButton"), "&Messen");
     EXPECT_EQ(text("loadButton"), "&Laden");
     EXPECT_EQ(text("saveButton"), "&Speichern");
+    EXPECT_EQ(text("cancelButton"), "Abbrechen");   // Qt's own catalogue
     EXPECT_EQ(program().request("title MeasureButton"), "Plattenleser");
     const std::string saved = loadAndSave("German.txt");
     EXPECT_EQ(saved, sampleResult().text);
