@@ -149,8 +149,9 @@ TEST_F(Installed, ManPagesAreWellFormedRoff) {
         EXPECT_EQ(man.readAllStandardError().toStdString(), "");
         const std::string text = man.readAllStandardOutput().toStdString();
         EXPECT_NE(text.find("NAME"), std::string::npos);
-        if (!page.contains(QStringLiteral("plate-reader-sim")))   // the programs that open a real port
+        if (!page.contains(QStringLiteral("plate-reader-sim"))) {   // the programs that open a real port
             EXPECT_NE(text.find("dialout"), std::string::npos) << "the serial-port permission";
+        }
     }
     EXPECT_EQ(count, hasCliTarget() ? 3 : 2);
 }
