@@ -1,6 +1,7 @@
 #include "qt/filters_dialog.h"
 
 #include <QDialogButtonBox>
+#include <QEvent>
 #include <QFormLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -51,6 +52,11 @@ FiltersDialog::FiltersDialog(std::function<QStringList()> titles, QWidget* paren
 void FiltersDialog::showEvent(QShowEvent* event) {
     refresh();
     QDialog::showEvent(event);
+}
+
+void FiltersDialog::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::ActivationChange && isActiveWindow()) refresh();
+    QDialog::changeEvent(event);
 }
 
 void FiltersDialog::refresh() {

@@ -19,7 +19,9 @@ public:
     std::array<QLabel*, 6> filterLabels{};   // filterPosition1 … filterPosition6
 
 protected:
+    // Read afresh whenever shown or brought to the front.
     void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void refresh();
