@@ -14,6 +14,7 @@ packages=(
   qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools linguist-qt6
   at-spi2-core python3-pyatspi python3-openpyxl desktop-file-utils appstream
   locales
+  librsvg2-bin qt6-translations-l10n dpkg-dev man-db
 )
 
 missing=()

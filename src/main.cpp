@@ -2,7 +2,6 @@
 // probes the serial ports and, in the first probe's pause, has the windows
 // built), connects the windows, then runs the event loop.
 #include <QApplication>
-#include <QCommandLineParser>
 #include <cstdio>
 #include <optional>
 #include <chrono>
@@ -23,6 +22,10 @@
 #include "qt/qt_settings_store.h"
 #include "qt/qt_windows.h"
 #include "qt/quit_signals.h"
+#include "qt/about_dialog.h"
+#include "qt/command_line.h"
+#include "qt/translations.h"
+#include "qt/window_state.h"
 #include "qt/test_driver.h"
 
 namespace {
@@ -57,41 +60,19 @@ private:
 
 }  // namespace
 
-// --help and --version answer before any window, display or port is touched.
-static std::optional<int> answerInformationOptions(int argc, char** argv) {
-    QStringList arguments;
-    for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
-    QCommandLineParser parser;
-    const QCommandLineOption help({"h", "help"}, "Show this help.");
-    const QCommandLineOption version("version", "Show the version.");
-    parser.addOption(help);
-    parser.addOption(version);
-    // Qt's own options (-platform, -style, …) are left to the application.
-    parser.setOptionsAfterPositionalArgumentsMode(QCommandLineParser::ParseAsPositionalArguments);
-    parser.parse(arguments);
-    if (parser.isSet(version)) {
-        std::printf("platereader %s\n", PLATEREADER_VERSION);
-        return 0;
-    }
-    if (parser.isSet(help)) {
-        std::printf("Usage: platereader [--help] [--version]\n\n"
-                    "The Plate Reader window: finds the reader among the serial ports, measures\n"
-                    "the plate and shows, saves, copies and prints the values.\n\n"
-                    "Ports also come from PLATEREADER_PORTS (colon-separated paths);\n"
-                    "PLATEREADER_NO_SYSTEM_PORTS=1 leaves the machine's own ports out.\n"
-                    "From a shell, a script or a robot: platereader-cli --help\n");
-        return 0;
-    }
-    return std::nullopt;
-}
-
 int main(int argc, char** argv) {
-    if (const auto answered = answerInformationOptions(argc, argv)) return *answered;
+    // --help and --version need no display, bus or port.
+    if (const auto status = ui_qt::answerCommandLine(argc, argv)) return *status;
+
     QApplication application(argc, argv);
     QApplication::setOrganizationName("PlateReader");
     QApplication::setApplicationName("PlateReader");
-    QApplication::setApplicationDisplayName("Plate Reader");
+    QApplication::setApplicationVersion(ui_qt::programVersion());
+    QApplication::setDesktopFileName(QStringLiteral("org.platereader.PlateReader"));
     QApplication::setQuitOnLastWindowClosed(false);
+    if (const auto status = ui_qt::refuseUnknownArguments()) return *status;
+    const ui_qt::Translations translations = ui_qt::installTranslations();
+    QApplication::setApplicationDisplayName(QCoreApplication::translate("PlateReader", "Plate Reader"));
 
     // Built during the first probe's pause (below); the services that
     // belong to a window get it then.
@@ -123,8 +104,15 @@ int main(int argc, char** argv) {
     platform.notifications = &notifications;
     platform.files = &files;
 
+    // Each window where the operator left it last time.
+    ui_qt::WindowStates windowStates;
     pause.runDuringNextPause([&] {
         windows = std::make_unique<ui_qt::QtWindows>();
+        QApplication::setWindowIcon(ui_qt::programIcon());
+        windowStates.keep(windows->mainWindow(), QStringLiteral("main"));
+        windowStates.keep(windows->resultsWindow(), QStringLiteral("results"));
+        windowStates.keep(windows->setupWindow(), QStringLiteral("setup"));
+        windowStates.keep(windows->settingsWindow(), QStringLiteral("settings"));
         alerts = ui_qt::QtAlerts(windows->mainWindow());
         panels = ui_qt::QtPanels(windows->resultsWindow());
         printer = ui_qt::QtPrinter(windows->resultsWindow());
@@ -155,7 +143,13 @@ int main(int argc, char** argv) {
     controller.connectOutlets(windows->outlets());
     windows->connectActions(controller);
     windows->onMainWindowClose = [&delegate] { delegate.windowShouldClose(); };
+    // Help > About names the port the reader was found on.
+    windows->setReaderPortSource([&controller] {
+        const auto& port = controller.serialPort();
+        return MyVariables::foundReader() && port ? QString::fromStdString(app::portLabel(*port)) : QString();
+    });
     QObject::connect(&application, &QCoreApplication::aboutToQuit, [&] {
+        windowStates.save();
         delegate.applicationWillTerminate();
         registry.reportAllRemovedAtExit();
     });

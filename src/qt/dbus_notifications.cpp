@@ -1,5 +1,7 @@
 #include "qt/dbus_notifications.h"
 
+#include "qt/core_texts.h"
+
 #include <QCoreApplication>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
@@ -96,7 +98,7 @@ void DbusNotifications::deliver(const ui::UserNotification& notification,
     QVariantMap hints;
     hints.insert(QStringLiteral("suppress-sound"), true);
     call << QString::fromUtf8(kAppName) << uint(0) << QString() << title
-         << QString::fromStdString(notification.informativeText) << QStringList() << hints << int(-1);
+         << coreText(notification.informativeText) << QStringList() << hints << int(-1);
 
     auto* watcher = new QDBusPendingCallWatcher(bus_->asyncCall(call), &pending_);
     QObject::connect(watcher, &QDBusPendingCallWatcher::finished, watcher,

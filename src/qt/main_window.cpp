@@ -8,20 +8,23 @@
 #include <QKeySequence>
 #include <QLabel>
 #include <QProgressBar>
+#include <QMenuBar>
 #include <QPushButton>
-#include <QShortcut>
 #include <QVBoxLayout>
 
+#include "qt/about_dialog.h"
+#include "qt/filters_dialog.h"
+#include "qt/manual_window.h"
 #include "qt/widget_helpers.h"
 
 namespace ui_qt {
 
 MainWindow::MainWindow(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("window"));
-    setWindowTitle(QStringLiteral("Plate Reader"));
+    setWindowTitle(tr("Plate Reader"));
 
     // Filter positions: the reader's six slots, titled by the filter check.
-    auto* filters = new QGroupBox(QStringLiteral("Filters"), this);
+    auto* filters = new QGroupBox(tr("Filters"), this);
     filters->setObjectName(QStringLiteral("filterGroup"));
     auto* filterGrid = new QGridLayout(filters);
     filterGrid->setHorizontalSpacing(8);
@@ -29,14 +32,14 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent) {
         const QString number = QString::number(i + 1);
         auto* position = new QLabel(number, filters);
         position->setAlignment(Qt::AlignHCenter | Qt::AlignBottom);
-        position->setAccessibleName(QStringLiteral("Position ") + number);
+        position->setAccessibleName(tr("Position %1").arg(number));
         dim(position);
 
         auto* button = new QPushButton(QStringLiteral("-"), filters);
         button->setObjectName(QStringLiteral("WL%1button").arg(i + 1));
-        button->setAccessibleName(QStringLiteral("Filter ") + number);
-        button->setAccessibleDescription(QStringLiteral("Exchange and recalibrate the filter at position ") + number);
-        button->setToolTip(QStringLiteral("Exchange the filter at position %1 and recalibrate").arg(number));
+        button->setAccessibleName(tr("Filter %1").arg(number));
+        button->setAccessibleDescription(tr("Exchange and recalibrate the filter at position %1").arg(number));
+        button->setToolTip(tr("Exchange the filter at position %1 and recalibrate").arg(number));
         button->setMinimumWidth(button->fontMetrics().horizontalAdvance(QStringLiteral("0000nm")) + 24);
         button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         button->setEnabled(false);   // until the filter check has run
@@ -44,24 +47,34 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent) {
         filterGrid->addWidget(button, 1, i);
         filterButtons[static_cast<size_t>(i)] = button;
     }
-    auto* hint = new QLabel(QStringLiteral("Click a filter to exchange it."), filters);
+    auto* hint = new QLabel(tr("Click a filter to exchange it."), filters);
     dim(hint);
     filterGrid->addWidget(hint, 2, 0, 1, 6);
 
-    measureButton = new QPushButton(QStringLiteral("&Measure"), this);
+    measureButton = new QPushButton(tr("&Measure"), this);
     measureButton->setObjectName(QStringLiteral("MeasureButton"));
     measureButton->setDefault(true);
-    loadButton = new QPushButton(QStringLiteral("&Load"), this);
+    loadButton = new QPushButton(tr("&Load"), this);
     loadButton->setObjectName(QStringLiteral("loadButton"));
-    settingsButton = new QPushButton(QStringLiteral("&Settings"), this);
+    settingsButton = new QPushButton(tr("&Settings"), this);
     settingsButton->setObjectName(QStringLiteral("SettingsButton"));
     for (QPushButton* b : {measureButton, loadButton, settingsButton}) {
         nameAfterLabel(b);
         b->setMinimumWidth(b->sizeHint().width() + 16);
     }
-    addShortcut(this, QKeySequence(Qt::CTRL | Qt::Key_M), measureButton, QStringLiteral("Set up and start a measurement"));
-    addShortcut(this, QKeySequence::Open, loadButton, QStringLiteral("Load a result file"));
-    addShortcut(this, QKeySequence(Qt::CTRL | Qt::Key_Comma), settingsButton, QStringLiteral("Show or hide the settings"));
+
+    // The menu bar; its actions carry the keys of the buttons beside it.
+    QMenuBar* menuBar = buildMainMenu(this, menu);
+    auto keysOf = [](QAction* action) {
+        return QStringLiteral(" (") + action->shortcut().toString(QKeySequence::NativeText) + QStringLiteral(")");
+    };
+    measureButton->setToolTip(tr("Set up and start a measurement") + keysOf(menu.measure));
+    loadButton->setToolTip(tr("Load a result file") + keysOf(menu.load));
+    settingsButton->setToolTip(tr("Show or hide the settings") + keysOf(menu.settings));
+    connect(menu.filters, &QAction::triggered, this, &MainWindow::showFilters);
+    connect(menu.manual, &QAction::triggered, this, &MainWindow::showManual);
+    connect(menu.about, &QAction::triggered, this, &MainWindow::showAbout);
+    connect(menu.quit, &QAction::triggered, this, &QWidget::close);
 
     // A series of repeated reads: how far it has come, and its end.
     stopButton = new QPushButton(QStringLiteral("S&top"), this);
@@ -85,8 +98,8 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent) {
     statusFrame->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
     auto* statusLayout = new QHBoxLayout(statusFrame);
     statusLayout->setContentsMargins(6, 3, 6, 3);
-    auto* statusCaption = new QLabel(QStringLiteral("Status:"), statusFrame);
-    initInfo = named(new QLabel(statusFrame), "InitInfo", QStringLiteral("Status"));
+    auto* statusCaption = new QLabel(tr("Status:"), statusFrame);
+    initInfo = named(new QLabel(statusFrame), "InitInfo", tr("Status"));
     initInfo->setTextFormat(Qt::PlainText);
     initInfo->setMinimumWidth(initInfo->fontMetrics().horizontalAdvance(QStringLiteral("...shaking 999 seconds...")));
     initInfo->setMinimumHeight(initInfo->fontMetrics().height());
@@ -95,6 +108,7 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent) {
     statusLayout->addWidget(initInfo, 1);
 
     auto* layout = new QVBoxLayout(this);
+    layout->setMenuBar(menuBar);
     layout->addWidget(filters);
     layout->addLayout(actions);
     layout->addWidget(seriesProgress);
@@ -108,16 +122,42 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent) {
     for (size_t i = 1; i < filterButtons.size(); ++i) setTabOrder(filterButtons[i - 1], filterButtons[i]);
     measureButton->setFocus();
 
-    // The desktop's Quit keys, and Ctrl+Q where the platform names none
-    // (a Windows-like key scheme, as on Qt's offscreen platform).
-    QList<QKeySequence> quitKeys = QKeySequence::keyBindings(QKeySequence::Quit);
-    if (quitKeys.isEmpty()) quitKeys << QKeySequence(Qt::CTRL | Qt::Key_Q);
-    auto* quit = new QShortcut(this);
-    quit->setKeys(quitKeys);
-    quit->setContext(Qt::ApplicationShortcut);
-    connect(quit, &QShortcut::activated, this, &QWidget::close);
-
     setMinimumSize(sizeHint());
+}
+
+void MainWindow::setReaderPort(const QString& port) {
+    readerPort_ = port;
+    if (about_) about_->setReaderPort(port);
+}
+
+void MainWindow::showAbout() {
+    if (!about_) about_ = new AboutDialog(this);
+    if (readerPortSource) readerPort_ = readerPortSource();
+    about_->setReaderPort(readerPort_);
+    about_->show();
+    about_->raise();
+    about_->activateWindow();
+}
+
+void MainWindow::showFilters() {
+    if (!filters_) {
+        filters_ = new FiltersDialog(
+            [this] {
+                QStringList titles;
+                for (QPushButton* b : filterButtons) titles << plainLabel(b->text());
+                return titles;
+            },
+            this);
+    }
+    filters_->show();
+    filters_->raise();
+    filters_->activateWindow();
+}
+
+void MainWindow::showManual() {
+    // A window of its own, beside the main window rather than over it.
+    if (!manual_) manual_ = new ManualWindow(this);
+    manual_->open();
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {

@@ -3,10 +3,12 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QCoreApplication>
 #include <QMessageBox>
 #include <QPushButton>
 #include <vector>
 
+#include "qt/core_texts.h"
 #include "qt/modal_gate.h"
 
 namespace ui_qt {
@@ -48,11 +50,11 @@ QString alertText(const std::string& text) {
 int QtAlerts::runModal(const ui::Alert& alert) {
     AlertBox box(parent_);
     box.setObjectName(QStringLiteral("alert"));
-    box.setWindowTitle(QStringLiteral("Plate Reader"));
+    box.setWindowTitle(QCoreApplication::translate("PlateReader", "Plate Reader"));
     box.setIcon(QMessageBox::Warning);
     box.setTextFormat(Qt::PlainText);
-    box.setText(alertText(alert.message));
-    box.setInformativeText(alertText(alert.informative));
+    box.setText(coreText(alertText(alert.message)));
+    box.setInformativeText(coreText(alertText(alert.informative)));
     // Texts carry file names and the reader's replies, which may look like
     // markup; the informative label would take them as rich text with links
     // that open a browser.
@@ -68,7 +70,7 @@ int QtAlerts::runModal(const ui::Alert& alert) {
     } else {
         for (size_t i = 0; i < alert.buttons.size(); ++i) {
             const auto role = i == 0 ? QMessageBox::AcceptRole : QMessageBox::RejectRole;
-            buttons.push_back(box.addButton(alertText(alert.buttons[i]), role));
+            buttons.push_back(box.addButton(coreText(alertText(alert.buttons[i])), role));
         }
     }
     box.setDefaultButton(static_cast<QPushButton*>(buttons.front()));

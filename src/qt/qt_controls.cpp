@@ -107,7 +107,11 @@ PopUpAdapter::PopUpAdapter(QComboBox* box) : box_(box) {}
 std::vector<std::string> PopUpAdapter::itemTitles() const {
     std::vector<std::string> titles;
     if (!box_) return titles;
-    for (int i = 0; i < box_->count(); ++i) titles.push_back(s(box_->itemText(i)));
+    // An item shown in the operator's language carries its title as data.
+    for (int i = 0; i < box_->count(); ++i) {
+        const QVariant title = box_->itemData(i);
+        titles.push_back(s(title.typeId() == QMetaType::QString ? title.toString() : box_->itemText(i)));
+    }
     return titles;
 }
 

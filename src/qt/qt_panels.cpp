@@ -1,5 +1,7 @@
 #include "qt/qt_panels.h"
 
+#include <QCoreApplication>
+
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -22,7 +24,7 @@ void QtPanels::beginSave(const std::string& proposedName, ui::PanelCompletion do
 void QtPanels::beginOpen(ui::PanelCompletion done) { begin(false, {}, std::move(done)); }
 
 void QtPanels::begin(bool save, const std::string& proposedName, ui::PanelCompletion done) {
-    auto* dialog = new QFileDialog(parent_, save ? QStringLiteral("Save Result") : QStringLiteral("Load Result"),
+    auto* dialog = new QFileDialog(parent_, save ? QCoreApplication::translate("Panels", "Save Result") : QCoreApplication::translate("Panels", "Load Result"),
                                    directory_);
     dialog->setObjectName(save ? QStringLiteral("savePanel") : QStringLiteral("openPanel"));
     dialog->setAttribute(Qt::WA_DeleteOnClose);

@@ -1,17 +1,23 @@
 #include "qt/qt_windows.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QString>
+#include <memory>
+#include <utility>
 
 #include "qt/accessibility.h"
+#include "qt/main_menu.h"
 #include "qt/main_window.h"
 #include "qt/qt_controls.h"
 #include "qt/results_window.h"
 #include "qt/settings_window.h"
 #include "qt/setup_window.h"
+#include "qt/translated_cell.h"
 
 namespace ui_qt {
 
@@ -47,15 +53,17 @@ QtWindows::QtWindows()
     o.SettingsButton = button(main_->settingsButton);
     o.MeasureButton = button(main_->measureButton);
     o.loadButton = button(main_->loadButton);
-    o.InitInfo = label(main_->initInfo);
+    // Texts of the core shown in the operator's language.
+    auto translated = [this](QLabel* l) { return keep<ui::TextCell, TranslatedLabelCell>(cells_, l); };
+    o.InitInfo = translated(main_->initInfo);
     o.StopButton = button(main_->stopButton);
     o.seriesProgress = keep<ui::Progress, ProgressAdapter>(progresses_, main_->seriesProgress);
     o.window = window(main_.get());
 
     o.measurement = window(results_.get());
     o.Date = label(results_->date);
-    o.MeasFilter = label(results_->measFilter);
-    o.RefFilter = label(results_->refFilter);
+    o.MeasFilter = translated(results_->measFilter);
+    o.RefFilter = translated(results_->refFilter);
     o.copyButton = button(results_->copyButton);
     o.printButton = button(results_->printButton);
     o.saveButton = button(results_->saveButton);
@@ -84,6 +92,33 @@ QtWindows::QtWindows()
     o.plateOutButton = button(settings_->plateOut);
 
     describeForAssistiveTechnology();
+
+    // The menu follows the buttons: disabled exactly when they are, and only
+    // while the button is within the operator's reach. Plate in and out: the
+    // settings window is open or can be opened, so the menu never sends a
+    // command where the window would not let the operator send one.
+    const MainMenuActions& m = main_->menu;
+    followButton(m.load, main_->loadButton);
+    followButton(m.measure, main_->measureButton);
+    followButton(m.settings, main_->settingsButton);
+    // Save and Print once there is a result to save: from the first time the
+    // results window is shown (after a measurement or a load) on.
+    auto resultShown = std::make_shared<bool>(false);
+    for (auto [action, button] : {std::pair{m.save, results_->saveButton}, std::pair{m.print, results_->printButton}}) {
+        QPushButton* b = button;
+        ResultsWindow* window = results_.get();
+        followEnabled(action, {b, window}, [b, window, resultShown] {
+            if (window->isVisible()) *resultShown = true;
+            return b->isEnabled() && *resultShown;
+        });
+    }
+    for (auto [action, button] : {std::pair{m.plateIn, settings_->plateIn}, std::pair{m.plateOut, settings_->plateOut}}) {
+        QPushButton* b = button;
+        QPushButton* settingsButton = main_->settingsButton;
+        SettingsWindow* window = settings_;
+        followEnabled(action, {b, settingsButton, window},
+                      [b, settingsButton, window] { return b->isEnabled() && (window->isVisible() || settingsButton->isEnabled()); });
+    }
 
     main_->onClose = [this] {
         if (onMainWindowClose) onMainWindowClose();
@@ -135,7 +170,26 @@ void QtWindows::connectActions(core::ActionTarget& target) {
     on(settings_->calibOnStart, [t] { t->calibOnStartSwitch(); });
     on(settings_->plateIn, [t] { t->movePlateIN(); });
     on(settings_->plateOut, [t] { t->movePlateOUT(); });
+
+    // The menu reaches the same actions as the buttons, only while enabled.
+    auto onMenu = [](QAction* action, auto act) {
+        QObject::connect(action, &QAction::triggered, action, [action, act] {
+            if (action->isEnabled()) act();
+        });
+    };
+    const MainMenuActions& m = main_->menu;
+    onMenu(m.load, [t] { t->loadData(); });
+    onMenu(m.save, [t] { t->saveData(); });
+    onMenu(m.print, [t] { t->printMeas(); });
+    onMenu(m.measure, [t] { t->Measure(); });
+    onMenu(m.settings, [t] { t->settingsButtonClick(); });
+    onMenu(m.plateIn, [t] { t->movePlateIN(); });
+    onMenu(m.plateOut, [t] { t->movePlateOUT(); });
 }
+
+const MainMenuActions& QtWindows::menu() const { return main_->menu; }
+void QtWindows::setReaderPort(const QString& port) { main_->setReaderPort(port); }
+void QtWindows::setReaderPortSource(std::function<QString()> source) { main_->readerPortSource = std::move(source); }
 
 QWidget* QtWindows::mainWindow() const { return main_.get(); }
 QWidget* QtWindows::resultsWindow() const { return results_.get(); }

@@ -9,6 +9,7 @@
 #include "core/outlets.h"
 #include "core/controls.h"
 
+class QString;
 class QWidget;
 
 namespace ui_qt {
@@ -17,6 +18,7 @@ class MainWindow;
 class ResultsWindow;
 class SetupWindow;
 class SettingsWindow;
+struct MainMenuActions;
 
 class QtWindows {
 public:
@@ -42,6 +44,19 @@ public:
     QWidget* setupWindow() const;
     QWidget* settingsWindow() const;
     QWidget* dataArray() const;
+
+    // The main window's menu actions. Load, Save, Print, Measure, Plate
+    // in/out and Settings reach the target through connectActions and are
+    // enabled exactly when their buttons are and within reach (Save and
+    // Print once a result has been shown, Plate in/out while the settings
+    // window is open or can be opened); Quit closes the main window. Export,
+    // Export PDF, History and Heat map are disabled until their windows
+    // connect and enable them.
+    const MainMenuActions& menu() const;
+    // The reader's port, shown in Help > About: set once, or asked for
+    // each time About opens.
+    void setReaderPort(const QString& port);
+    void setReaderPortSource(std::function<QString()> source);
 
 private:
     // Marks the widgets that need more than Qt's own accessible interfaces.

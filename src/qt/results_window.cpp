@@ -113,15 +113,15 @@ void WellCell::setText(const std::string& text) {
 
 ResultsWindow::ResultsWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     setObjectName(QStringLiteral("measurement"));
-    setWindowTitle(QStringLiteral("Results"));
+    setWindowTitle(tr("Results"));
 
     dataArray = new QWidget(this);
     dataArray->setObjectName(QStringLiteral("DataArray"));
-    dataArray->setAccessibleName(QStringLiteral("Result"));
+    dataArray->setAccessibleName(tr("Result"));
 
-    date = resultLabel(dataArray, "Date", QStringLiteral("Date"));
-    measFilter = resultLabel(dataArray, "MeasFilter", QStringLiteral("Filter"));
-    refFilter = resultLabel(dataArray, "RefFilter", QStringLiteral("Reference"));
+    date = resultLabel(dataArray, "Date", tr("Date"));
+    measFilter = resultLabel(dataArray, "MeasFilter", tr("Filter"));
+    refFilter = resultLabel(dataArray, "RefFilter", tr("Reference"));
     auto* labels = new QHBoxLayout;
     labels->addWidget(date);
     labels->addSpacing(24);
@@ -132,7 +132,7 @@ ResultsWindow::ResultsWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
 
     arrayBox = new QFrame(dataArray);
     arrayBox->setObjectName(QStringLiteral("arrayBox"));
-    arrayBox->setAccessibleName(QStringLiteral("Plate"));
+    arrayBox->setAccessibleName(tr("Plate"));
     BoxAdapter::applyBorder(arrayBox, ui::BorderType::Groove);
     auto* boxLayout = new QVBoxLayout(arrayBox);
     boxLayout->setContentsMargins(10, 10, 10, 10);
@@ -202,11 +202,11 @@ ResultsWindow::ResultsWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     dataLayout->addWidget(arrayBox, 1);
     dataLayout->addLayout(heatRow);
 
-    saveButton = new QPushButton(QStringLiteral("&Save"), this);
+    saveButton = new QPushButton(tr("&Save"), this);
     saveButton->setObjectName(QStringLiteral("saveButton"));
-    copyButton = new QPushButton(QStringLiteral("&Copy"), this);
+    copyButton = new QPushButton(tr("&Copy"), this);
     copyButton->setObjectName(QStringLiteral("copyButton"));
-    printButton = new QPushButton(QStringLiteral("&Print"), this);
+    printButton = new QPushButton(tr("&Print"), this);
     printButton->setObjectName(QStringLiteral("printButton"));
     exportButton = new QPushButton(QStringLiteral("&Export…"), this);
     exportButton->setObjectName(QStringLiteral("exportButton"));
@@ -218,9 +218,9 @@ ResultsWindow::ResultsWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
         nameAfterLabel(b);
         b->setAutoDefault(false);
     }
-    addShortcut(this, QKeySequence::Save, saveButton, QStringLiteral("Save the result to a text file"));
-    addShortcut(this, QKeySequence::Copy, copyButton, QStringLiteral("Copy the result as tab-separated text"));
-    addShortcut(this, QKeySequence::Print, printButton, QStringLiteral("Print the result"));
+    addShortcut(this, QKeySequence::Save, saveButton, tr("Save the result to a text file"));
+    addShortcut(this, QKeySequence::Copy, copyButton, tr("Copy the result as tab-separated text"));
+    addShortcut(this, QKeySequence::Print, printButton, tr("Print the result"));
     auto* closeKeys = new QShortcut(QKeySequence::Close, this);
     connect(closeKeys, &QShortcut::activated, this, &QWidget::close);
 
@@ -256,7 +256,6 @@ void ResultsWindow::showReadOut(const core::ReadOut& read) {
     date->setText(QString::fromStdString(read.dateLabel));
     measFilter->setText(QString::fromStdString(read.filterLabel));
     refFilter->setText(QString::fromStdString(read.referenceLabel));
-    for (QLabel* label : {date, measFilter, refFilter}) a11y::textChanged(label);
     applyHeatMap();
 }
 

@@ -16,15 +16,15 @@ namespace ui_qt {
 
 SettingsWindow::SettingsWindow(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("PrefsWindow"));
-    setWindowTitle(QStringLiteral("Settings"));
+    setWindowTitle(tr("Settings"));
     setModal(false);
 
-    auto* reader = new QGroupBox(QStringLiteral("Reader"), this);
-    calibOnStart = new QCheckBox(QStringLiteral("&Calibrate on start"), reader);
+    auto* reader = new QGroupBox(tr("Reader"), this);
+    calibOnStart = new QCheckBox(tr("&Calibrate on start"), reader);
     calibOnStart->setObjectName(QStringLiteral("calibOnStart"));
     nameAfterLabel(calibOnStart);
-    auto* calibHint = new QLabel(QStringLiteral("Recalibrates the reader when the program finds it.\n"
-                                                "Takes effect at the next start."),
+    auto* calibHint = new QLabel(tr("Recalibrates the reader when the program finds it.\n"
+                                    "Takes effect at the next start."),
                                  reader);
     dim(calibHint);
     calibHint->setIndent(calibOnStart->style()->pixelMetric(QStyle::PM_IndicatorWidth) + 6);
@@ -32,13 +32,13 @@ SettingsWindow::SettingsWindow(QWidget* parent) : QDialog(parent) {
     readerLayout->addWidget(calibOnStart);
     readerLayout->addWidget(calibHint);
 
-    auto* plate = new QGroupBox(QStringLiteral("Plate carrier"), this);
-    plateIn = new QPushButton(QStringLiteral("Plate &in"), plate);
+    auto* plate = new QGroupBox(tr("Plate carrier"), this);
+    plateIn = new QPushButton(tr("Plate &in"), plate);
     plateIn->setObjectName(QStringLiteral("movePlateIN"));
-    plateIn->setToolTip(QStringLiteral("Move the plate carrier into the reader"));
-    plateOut = new QPushButton(QStringLiteral("Plate &out"), plate);
+    plateIn->setToolTip(tr("Move the plate carrier into the reader"));
+    plateOut = new QPushButton(tr("Plate &out"), plate);
     plateOut->setObjectName(QStringLiteral("movePlateOUT"));
-    plateOut->setToolTip(QStringLiteral("Move the plate carrier out of the reader"));
+    plateOut->setToolTip(tr("Move the plate carrier out of the reader"));
     auto* plateLayout = new QHBoxLayout(plate);
     for (QPushButton* b : {plateIn, plateOut}) {
         nameAfterLabel(b);

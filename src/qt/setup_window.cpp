@@ -30,21 +30,26 @@ QComboBox* popUp(QWidget* parent, const char* objectName, const QString& accessi
 
 SetupWindow::SetupWindow(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("MeasNaow"));
-    setWindowTitle(QStringLiteral("New Measurement"));
+    setWindowTitle(tr("New Measurement"));
     setModal(false);
 
-    waveLength = popUp(this, "WaveLengthDropButton", QStringLiteral("Measurement filter"));
-    reference = popUp(this, "ReferenceWLbutton", QStringLiteral("Reference filter"));
+    waveLength = popUp(this, "WaveLengthDropButton", tr("Measurement filter"));
+    reference = popUp(this, "ReferenceWLbutton", tr("Reference filter"));
     reference->addItem(QStringLiteral("---"));
-    shakingMode = popUp(this, "shakingMode", QStringLiteral("Shaking mode"));
-    shakingMode->addItems({QStringLiteral("---"), QStringLiteral("low"), QStringLiteral("medium"),
-                           QStringLiteral("high"), QStringLiteral("wide")});
-    shakingMode->setToolTip(QStringLiteral("--- measures without shaking the plate"));
-    shakingTime = named(new QLineEdit(QStringLiteral("30"), this), "shakingTime", QStringLiteral("Shaking time"));
+    shakingMode = popUp(this, "shakingMode", tr("Shaking mode"));
+    // Shown in the operator's language; the English name, which the reader
+    // dialogue and the stored settings use, is the item's title.
+    shakingMode->addItem(QStringLiteral("---"), QStringLiteral("---"));
+    shakingMode->addItem(tr("low"), QStringLiteral("low"));
+    shakingMode->addItem(tr("medium"), QStringLiteral("medium"));
+    shakingMode->addItem(tr("high"), QStringLiteral("high"));
+    shakingMode->addItem(tr("wide"), QStringLiteral("wide"));
+    shakingMode->setToolTip(tr("--- measures without shaking the plate"));
+    shakingTime = named(new QLineEdit(QStringLiteral("30"), this), "shakingTime", tr("Shaking time"));
     shakingTime->setAlignment(Qt::AlignRight);
     shakingTime->setFixedWidth(shakingTime->fontMetrics().horizontalAdvance(QStringLiteral("00000")) + 16);
-    shakingTime->setToolTip(QStringLiteral("1 to 999 seconds"));
-    seconds_ = new QLabel(QStringLiteral("seconds"), this);
+    shakingTime->setToolTip(tr("1 to 999 seconds"));
+    seconds_ = new QLabel(tr("seconds"), this);
 
     auto* time = new QHBoxLayout;
     time->addWidget(shakingTime);
@@ -53,10 +58,10 @@ SetupWindow::SetupWindow(QWidget* parent) : QDialog(parent) {
 
     auto* form = new QFormLayout;
     form->setFieldGrowthPolicy(QFormLayout::ExpandingFieldsGrow);
-    auto* waveLabel = new QLabel(QStringLiteral("&Measurement filter:"), this);
-    auto* refLabel = new QLabel(QStringLiteral("&Reference filter:"), this);
-    auto* modeLabel = new QLabel(QStringLiteral("S&haking mode:"), this);
-    auto* timeLabel = new QLabel(QStringLiteral("Shaking &time:"), this);
+    auto* waveLabel = new QLabel(tr("&Measurement filter:"), this);
+    auto* refLabel = new QLabel(tr("&Reference filter:"), this);
+    auto* modeLabel = new QLabel(tr("S&haking mode:"), this);
+    auto* timeLabel = new QLabel(tr("Shaking &time:"), this);
     waveLabel->setBuddy(waveLength);
     refLabel->setBuddy(reference);
     modeLabel->setBuddy(shakingMode);
@@ -98,7 +103,7 @@ SetupWindow::SetupWindow(QWidget* parent) : QDialog(parent) {
     followCount();
 
     auto* buttons = new QDialogButtonBox(this);
-    doit = buttons->addButton(QStringLiteral("&Start"), QDialogButtonBox::AcceptRole);
+    doit = buttons->addButton(tr("&Start"), QDialogButtonBox::AcceptRole);
     doit->setObjectName(QStringLiteral("Doit"));
     doit->setDefault(true);
     cancel = buttons->addButton(QDialogButtonBox::Cancel);
@@ -107,7 +112,7 @@ SetupWindow::SetupWindow(QWidget* parent) : QDialog(parent) {
     cancel->setIcon(QIcon());   // neither button shows an icon
     nameAfterLabel(doit);
     nameAfterLabel(cancel);
-    doit->setToolTip(QStringLiteral("Start the measurement"));
+    doit->setToolTip(tr("Start the measurement"));
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);

@@ -1,6 +1,7 @@
 #include "qt/test_driver.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -127,6 +128,16 @@ QString TestDriver::handle(const QString& line) {
         return cells.join('\t');
     }
 
+    if (verb == "trigger") {   // a menu action, as chosen from its menu
+        QAction* action = nullptr;
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (!action) action = top->findChild<QAction*>(name);
+        if (!action) return "error no action " + name;
+        if (!action->isEnabled()) return "disabled";
+        QTimer::singleShot(0, action, [action] { action->trigger(); });
+        return "ok";
+    }
+
     QWidget* w = find(name);
     if (!w) return "error no control " + name;
     if (verb == "click") {
@@ -138,6 +149,10 @@ QString TestDriver::handle(const QString& line) {
     }
     if (verb == "text") return escaped(textOf(w));
     if (verb == "title") return escaped(w->window()->windowTitle());
+    if (verb == "geometry") {   // the window's frame position and size
+        const QWidget* top = w->window();
+        return QString("%1,%2 %3x%4").arg(top->x()).arg(top->y()).arg(top->width()).arg(top->height());
+    }
     if (verb == "items") {
         auto* combo = qobject_cast<QComboBox*>(w);
         if (!combo) return "error not a pop-up";
@@ -153,7 +168,8 @@ QString TestDriver::handle(const QString& line) {
     if (verb == "set") {
         if (auto* edit = qobject_cast<QLineEdit*>(w)) return edit->setText(value), "ok";
         if (auto* combo = qobject_cast<QComboBox*>(w)) {
-            const int i = combo->findText(value);
+            int i = combo->findText(value);
+            if (i < 0) i = combo->findData(value);   // an item shown translated
             if (i < 0) return "error no item " + value;
             combo->setCurrentIndex(i);
             return "ok";

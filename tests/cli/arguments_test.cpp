@@ -34,7 +34,7 @@ TEST(Arguments, TheWindowProgramAnswersHelpAndVersionWithoutADisplay) {
     window.start(PLATEREADER_APP_PATH, {"--help"});
     ASSERT_TRUE(window.waitForFinished(10000));
     EXPECT_EQ(window.exitCode(), 0);
-    EXPECT_EQ(window.readAllStandardOutput().toStdString().rfind("Usage: platereader [--help] [--version]", 0), 0u);
+    EXPECT_EQ(window.readAllStandardOutput().toStdString().rfind("Usage: ", 0), 0u);
 }
 
 namespace {

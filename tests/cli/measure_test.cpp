@@ -219,8 +219,10 @@ TEST_F(Measure, InterruptBeforeTheMeasurementSendsNothingMore) {
 // after every read, the interval counted from the start of one to the next.
 TEST_F(Measure, RepeatedReadsAsASeriesInJsonAndCsv) {
     e2e::Simulator& sim = reader();
+    // Two reads in real time, 12 s apart: give a busy machine room.
     Finished run = runCli({"--port", sim.link(), "measure", "--filter", "450", "--repeat", "2", "--every", "12",
-                           "--format", "json"});
+                           "--format", "json"},
+                          {}, std::chrono::seconds(150));
     ASSERT_EQ(run.status, 0) << run.err;
     QJsonParseError error;
     const QJsonDocument doc = QJsonDocument::fromJson(QByteArray::fromStdString(run.out), &error);

@@ -10,6 +10,8 @@
 #include <QPalette>
 #include <gtest/gtest.h>
 
+#include "results/plate_grid.h"
+
 #include "export/heat_scale.h"
 #include "qt/qt_windows.h"
 #include "qt/results_window.h"
@@ -197,7 +199,9 @@ TEST(ReadOutOutlet, OneReadFillsTheWindow) {
     ASSERT_TRUE(o.readOutView);
     ASSERT_TRUE(o.heatMap);
     const core::ReadOut read = sampleRead(1);
-    o.readOutView->showReadOut(read);
+    results::PlateGrid grid;
+    grid.build(o);
+    grid.show(read, o);
     for (int r = 0; r < core::kRows; ++r)
         for (int c = 0; c < core::kColumns; ++c) EXPECT_EQ(o.wells[size_t(r)][size_t(c)]->text(), read.well(r, c).text);
     EXPECT_EQ(o.Date->text(), read.dateLabel);
