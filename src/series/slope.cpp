@@ -1,5 +1,6 @@
 #include "series/slope.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace series {
@@ -35,7 +36,9 @@ SlopeResult maxSlope(std::span<const Point> points, int window) {
         if (!(sxx > 0)) continue;   // every point at the same time
         const double slope = sxy / sxx;
         if (!std::isfinite(slope)) continue;
-        if (!found || slope > result.slope) {
+        // Runs as steep as the best so far, but for rounding, leave the
+        // earliest one standing.
+        if (!found || slope > result.slope + 1e-9 * std::max(std::abs(slope), std::abs(result.slope))) {
             found = true;
             result.slope = slope;
             result.fromSeconds = run.front().elapsedSeconds;

@@ -2,7 +2,7 @@
 // The maximum slope of a well's curve: the least-squares line through each
 // run of `window` consecutive points (points a failed read or a missing value
 // left out are skipped, so a run spans the gap), and the steepest rise of
-// them. Value units per second.
+// them (of equally steep runs, the earliest). Value units per second.
 #include <array>
 #include <span>
 
