@@ -81,7 +81,7 @@ QVariant SlopePlateModel::data(const QModelIndex& index, int role) const {
     const int well = core::wellIndex(index.row(), index.column());
     const auto& slope = slopes_[static_cast<size_t>(well)];
     switch (role) {
-        case Qt::DisplayRole: return slope.ok() ? QString::number(slope.slope, 'g', 3) : QStringLiteral("–");
+        case Qt::DisplayRole: return slope.ok() ? QString::number(slope.slope, 'g', 2) : QStringLiteral("–");
         case Qt::ToolTipRole:
         case Qt::AccessibleTextRole:
             return wellText(well) + QStringLiteral(": ") + slopeText(slope) +

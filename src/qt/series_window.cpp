@@ -98,6 +98,7 @@ SeriesWindow::SeriesWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     slopeHeatMap->setModel(plateModel_);
     slopeHeatMap->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     slopeHeatMap->verticalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    slopeHeatMap->setWordWrap(false);
     heatMapLegend = named(new QLabel(this), "slopeHeatMapLegend", QStringLiteral("Heat map colours"));
     heatMapLegend->setWordWrap(true);
 
@@ -242,6 +243,8 @@ void SeriesWindow::fitAxes() {
     const double margin = (y1 - y0) * 0.05;
     timeAxis->setRange(x0, x1);
     valueAxis->setRange(y0 - margin, y1 + margin);
+    timeAxis->applyNiceNumbers();
+    valueAxis->applyNiceNumbers();
 }
 
 void SeriesWindow::computeSlopes() {

@@ -100,7 +100,8 @@ TEST_F(SeriesWindowTest, ClickingWellsPutsTheirCurvesInTheLargeChart) {
     EXPECT_EQ(shown[0].first, "B3");
     EXPECT_EQ(shown[0].second, linearCurve(kB3, 3));
     EXPECT_EQ(window.timeAxis->min(), 0);
-    EXPECT_EQ(window.timeAxis->max(), 60);
+    EXPECT_GE(window.timeAxis->max(), 60);
+    EXPECT_LT(window.timeAxis->max(), 120);
     EXPECT_LE(window.valueAxis->min(), linearValue(kB3, 0));
     EXPECT_GE(window.valueAxis->max(), linearValue(kB3, 60));
     EXPECT_TRUE(chart("B3")->accessibleDescription().endsWith(", selected"));
@@ -196,7 +197,7 @@ TEST_F(SeriesWindowTest, NewCyclesExtendCurvesAndSlopes) {
 
     ASSERT_TRUE(window.appendRead(makeRead("kin-7", 4, 90, [](int w) { return linearValue(w, 90); })));
     EXPECT_EQ(curves(window)[0].second, linearCurve(kB3, 4));
-    EXPECT_EQ(window.timeAxis->max(), 90);
+    EXPECT_GE(window.timeAxis->max(), 90);
     EXPECT_NEAR(tableText(window, kB3, SlopeTableModel::SlopeColumn).toDouble(), 0.015, 1e-9);
     EXPECT_TRUE(chart("H12")->accessibleDescription().startsWith("4 points"));
     EXPECT_EQ(window.status->text(), "4 reads, last cycle 4 at 90 s");
@@ -253,7 +254,7 @@ TEST(SeriesWindowSize, OpensWithNinetySixCurvesOfAThousandPoints) {
         EXPECT_TRUE(small->accessibleDescription().startsWith("1000 points")) << small->objectName().toStdString();
     window.selectWells({0, 95});
     EXPECT_EQ(curves(window)[1].second.size(), 1000);
-    EXPECT_EQ(window.timeAxis->max(), 1998);
+    EXPECT_GE(window.timeAxis->max(), 1998);
 }
 
 }  // namespace
