@@ -91,7 +91,10 @@ SeriesWindow::SeriesWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     slopeTable = tableView("slopeTable", QStringLiteral("Maximum slopes"), this);
     slopeTable->setModel(tableModel_);
     slopeTable->verticalHeader()->hide();
-    slopeTable->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    // Sized to the contents once per series: sizing on every new cycle
+    // would measure every cell's text each time.
+    slopeTable->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    slopeTable->horizontalHeader()->setStretchLastSection(true);
 
     plateModel_ = new SlopePlateModel(this);
     slopeHeatMap = tableView("slopeHeatMap", QStringLiteral("Maximum slope heat map"), this);
@@ -147,6 +150,7 @@ SeriesWindow::SeriesWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     showSelection();
     computeSlopes();
     showStatus();
+    slopeTable->resizeColumnsToContents();
 }
 
 int SeriesWindow::slopeWindow() const { return windowPoints->value(); }
@@ -187,12 +191,16 @@ void SeriesWindow::rebuildPoints() {
     showSelection();
     computeSlopes();
     showStatus();
+    slopeTable->resizeColumnsToContents();
 }
 
 void SeriesWindow::showSelection() {
     const std::vector<int> wells = plate->selectedWells();
     if (wells != shown_) {
+        // Axes first, then the curves: each curve is laid out once.
         chart->removeAllSeries();
+        shown_ = wells;
+        fitAxes(true);
         for (const int w : wells) {
             auto* line = new QLineSeries(chart);
             line->setName(wellText(w));
@@ -201,26 +209,26 @@ void SeriesWindow::showSelection() {
             line->attachAxis(timeAxis);
             line->attachAxis(valueAxis);
         }
-        shown_ = wells;
     }
     QStringList names;
     for (const int w : wells) names << wellText(w);
     chart->setTitle(wells.empty() ? QStringLiteral("Select wells in the plate") : names.join(QStringLiteral(", ")));
     chartView->setAccessibleDescription(wells.empty() ? QStringLiteral("No well selected")
                                                       : QStringLiteral("%1 over time").arg(names.join(u", ")));
-    fitAxes();
 }
 
 void SeriesWindow::extendSelection(const core::ReadOut& read) {
     const auto lines = chart->series();
     series::Point p;
+    fitAxes(false);
     for (size_t i = 0; i < shown_.size() && i < static_cast<size_t>(lines.size()); ++i)
         if (series::pointOf(read, shown_[i], p))
             static_cast<QLineSeries*>(lines[static_cast<qsizetype>(i)])->append(p.elapsedSeconds, p.value);
-    fitAxes();
 }
 
-void SeriesWindow::fitAxes() {
+// A new fit when the selection changed; as cycles come in, only when a point
+// falls outside the axes (each new range moves every curve anew).
+void SeriesWindow::fitAxes(bool anew) {
     double x0 = 0, x1 = 1, y0 = 0, y1 = 1;
     bool any = false;
     for (const int w : shown_)
@@ -235,6 +243,8 @@ void SeriesWindow::fitAxes() {
             y0 = std::min(y0, p.value);
             y1 = std::max(y1, p.value);
         }
+    if (!anew && x0 >= timeAxis->min() && x1 <= timeAxis->max() && y0 >= valueAxis->min() && y1 <= valueAxis->max())
+        return;
     if (x1 <= x0) x1 = x0 + 1;
     if (y1 <= y0) {
         y0 -= 0.5;

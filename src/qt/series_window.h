@@ -67,7 +67,7 @@ private:
     void rebuildPoints();
     void showSelection();
     void extendSelection(const core::ReadOut& read);
-    void fitAxes();
+    void fitAxes(bool anew);
     void computeSlopes();
     void showStatus();
 
