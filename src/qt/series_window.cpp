@@ -160,6 +160,8 @@ void SeriesWindow::setValueUnit(const QString& unit) {
     valueAxis->setTitleText(unit);
     plate->setValueUnit(unit);
     computeSlopes();
+    describeChart();
+    slopeTable->resizeColumnsToContents();
 }
 
 void SeriesWindow::setSeries(series::Series series) {
@@ -213,8 +215,24 @@ void SeriesWindow::showSelection() {
     QStringList names;
     for (const int w : wells) names << wellText(w);
     chart->setTitle(wells.empty() ? QStringLiteral("Select wells in the plate") : names.join(QStringLiteral(", ")));
-    chartView->setAccessibleDescription(wells.empty() ? QStringLiteral("No well selected")
-                                                      : QStringLiteral("%1 over time").arg(names.join(u", ")));
+    describeChart();
+}
+
+// What the chart shows, for a screen reader: the wells and the axes' spans.
+void SeriesWindow::describeChart() {
+    if (shown_.empty()) {
+        chartView->setAccessibleDescription(QStringLiteral("No well selected"));
+        return;
+    }
+    QStringList names;
+    for (const int w : shown_) names << wellText(w);
+    chartView->setAccessibleDescription(QStringLiteral("%1 over time; time %2 to %3 s, %4 %5 to %6")
+                                            .arg(names.join(u", "))
+                                            .arg(timeAxis->min(), 0, 'g', 6)
+                                            .arg(timeAxis->max(), 0, 'g', 6)
+                                            .arg(unit_)
+                                            .arg(valueAxis->min(), 0, 'g', 4)
+                                            .arg(valueAxis->max(), 0, 'g', 4));
 }
 
 void SeriesWindow::extendSelection(const core::ReadOut& read) {
@@ -255,6 +273,7 @@ void SeriesWindow::fitAxes(bool anew) {
     valueAxis->setRange(y0 - margin, y1 + margin);
     timeAxis->applyNiceNumbers();
     valueAxis->applyNiceNumbers();
+    describeChart();
 }
 
 void SeriesWindow::computeSlopes() {

@@ -68,6 +68,7 @@ private:
     void showSelection();
     void extendSelection(const core::ReadOut& read);
     void fitAxes(bool anew);
+    void describeChart();
     void computeSlopes();
     void showStatus();
 

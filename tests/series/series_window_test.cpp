@@ -105,6 +105,8 @@ TEST_F(SeriesWindowTest, ClickingWellsPutsTheirCurvesInTheLargeChart) {
     EXPECT_LE(window.valueAxis->min(), linearValue(kB3, 0));
     EXPECT_GE(window.valueAxis->max(), linearValue(kB3, 60));
     EXPECT_TRUE(chart("B3")->accessibleDescription().endsWith(", selected"));
+    EXPECT_TRUE(window.chartView->accessibleDescription().startsWith("B3 over time; time 0 to "))
+        << window.chartView->accessibleDescription().toStdString();
 
     ctrlClick(chart("H12"));
     shown = curves(window);
