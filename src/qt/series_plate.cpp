@@ -1,5 +1,7 @@
 #include "qt/series_plate.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -20,6 +22,25 @@ const WellPoints& noPoints() {
     return empty;
 }
 
+// A small chart as a screen reader meets it: a chart, selectable, and
+// selected or not.
+class SmallChartAccessible : public QAccessibleWidget {
+public:
+    explicit SmallChartAccessible(SmallChart* chart) : QAccessibleWidget(chart, QAccessible::Chart) {}
+    QAccessible::State state() const override {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.selectable = true;
+        s.selected = static_cast<const SmallChart*>(widget())->isSelected();
+        return s;
+    }
+};
+
+QAccessibleInterface* smallChartAccessible(const QString& className, QObject* object) {
+    if (className == QLatin1String(SmallChart::staticMetaObject.className()) && object && object->isWidgetType())
+        return new SmallChartAccessible(static_cast<SmallChart*>(object));
+    return nullptr;
+}
+
 }  // namespace
 
 SmallChart::SmallChart(int well, SeriesPlate* plate) : QWidget(plate), well_(well), plate_(plate) {
@@ -35,6 +56,10 @@ void SmallChart::setSelected(bool selected) {
     if (selected_ == selected) return;
     selected_ = selected;
     update();
+    QAccessible::State changed;
+    changed.selected = true;
+    QAccessibleStateChangeEvent event(this, changed);
+    QAccessible::updateAccessibility(&event);
 }
 
 void SmallChart::invalidate() {
@@ -159,6 +184,11 @@ void SmallChart::focusOutEvent(QFocusEvent* event) {
 }
 
 SeriesPlate::SeriesPlate(QWidget* parent) : QWidget(parent), points_(&noPoints()) {
+    static const bool factoryInstalled = [] {
+        QAccessible::installFactory(smallChartAccessible);
+        return true;
+    }();
+    (void)factoryInstalled;
     setObjectName(QStringLiteral("seriesPlate"));
     setAccessibleName(QStringLiteral("Plate of curves"));
     setAccessibleDescription(QStringLiteral("Arrow keys move between wells, Space adds or removes a well, "

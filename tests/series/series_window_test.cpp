@@ -4,6 +4,7 @@
 // new cycles extend everything, the export buttons ask for their form.
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QChart>
 #include <QChartView>
 #include <QLabel>
@@ -231,6 +232,30 @@ TEST_F(SeriesWindowTest, ExportButtonsAskForTheirForm) {
     SeriesWindow empty;   // nothing to export yet
     EXPECT_FALSE(empty.exportLongCsvButton->isEnabled());
     EXPECT_EQ(empty.status->text(), "No reads yet");
+}
+
+// What the accessibility bridge hands a screen reader: each small chart a
+// selectable chart with its well, points and selection; each heat map cell
+// its well and slope.
+TEST_F(SeriesWindowTest, ScreenReadersGetTheChartsAndTheHeatMap) {
+    QAccessibleInterface* b3 = QAccessible::queryAccessibleInterface(chart("B3"));
+    ASSERT_NE(b3, nullptr);
+    EXPECT_EQ(b3->role(), QAccessible::Chart);
+    EXPECT_EQ(b3->text(QAccessible::Name), "B3");
+    EXPECT_TRUE(b3->text(QAccessible::Description).startsWith("3 points, last 1 OD at 60 s"))
+        << b3->text(QAccessible::Description).toStdString();
+    EXPECT_TRUE(b3->state().selectable);
+    EXPECT_FALSE(b3->state().selected);
+    gui::click(chart("B3"));
+    EXPECT_TRUE(b3->state().selected);
+
+    window.windowPoints->setValue(2);
+    QAccessibleInterface* heat = QAccessible::queryAccessibleInterface(window.slopeHeatMap);
+    ASSERT_NE(heat, nullptr);
+    ASSERT_NE(heat->tableInterface(), nullptr);
+    QAccessibleInterface* cell = heat->tableInterface()->cellAt(7, 11);
+    ASSERT_NE(cell, nullptr);
+    EXPECT_EQ(cell->text(QAccessible::Name), "H12: 0.096 OD/s");
 }
 
 TEST(SeriesWindowControls, EveryControlHasItsNameAndAReadableName) {
