@@ -4,33 +4,42 @@
 
 namespace ui_qt {
 
-QtSeriesView::QtSeriesView(QWidget* parent) : window_(new SeriesWindow(parent)), owned_(parent == nullptr) {
-    exportConnection_ = QObject::connect(window_.data(), &SeriesWindow::exportRequested, window_.data(),
-                                         [this](series::ExportForm form) {
-        if (onExport_) onExport_(form);
-    });
-}
+QtSeriesView::QtSeriesView(QWidget* parent) : parent_(parent) {}
 
 QtSeriesView::~QtSeriesView() {
     QObject::disconnect(exportConnection_);
-    if (owned_) delete window_.data();
+    if (!parent_) delete window_.data();
+}
+
+SeriesWindow* QtSeriesView::window() {
+    if (!built_) {
+        built_ = true;
+        window_ = new SeriesWindow(parent_);
+        exportConnection_ = QObject::connect(window_.data(), &SeriesWindow::exportRequested, window_.data(),
+                                             [this](series::ExportForm form) {
+                                                 if (onExport_) onExport_(form);
+                                             });
+    }
+    return window_.data();
 }
 
 void QtSeriesView::showSeries(const series::Series& series) {
-    if (window_) window_->setSeries(series);
+    if (auto* w = window()) w->setSeries(series);
 }
 
 void QtSeriesView::appendRead(const core::ReadOut& read) {
-    if (!window_ || window_->appendRead(read)) return;
-    window_->setSeries(series::Series(read.seriesId));
-    window_->appendRead(read);
+    auto* w = window();
+    if (!w || w->appendRead(read)) return;
+    w->setSeries(series::Series(read.seriesId));
+    w->appendRead(read);
 }
 
 void QtSeriesView::present() {
-    if (!window_) return;
-    window_->show();
-    window_->raise();
-    window_->activateWindow();
+    auto* w = window();
+    if (!w) return;
+    w->show();
+    w->raise();
+    w->activateWindow();
 }
 
 void QtSeriesView::setExportHandler(std::function<void(series::ExportForm form)> handler) {

@@ -1,5 +1,7 @@
 #pragma once
-// The series window behind the controller's series view.
+// The series window behind the controller's series view. The window is
+// built at the first read, series or request to show it, so a program that
+// never runs a series never pays for it.
 #include <QMetaObject>
 #include <QPointer>
 #include <functional>
@@ -14,21 +16,26 @@ class SeriesWindow;
 
 class QtSeriesView : public series::SeriesView {
 public:
-    // The window is built hidden, as a window of its own (`parent` only
-    // ties its lifetime and stacking to another window).
+    // The window will be a window of its own; `parent` only ties its
+    // lifetime and stacking to another window.
     explicit QtSeriesView(QWidget* parent = nullptr);
     ~QtSeriesView() override;
+    QtSeriesView(const QtSeriesView&) = delete;
+    QtSeriesView& operator=(const QtSeriesView&) = delete;
 
     void showSeries(const series::Series& series) override;
     void appendRead(const core::ReadOut& read) override;
     void present() override;
     void setExportHandler(std::function<void(series::ExportForm form)> handler) override;
 
-    SeriesWindow* window() const { return window_; }
+    // The window, built now if it was not yet; nullptr once its parent
+    // has taken it away.
+    SeriesWindow* window();
 
 private:
-    QPointer<SeriesWindow> window_;   // gone with its parent, if that goes first
-    bool owned_ = false;
+    QWidget* parent_;
+    bool built_ = false;
+    QPointer<SeriesWindow> window_;
     QMetaObject::Connection exportConnection_;
     std::function<void(series::ExportForm)> onExport_;
 };

@@ -18,7 +18,6 @@ std::optional<double> one(int) { return 1.0; }
 
 TEST(QtSeriesView, FeedsTheWindowCycleByCycle) {
     ui_qt::QtSeriesView view;
-    ASSERT_FALSE(view.window()->isVisible());
     view.appendRead(makeRead("run-1", 1, 0, one));
     view.appendRead(makeRead("run-1", 2, 30, one));
     EXPECT_FALSE(view.window()->isVisible());   // fed while hidden
