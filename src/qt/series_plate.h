@@ -1,6 +1,6 @@
 #pragma once
 // The plate of small charts: 8 × 12 curves of value over time, drawn cheaply
-// (each chart keeps at most two points per pixel column of its curve). All
+// (each chart keeps at most four points per pixel column of its curve). All
 // charts share one time and one value range, so the curves compare.
 //
 // Mouse: a click selects that well alone, Ctrl+click adds or removes it.

@@ -3,6 +3,7 @@
 #include <QBrush>
 #include <QColor>
 #include <algorithm>
+#include <limits>
 
 #include "series/viridis.h"
 
@@ -36,6 +37,17 @@ void SlopeTableModel::setSlopes(const Slopes& slopes, const QString& unit) {
 QVariant SlopeTableModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= core::kWells) return {};
     const auto& slope = slopes_[static_cast<size_t>(index.row())];
+    if (role == SortRole) {
+        const double none = std::numeric_limits<double>::infinity();
+        switch (index.column()) {
+            case WellColumn: return index.row();
+            case SlopeColumn: return slope.ok() ? slope.slope : none;
+            case FromColumn: return slope.ok() ? slope.fromSeconds : none;
+            case ToColumn: return slope.ok() ? slope.toSeconds : none;
+            case PointsColumn: return slope.points;
+            default: return {};
+        }
+    }
     if (role == Qt::TextAlignmentRole)
         return index.column() == WellColumn ? QVariant() : QVariant(Qt::AlignRight | Qt::AlignVCenter);
     if (role != Qt::DisplayRole && role != Qt::AccessibleTextRole) return {};

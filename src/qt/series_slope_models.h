@@ -17,6 +17,9 @@ QString slopeText(const series::SlopeResult& slope);
 class SlopeTableModel : public QAbstractTableModel {
     Q_OBJECT
 public:
+    // Qt::UserRole: the number to sort by (the well's place in the well
+    // order, the slope, the times); wells without a slope sort after all.
+    static constexpr int SortRole = Qt::UserRole;
     enum Column { WellColumn, SlopeColumn, FromColumn, ToColumn, PointsColumn, ColumnCount };
     explicit SlopeTableModel(QObject* parent = nullptr) : QAbstractTableModel(parent) {}
     void setSlopes(const Slopes& slopes, const QString& unit);

@@ -2,11 +2,13 @@
 
 #include <QChart>
 #include <QChartView>
+#include <QComboBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineSeries>
 #include <QPushButton>
+#include <QSortFilterProxyModel>
 #include <QSpinBox>
 #include <QTableView>
 #include <QValueAxis>
@@ -89,7 +91,23 @@ SeriesWindow::SeriesWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
 
     tableModel_ = new SlopeTableModel(this);
     slopeTable = tableView("slopeTable", QStringLiteral("Maximum slopes"), this);
-    slopeTable->setModel(tableModel_);
+    // In the well order, or the steepest wells first.
+    auto* sorted = new QSortFilterProxyModel(this);
+    sorted->setSourceModel(tableModel_);
+    sorted->setSortRole(SlopeTableModel::SortRole);
+    sorted->sort(SlopeTableModel::WellColumn, Qt::AscendingOrder);
+    slopeTable->setModel(sorted);
+    auto* sortLabel = new QLabel(QStringLiteral("&Order:"), this);
+    slopeOrder = named(new QComboBox(this), "slopeOrder", QStringLiteral("Order of the slope table"));
+    slopeOrder->addItem(QStringLiteral("Well order"));
+    slopeOrder->addItem(QStringLiteral("Steepest first"));
+    sortLabel->setBuddy(slopeOrder);
+    connect(slopeOrder, &QComboBox::currentIndexChanged, this, [sorted](int index) {
+        if (index == 1)
+            sorted->sort(SlopeTableModel::SlopeColumn, Qt::DescendingOrder);
+        else
+            sorted->sort(SlopeTableModel::WellColumn, Qt::AscendingOrder);
+    });
     slopeTable->verticalHeader()->hide();
     // Sized to the contents once per series: sizing on every new cycle
     // would measure every cell's text each time.
@@ -121,8 +139,14 @@ SeriesWindow::SeriesWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     auto* heat = new QVBoxLayout;
     heat->addWidget(slopeHeatMap, 1);
     heat->addWidget(heatMapLegend);
+    auto* order = new QHBoxLayout;
+    order->addWidget(sortLabel);
+    order->addWidget(slopeOrder, 1);
+    auto* table = new QVBoxLayout;
+    table->addLayout(order);
+    table->addWidget(slopeTable, 1);
     auto* bottom = new QHBoxLayout;
-    bottom->addWidget(slopeTable, 2);
+    bottom->addLayout(table, 2);
     bottom->addLayout(heat, 3);
 
     auto* layout = new QVBoxLayout(this);
@@ -136,7 +160,8 @@ SeriesWindow::SeriesWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     setTabOrder(windowPoints, exportLongCsvButton);
     setTabOrder(exportLongCsvButton, exportMatrixCsvButton);
     setTabOrder(exportMatrixCsvButton, exportXlsxButton);
-    setTabOrder(exportXlsxButton, slopeTable);
+    setTabOrder(exportXlsxButton, slopeOrder);
+    setTabOrder(slopeOrder, slopeTable);
     setTabOrder(slopeTable, slopeHeatMap);
 
     connect(plate, &SeriesPlate::selectionChanged, this, &SeriesWindow::showSelection);

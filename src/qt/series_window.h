@@ -17,6 +17,7 @@
 
 class QChart;
 class QChartView;
+class QComboBox;
 class QLabel;
 class QPushButton;
 class QSpinBox;
@@ -52,6 +53,7 @@ public:
     QValueAxis* timeAxis = nullptr;
     QValueAxis* valueAxis = nullptr;
     QSpinBox* windowPoints = nullptr;        // slopeWindowPoints
+    QComboBox* slopeOrder = nullptr;         // slopeOrder: well order or steepest first
     QTableView* slopeTable = nullptr;        // slopeTable
     QTableView* slopeHeatMap = nullptr;      // slopeHeatMap
     QLabel* heatMapLegend = nullptr;         // slopeHeatMapLegend

@@ -7,6 +7,7 @@
 #include <QAccessible>
 #include <QChart>
 #include <QChartView>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineSeries>
 #include <QPushButton>
@@ -167,7 +168,7 @@ TEST_F(SeriesWindowTest, TheSlopeTableAndHeatMapCarryTheSlopes) {
 
     // A curve that slows: over two points the first pair, over three the fit.
     series::Series s("kin-8");
-    const double a1[] = {0, 1, 1.5};
+    const double a1[] = {0, 1, 1.4};
     for (int c = 1; c <= 3; ++c)
         s.append(makeRead("kin-8", c, (c - 1) * 30.0, [&](int w) -> std::optional<double> {
             return w == 0 ? a1[c - 1] : linearValue(w, (c - 1) * 30.0);
@@ -175,7 +176,7 @@ TEST_F(SeriesWindowTest, TheSlopeTableAndHeatMapCarryTheSlopes) {
     window.setSeries(s);
     EXPECT_NEAR(tableText(window, 0, SlopeTableModel::SlopeColumn).toDouble(), 1.0 / 30, 1e-6);
     window.windowPoints->setValue(3);
-    EXPECT_NEAR(tableText(window, 0, SlopeTableModel::SlopeColumn).toDouble(), 0.025, 1e-9);
+    EXPECT_NEAR(tableText(window, 0, SlopeTableModel::SlopeColumn).toDouble(), 1.4 / 60, 1e-6);
     EXPECT_EQ(tableText(window, 0, SlopeTableModel::ToColumn), "60");
 
     // The heat map: the plate's shape, the steepest well (H12, 0.096/s)
@@ -191,6 +192,16 @@ TEST_F(SeriesWindowTest, TheSlopeTableAndHeatMapCarryTheSlopes) {
     EXPECT_EQ(heat->data(heat->index(1, 2), Qt::AccessibleTextRole).toString(), "B3: 0.015 OD/s");
     EXPECT_EQ(heat->headerData(7, Qt::Vertical, Qt::DisplayRole).toString(), "H");
     EXPECT_TRUE(window.heatMapLegend->text().contains("0.002 OD/s")) << window.heatMapLegend->text().toStdString();
+
+    // Steepest first: H12 … A2, A1 (0.0233/s) after B12 (0.024/s).
+    window.slopeOrder->setCurrentIndex(1);
+    EXPECT_EQ(tableText(window, 0, SlopeTableModel::WellColumn), "H12");
+    EXPECT_EQ(tableText(window, 95, SlopeTableModel::WellColumn), "A2");
+    EXPECT_EQ(tableText(window, 72, SlopeTableModel::WellColumn), "B12");
+    EXPECT_EQ(tableText(window, 73, SlopeTableModel::WellColumn), "A1");
+    window.slopeOrder->setCurrentIndex(0);
+    EXPECT_EQ(tableText(window, 0, SlopeTableModel::WellColumn), "A1");
+    EXPECT_EQ(tableText(window, 95, SlopeTableModel::WellColumn), "H12");
 }
 
 TEST_F(SeriesWindowTest, NewCyclesExtendCurvesAndSlopes) {
@@ -261,7 +272,7 @@ TEST_F(SeriesWindowTest, ScreenReadersGetTheChartsAndTheHeatMap) {
 TEST(SeriesWindowControls, EveryControlHasItsNameAndAReadableName) {
     SeriesWindow window;
     for (const char* name : {"seriesPlate", "selectedChart", "slopeWindowPoints", "slopeTable", "slopeHeatMap",
-                             "slopeHeatMapLegend", "seriesStatus", "exportLongCsvButton", "exportMatrixCsvButton",
+                             "slopeHeatMapLegend", "slopeOrder", "seriesStatus", "exportLongCsvButton", "exportMatrixCsvButton",
                              "exportXlsxButton"}) {
         auto* widget = window.findChild<QWidget*>(QLatin1String(name));
         ASSERT_NE(widget, nullptr) << name;
