@@ -14,7 +14,9 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QWindow>
 #include <algorithm>
 #include <cmath>
@@ -25,6 +27,7 @@
 #include <vector>
 
 #include "qt/series_window.h"
+#include "series/series_export.h"
 
 namespace {
 
@@ -169,12 +172,30 @@ int main(int argc, char** argv) {
         QCoreApplication::processEvents();
     }
 
-    std::printf("{\"points\": %d, \"runs\": %d, \"open_ms\": %.2f, \"open_max_ms\": %.2f, \"set_series_ms\": %.2f, "
+    // The three exports of the series, into a temporary folder.
+    QTemporaryDir folder;
+    double exportMs[3] = {0, 0, 0};
+    long exportBytes[3] = {0, 0, 0};
+    const series::ExportForm forms[] = {series::ExportForm::LongCsv, series::ExportForm::MatrixCsv,
+                                        series::ExportForm::Xlsx};
+    for (int f = 0; f < 3; ++f) {
+        const std::string path = folder.filePath(QString::number(f)).toStdString();
+        QElapsedTimer t;
+        t.start();
+        const auto written = series::exportSeries(data, forms[f], path);
+        exportMs[f] = written.ok ? ms(t) : -1;
+        exportBytes[f] = static_cast<long>(QFileInfo(QString::fromStdString(path)).size());
+    }
+
+    std::printf("{\"points\": %d, \"runs\": %d, \"export_long_csv_ms\": %.1f, \"export_matrix_csv_ms\": %.1f, "
+                "\"export_xlsx_ms\": %.1f, \"export_bytes\": [%ld, %ld, %ld],",
+                points, runs, exportMs[0], exportMs[1], exportMs[2], exportBytes[0], exportBytes[1], exportBytes[2]);
+    std::printf(" \"open_ms\": %.2f, \"open_max_ms\": %.2f, \"set_series_ms\": %.2f, "
                 "\"first_paint_ms\": %.2f, \"repaint_ms\": %.2f, \"repaint_max_ms\": %.2f, "
                 "\"select_three_ms\": %.2f, \"repaint_three_selected_ms\": %.2f, \"append_cycle_and_repaint_ms\": %.2f, "
                 "\"rss_before_kib\": %ld, \"rss_open_kib\": %ld, \"heap_before_bytes\": %ld, \"heap_series_bytes\": %ld, "
                 "\"heap_window_bytes\": %ld}\n",
-                points, runs, median(open), *std::max_element(open.begin(), open.end()), median(setData),
+                median(open), *std::max_element(open.begin(), open.end()), median(setData),
                 median(firstPaint), median(repaint), *std::max_element(repaint.begin(), repaint.end()),
                 median(selectThree), median(repaintSelected), median(append), rssBefore, rssOpen, heapBefore, heapData - heapBefore,
                 heapOpen - heapData);

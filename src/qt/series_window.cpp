@@ -141,7 +141,8 @@ SeriesWindow::SeriesWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     heat->addWidget(heatMapLegend);
     auto* order = new QHBoxLayout;
     order->addWidget(sortLabel);
-    order->addWidget(slopeOrder, 1);
+    order->addWidget(slopeOrder);
+    order->addStretch(1);
     auto* table = new QVBoxLayout;
     table->addLayout(order);
     table->addWidget(slopeTable, 1);
