@@ -1,0 +1,338 @@
+#include "qt/series_window.h"
+
+#include <QChart>
+#include <QChartView>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineSeries>
+#include <QPushButton>
+#include <QSortFilterProxyModel>
+#include <QSpinBox>
+#include <QTableView>
+#include <QValueAxis>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <span>
+
+#include "qt/widget_helpers.h"
+#include "series/slope.h"
+
+namespace ui_qt {
+
+namespace {
+
+constexpr int kDefaultSlopeWindow = 5;
+
+QString wellText(int well) {
+    return QString::fromStdString(core::wellName(core::wellRow(well), core::wellColumn(well)));
+}
+
+QList<QPointF> chartPoints(const std::vector<series::Point>& points) {
+    QList<QPointF> out;
+    out.reserve(static_cast<qsizetype>(points.size()));
+    for (const auto& p : points) out.append(QPointF(p.elapsedSeconds, p.value));
+    return out;
+}
+
+QPushButton* exportButton(const QString& label, const char* objectName, QWidget* parent) {
+    auto* button = new QPushButton(label, parent);
+    button->setObjectName(QString::fromLatin1(objectName));
+    nameAfterLabel(button);
+    return button;
+}
+
+QTableView* tableView(const char* objectName, const QString& accessibleName, QWidget* parent) {
+    auto* view = named(new QTableView(parent), objectName, accessibleName);
+    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    view->setTabKeyNavigation(false);
+    return view;
+}
+
+}  // namespace
+
+SeriesWindow::SeriesWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
+    setObjectName(QStringLiteral("seriesWindow"));
+    setWindowTitle(QStringLiteral("Series"));
+    setAccessibleName(QStringLiteral("Series"));
+
+    plate = new SeriesPlate(this);
+    plate->setPoints(&points_);
+
+    chart = new QChart;
+    chart->setObjectName(QStringLiteral("selectedChartModel"));
+    chart->legend()->setAlignment(Qt::AlignBottom);
+    timeAxis = new QValueAxis(chart);
+    timeAxis->setTitleText(QStringLiteral("Time (s)"));
+    timeAxis->setLabelFormat(QStringLiteral("%g"));
+    valueAxis = new QValueAxis(chart);
+    valueAxis->setTitleText(unit_);
+    valueAxis->setLabelFormat(QStringLiteral("%g"));
+    chart->addAxis(timeAxis, Qt::AlignBottom);
+    chart->addAxis(valueAxis, Qt::AlignLeft);
+    chartView = named(new QChartView(chart, this), "selectedChart", QStringLiteral("Selected wells"));
+    chartView->setRenderHint(QPainter::Antialiasing);
+    chartView->setMinimumSize(360, 260);
+
+    auto* windowLabel = new QLabel(QStringLiteral("Slope &window (points):"), this);
+    windowPoints = named(new QSpinBox(this), "slopeWindowPoints", QStringLiteral("Slope window (points)"));
+    windowPoints->setRange(series::kMinSlopeWindow, 1000);
+    windowPoints->setValue(kDefaultSlopeWindow);
+    windowPoints->setToolTip(QStringLiteral("The slope is fitted by least squares to this many consecutive points"));
+    windowLabel->setBuddy(windowPoints);
+
+    status = named(new QLabel(this), "seriesStatus", QStringLiteral("Series status"));
+    status->setTextInteractionFlags(Qt::TextSelectableByMouse);
+
+    exportLongCsvButton = exportButton(QStringLiteral("Export CSV, &long form"), "exportLongCsvButton", this);
+    exportMatrixCsvButton = exportButton(QStringLiteral("Export CSV, &matrix form"), "exportMatrixCsvButton", this);
+    exportXlsxButton = exportButton(QStringLiteral("Export .&xlsx"), "exportXlsxButton", this);
+
+    tableModel_ = new SlopeTableModel(this);
+    slopeTable = tableView("slopeTable", QStringLiteral("Maximum slopes"), this);
+    // In the well order, or the steepest wells first.
+    auto* sorted = new QSortFilterProxyModel(this);
+    sorted->setSourceModel(tableModel_);
+    sorted->setSortRole(SlopeTableModel::SortRole);
+    sorted->sort(SlopeTableModel::WellColumn, Qt::AscendingOrder);
+    slopeTable->setModel(sorted);
+    auto* sortLabel = new QLabel(QStringLiteral("&Order:"), this);
+    slopeOrder = named(new QComboBox(this), "slopeOrder", QStringLiteral("Order of the slope table"));
+    slopeOrder->addItem(QStringLiteral("Well order"));
+    slopeOrder->addItem(QStringLiteral("Steepest first"));
+    sortLabel->setBuddy(slopeOrder);
+    connect(slopeOrder, &QComboBox::currentIndexChanged, this, [sorted](int index) {
+        if (index == 1)
+            sorted->sort(SlopeTableModel::SlopeColumn, Qt::DescendingOrder);
+        else
+            sorted->sort(SlopeTableModel::WellColumn, Qt::AscendingOrder);
+    });
+    slopeTable->verticalHeader()->hide();
+    // Sized to the contents once per series: sizing on every new cycle
+    // would measure every cell's text each time.
+    slopeTable->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    slopeTable->horizontalHeader()->setStretchLastSection(true);
+
+    plateModel_ = new SlopePlateModel(this);
+    slopeHeatMap = tableView("slopeHeatMap", QStringLiteral("Maximum slope heat map"), this);
+    slopeHeatMap->setModel(plateModel_);
+    slopeHeatMap->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    slopeHeatMap->verticalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    slopeHeatMap->setWordWrap(false);
+    heatMapLegend = named(new QLabel(this), "slopeHeatMapLegend", QStringLiteral("Heat map colours"));
+    heatMapLegend->setWordWrap(true);
+
+    auto* top = new QHBoxLayout;
+    top->addWidget(plate, 3);
+    top->addWidget(chartView, 2);
+
+    auto* controls = new QHBoxLayout;
+    controls->addWidget(windowLabel);
+    controls->addWidget(windowPoints);
+    controls->addSpacing(16);
+    controls->addWidget(status, 1);
+    controls->addWidget(exportLongCsvButton);
+    controls->addWidget(exportMatrixCsvButton);
+    controls->addWidget(exportXlsxButton);
+
+    auto* heat = new QVBoxLayout;
+    heat->addWidget(slopeHeatMap, 1);
+    heat->addWidget(heatMapLegend);
+    auto* order = new QHBoxLayout;
+    order->addWidget(sortLabel);
+    order->addWidget(slopeOrder);
+    order->addStretch(1);
+    auto* table = new QVBoxLayout;
+    table->addLayout(order);
+    table->addWidget(slopeTable, 1);
+    auto* bottom = new QHBoxLayout;
+    bottom->addLayout(table, 2);
+    bottom->addLayout(heat, 3);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(top, 3);
+    layout->addLayout(controls);
+    layout->addLayout(bottom, 2);
+    resize(1200, 820);
+
+    setTabOrder(plate->chart(0), chartView);
+    setTabOrder(chartView, windowPoints);
+    setTabOrder(windowPoints, exportLongCsvButton);
+    setTabOrder(exportLongCsvButton, exportMatrixCsvButton);
+    setTabOrder(exportMatrixCsvButton, exportXlsxButton);
+    setTabOrder(exportXlsxButton, slopeOrder);
+    setTabOrder(slopeOrder, slopeTable);
+    setTabOrder(slopeTable, slopeHeatMap);
+
+    connect(plate, &SeriesPlate::selectionChanged, this, &SeriesWindow::showSelection);
+    connect(windowPoints, &QSpinBox::valueChanged, this, [this] { computeSlopes(); });
+    connect(exportLongCsvButton, &QPushButton::clicked, this,
+            [this] { emit exportRequested(series::ExportForm::LongCsv); });
+    connect(exportMatrixCsvButton, &QPushButton::clicked, this,
+            [this] { emit exportRequested(series::ExportForm::MatrixCsv); });
+    connect(exportXlsxButton, &QPushButton::clicked, this, [this] { emit exportRequested(series::ExportForm::Xlsx); });
+
+    showSelection();
+    computeSlopes();
+    showStatus();
+    slopeTable->resizeColumnsToContents();
+}
+
+int SeriesWindow::slopeWindow() const { return windowPoints->value(); }
+
+void SeriesWindow::setValueUnit(const QString& unit) {
+    unit_ = unit;
+    valueAxis->setTitleText(unit);
+    plate->setValueUnit(unit);
+    computeSlopes();
+    describeChart();
+    slopeTable->resizeColumnsToContents();
+}
+
+void SeriesWindow::setSeries(series::Series series) {
+    series_ = std::move(series);
+    rebuildPoints();
+}
+
+bool SeriesWindow::appendRead(const core::ReadOut& read) {
+    const bool atEnd = series_.empty() || read.cycle > series_.reads().back().cycle;
+    if (!series_.append(read)) return false;
+    if (!atEnd) {
+        rebuildPoints();
+        return true;
+    }
+    series::Point p;
+    for (int w = 0; w < core::kWells; ++w)
+        if (series::pointOf(read, w, p)) points_[static_cast<size_t>(w)].push_back(p);
+    plate->pointsChanged();
+    extendSelection(read);
+    computeSlopes();
+    showStatus();
+    return true;
+}
+
+void SeriesWindow::rebuildPoints() {
+    for (int w = 0; w < core::kWells; ++w) points_[static_cast<size_t>(w)] = series_.points(w);
+    plate->pointsChanged();
+    shown_.clear();   // every curve of the large chart anew
+    showSelection();
+    computeSlopes();
+    showStatus();
+    slopeTable->resizeColumnsToContents();
+}
+
+void SeriesWindow::showSelection() {
+    const std::vector<int> wells = plate->selectedWells();
+    if (wells != shown_) {
+        // Axes first, then the curves: each curve is laid out once.
+        chart->removeAllSeries();
+        shown_ = wells;
+        fitAxes(true);
+        for (const int w : wells) {
+            auto* line = new QLineSeries(chart);
+            line->setName(wellText(w));
+            line->replace(chartPoints(points_[static_cast<size_t>(w)]));
+            chart->addSeries(line);
+            line->attachAxis(timeAxis);
+            line->attachAxis(valueAxis);
+        }
+    }
+    QStringList names;
+    for (const int w : wells) names << wellText(w);
+    chart->setTitle(wells.empty() ? QStringLiteral("Select wells in the plate") : names.join(QStringLiteral(", ")));
+    describeChart();
+}
+
+// What the chart shows, for a screen reader: the wells and the axes' spans.
+void SeriesWindow::describeChart() {
+    if (shown_.empty()) {
+        chartView->setAccessibleDescription(QStringLiteral("No well selected"));
+        return;
+    }
+    QStringList names;
+    for (const int w : shown_) names << wellText(w);
+    chartView->setAccessibleDescription(QStringLiteral("%1 over time; time %2 to %3 s, %4 %5 to %6")
+                                            .arg(names.join(u", "))
+                                            .arg(timeAxis->min(), 0, 'g', 6)
+                                            .arg(timeAxis->max(), 0, 'g', 6)
+                                            .arg(unit_)
+                                            .arg(valueAxis->min(), 0, 'g', 4)
+                                            .arg(valueAxis->max(), 0, 'g', 4));
+}
+
+void SeriesWindow::extendSelection(const core::ReadOut& read) {
+    const auto lines = chart->series();
+    series::Point p;
+    fitAxes(false);
+    for (size_t i = 0; i < shown_.size() && i < static_cast<size_t>(lines.size()); ++i)
+        if (series::pointOf(read, shown_[i], p))
+            static_cast<QLineSeries*>(lines[static_cast<qsizetype>(i)])->append(p.elapsedSeconds, p.value);
+}
+
+// A new fit when the selection changed; as cycles come in, only when a point
+// falls outside the axes (each new range moves every curve anew).
+void SeriesWindow::fitAxes(bool anew) {
+    double x0 = 0, x1 = 1, y0 = 0, y1 = 1;
+    bool any = false;
+    for (const int w : shown_)
+        for (const auto& p : points_[static_cast<size_t>(w)]) {
+            if (!any) {
+                x0 = x1 = p.elapsedSeconds;
+                y0 = y1 = p.value;
+                any = true;
+            }
+            x0 = std::min(x0, p.elapsedSeconds);
+            x1 = std::max(x1, p.elapsedSeconds);
+            y0 = std::min(y0, p.value);
+            y1 = std::max(y1, p.value);
+        }
+    if (!anew && x0 >= timeAxis->min() && x1 <= timeAxis->max() && y0 >= valueAxis->min() && y1 <= valueAxis->max())
+        return;
+    if (x1 <= x0) x1 = x0 + 1;
+    if (y1 <= y0) {
+        y0 -= 0.5;
+        y1 += 0.5;
+    }
+    const double margin = (y1 - y0) * 0.05;
+    timeAxis->setRange(x0, x1);
+    valueAxis->setRange(y0 - margin, y1 + margin);
+    timeAxis->applyNiceNumbers();
+    valueAxis->applyNiceNumbers();
+    describeChart();
+}
+
+void SeriesWindow::computeSlopes() {
+    const int window = slopeWindow();
+    for (int w = 0; w < core::kWells; ++w)
+        slopes_[static_cast<size_t>(w)] = series::maxSlope(std::span(points_[static_cast<size_t>(w)]), window);
+    tableModel_->setSlopes(slopes_, unit_);
+    plateModel_->setSlopes(slopes_, unit_);
+    const bool any = std::any_of(slopes_.begin(), slopes_.end(), [](const auto& s) { return s.ok(); });
+    heatMapLegend->setText(
+        any ? QStringLiteral("Colours from dark violet (lowest, %1 %3/s) to yellow (highest, %2 %3/s)")
+                  .arg(plateModel_->lowest(), 0, 'g', 4)
+                  .arg(plateModel_->highest(), 0, 'g', 4)
+                  .arg(unit_)
+            : QStringLiteral("No slope yet: every well needs at least %1 points").arg(window));
+}
+
+void SeriesWindow::showStatus() {
+    const QString id = QString::fromStdString(series_.id());
+    setWindowTitle(id.isEmpty() ? QStringLiteral("Series") : QStringLiteral("Series %1").arg(id));
+    if (series_.empty()) {
+        status->setText(QStringLiteral("No reads yet"));
+    } else {
+        const auto& last = series_.reads().back();
+        status->setText(QStringLiteral("%1 reads, last cycle %2 at %3 s")
+                            .arg(series_.size())
+                            .arg(last.cycle)
+                            .arg(last.elapsedSeconds, 0, 'g', 6));
+    }
+    const bool any = !series_.empty();
+    exportLongCsvButton->setEnabled(any);
+    exportMatrixCsvButton->setEnabled(any);
+    exportXlsxButton->setEnabled(any);
+}
+
+}  // namespace ui_qt

@@ -1,0 +1,119 @@
+#include "series/series_csv.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+namespace series {
+
+namespace {
+
+using std::chrono::system_clock;
+
+void appendNumber(std::string& row, double value) {
+    if (!std::isfinite(value)) return;   // an empty field
+    char buffer[32];
+    const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
+    if (ec == std::errc()) row.append(buffer, end);
+}
+
+void appendInt(std::string& row, long long value) {
+    char buffer[24];
+    const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
+    if (ec == std::errc()) row.append(buffer, end);
+}
+
+}  // namespace
+
+std::string numberText(double value) {
+    std::string out;
+    appendNumber(out, value);
+    return out;
+}
+
+std::string isoTime(system_clock::time_point at, int utcOffsetSeconds) {
+    using namespace std::chrono;
+    const auto local = floor<seconds>(at) + seconds(utcOffsetSeconds);
+    const auto day = floor<days>(local);
+    const year_month_day date(day);
+    const hh_mm_ss time(local - day);
+    const int offset = std::abs(utcOffsetSeconds);
+    char buffer[40];
+    std::snprintf(buffer, sizeof buffer, "%04d-%02u-%02uT%02d:%02d:%02d%c%02d:%02d", static_cast<int>(date.year()),
+                  static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()),
+                  static_cast<int>(time.hours().count()), static_cast<int>(time.minutes().count()),
+                  static_cast<int>(time.seconds().count()), utcOffsetSeconds < 0 ? '-' : '+', offset / 3600,
+                  offset % 3600 / 60);
+    return buffer;
+}
+
+std::string csvTextField(std::string_view text) {
+    std::string field;
+    if (!text.empty() && (text[0] == '=' || text[0] == '+' || text[0] == '-' || text[0] == '@' || text[0] == '\t' ||
+                          text[0] == '\r'))
+        field = "'";
+    field.append(text);
+    if (field.find_first_of(",\"\r\n") == std::string::npos) return field;
+    std::string quoted = "\"";
+    for (const char c : field) {
+        if (c == '"') quoted += '"';
+        quoted += c;
+    }
+    quoted += '"';
+    return quoted;
+}
+
+void writeLongCsv(const Series& series, const Sink& sink) {
+    sink("Series,Cycle,Elapsed (s),Time,Well,Value,Measurement count,Reference count\n");
+    const std::string id = csvTextField(series.id());
+    std::string row;
+    for (const auto& read : series.reads()) {
+        if (read.failed) continue;
+        std::string common = id;
+        common += ',';
+        appendInt(common, read.cycle);
+        common += ',';
+        appendNumber(common, read.elapsedSeconds);
+        common += ',';
+        common += isoTime(read.arrived, read.utcOffsetSeconds);
+        common += ',';
+        for (int r = 0; r < core::kRows; ++r)
+            for (int c = 0; c < core::kColumns; ++c) {
+                const auto& well = read.well(r, c);
+                row = common;
+                row += core::wellName(r, c);
+                row += ',';
+                if (well.value) appendNumber(row, *well.value);
+                row += ',';
+                if (well.measurement) appendInt(row, *well.measurement);
+                row += ',';
+                if (well.reference) appendInt(row, *well.reference);
+                row += '\n';
+                sink(row);
+            }
+    }
+}
+
+void writeMatrixCsv(const Series& series, const Sink& sink) {
+    std::string row = "Cycle,Elapsed (s)";
+    for (int r = 0; r < core::kRows; ++r)
+        for (int c = 0; c < core::kColumns; ++c) row += ',' + core::wellName(r, c);
+    row += '\n';
+    sink(row);
+    for (const auto& read : series.reads()) {
+        if (read.failed) continue;
+        row.clear();
+        appendInt(row, read.cycle);
+        row += ',';
+        appendNumber(row, read.elapsedSeconds);
+        for (const auto& well : read.wells) {
+            row += ',';
+            if (well.value) appendNumber(row, *well.value);
+        }
+        row += '\n';
+        sink(row);
+    }
+}
+
+}  // namespace series

@@ -1,0 +1,92 @@
+#include "series/series_xlsx.h"
+
+#include <xlsxwriter.h>
+
+#include "series/series_csv.h"
+
+namespace series {
+
+namespace {
+
+void header(lxw_worksheet* sheet, lxw_format* bold, lxw_col_t column, const std::string& text) {
+    worksheet_write_string(sheet, 0, column, text.c_str(), bold);
+}
+
+void fillLong(const Series& series, lxw_worksheet* sheet, lxw_format* bold) {
+    const char* titles[] = {"Series", "Cycle", "Elapsed (s)", "Time", "Well", "Value", "Measurement count",
+                            "Reference count"};
+    for (lxw_col_t c = 0; c < 8; ++c) header(sheet, bold, c, titles[c]);
+    worksheet_set_column(sheet, 0, 0, 38, nullptr);
+    worksheet_set_column(sheet, 3, 3, 26, nullptr);
+    worksheet_set_column(sheet, 6, 7, 18, nullptr);
+    worksheet_freeze_panes(sheet, 1, 0);
+    lxw_row_t row = 1;
+    for (const auto& read : series.reads()) {
+        if (read.failed) continue;
+        const std::string time = isoTime(read.arrived, read.utcOffsetSeconds);
+        for (int r = 0; r < core::kRows; ++r)
+            for (int c = 0; c < core::kColumns; ++c, ++row) {
+                const auto& well = read.well(r, c);
+                worksheet_write_string(sheet, row, 0, series.id().c_str(), nullptr);
+                worksheet_write_number(sheet, row, 1, read.cycle, nullptr);
+                worksheet_write_number(sheet, row, 2, read.elapsedSeconds, nullptr);
+                worksheet_write_string(sheet, row, 3, time.c_str(), nullptr);
+                worksheet_write_string(sheet, row, 4, core::wellName(r, c).c_str(), nullptr);
+                if (well.value) worksheet_write_number(sheet, row, 5, *well.value, nullptr);
+                if (well.measurement) worksheet_write_number(sheet, row, 6, *well.measurement, nullptr);
+                if (well.reference) worksheet_write_number(sheet, row, 7, *well.reference, nullptr);
+            }
+    }
+}
+
+void fillMatrix(const Series& series, lxw_worksheet* sheet, lxw_format* bold) {
+    header(sheet, bold, 0, "Cycle");
+    header(sheet, bold, 1, "Elapsed (s)");
+    for (int w = 0; w < core::kWells; ++w)
+        header(sheet, bold, static_cast<lxw_col_t>(2 + w), core::wellName(core::wellRow(w), core::wellColumn(w)));
+    worksheet_freeze_panes(sheet, 1, 2);
+    lxw_row_t row = 1;
+    for (const auto& read : series.reads()) {
+        if (read.failed) continue;
+        worksheet_write_number(sheet, row, 0, read.cycle, nullptr);
+        worksheet_write_number(sheet, row, 1, read.elapsedSeconds, nullptr);
+        for (int w = 0; w < core::kWells; ++w) {
+            const auto& value = read.wells[static_cast<std::size_t>(w)].value;
+            if (value) worksheet_write_number(sheet, row, static_cast<lxw_col_t>(2 + w), *value, nullptr);
+        }
+        ++row;
+    }
+}
+
+}  // namespace
+
+WriteResult writeXlsx(const Series& series, const std::string& path) {
+    WriteResult result;
+    const TemporaryFile file = makeTemporaryBeside(path);
+    if (file.path.empty()) {
+        result.error = file.error;
+        return result;
+    }
+    // Rows go out in order, so the workbook keeps only the current one.
+    lxw_workbook_options options{};
+    options.constant_memory = LXW_TRUE;
+    lxw_workbook* book = workbook_new_opt(file.path.c_str(), &options);
+    if (!book) {
+        discardTemporary(file);
+        result.error = "Cannot create the workbook";
+        return result;
+    }
+    lxw_format* bold = workbook_add_format(book);
+    format_set_bold(bold);
+    fillLong(series, workbook_add_worksheet(book, kLongSheet), bold);
+    fillMatrix(series, workbook_add_worksheet(book, kMatrixSheet), bold);
+    const lxw_error closed = workbook_close(book);
+    if (closed != LXW_NO_ERROR) {
+        discardTemporary(file);
+        result.error = lxw_strerror(closed);
+        return result;
+    }
+    return commitTemporary(file);
+}
+
+}  // namespace series

@@ -1,0 +1,213 @@
+// The exports read back by Python's csv module and openpyxl, from real files
+// in a temporary folder: every field where it belongs, numbers as numbers,
+// quoting that survives, files replaced whole or not at all.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QTemporaryDir>
+#include <clocale>
+#include <cstdio>
+
+#include "series/series_csv.h"
+#include "series/series_export.h"
+#include "series_fixture.h"
+
+namespace {
+
+using series::ExportForm;
+using series_testing::makeRead;
+using series_testing::runPython;
+
+// Prints the CSV file's rows as JSON lists of strings, and whether every
+// line ended in a bare LF.
+const QString kReadCsv = QStringLiteral(R"(
+import csv, json, sys
+raw = open(sys.argv[1], 'rb').read()
+with open(sys.argv[1], newline='', encoding='utf-8') as f:
+    rows = list(csv.reader(f))
+print(json.dumps({'rows': rows, 'crlf': b'\r\n' in raw, 'lf_end': raw.endswith(b'\n')}))
+)");
+
+// Prints every sheet as rows of [type, value] pairs.
+const QString kReadXlsx = QStringLiteral(R"(
+import json, sys, openpyxl
+book = openpyxl.load_workbook(sys.argv[1], read_only=True)
+out = {'sheets': book.sheetnames}
+for sheet in book.worksheets:
+    out[sheet.title] = [[[type(c).__name__, c] for c in row] for row in sheet.iter_rows(values_only=True)]
+print(json.dumps(out))
+)");
+
+// Three cycles: the second failed; A1 of cycle 3 has no value.
+series::Series sampleSeries(const std::string& id) {
+    series::Series s(id);
+    s.append(makeRead(id, 1, 0, [](int w) -> std::optional<double> { return (100 + w) / 1000.0; }));
+    auto failed = makeRead(id, 2, 30.25, [](int) -> std::optional<double> { return std::nullopt; });
+    failed.failed = true;
+    s.append(failed);
+    s.append(makeRead(id, 3, 60.5, [](int w) -> std::optional<double> {
+        if (w == 0) return std::nullopt;
+        return (-250 + w * 12.5) / 1000.0;
+    }));
+    return s;
+}
+
+class Export : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    std::string path(const char* name) const { return dir.filePath(QString::fromLatin1(name)).toStdString(); }
+    QJsonObject readCsv(const std::string& file) const {
+        return runPython(kReadCsv, {QString::fromStdString(file)}).object();
+    }
+    QStringList leftovers() const { return QDir(dir.path()).entryList(QDir::Files | QDir::Hidden); }
+};
+
+QStringList row(const QJsonArray& rows, int i) {
+    QStringList out;
+    for (const auto& v : rows[i].toArray()) out << v.toString();
+    return out;
+}
+
+TEST_F(Export, LongCsvHasARowPerReadAndWell) {
+    const std::string file = path("long.csv");
+    ASSERT_TRUE(series::exportSeries(sampleSeries("3f0c-kin"), ExportForm::LongCsv, file).ok);
+    const QJsonObject csv = readCsv(file);
+    EXPECT_FALSE(csv["crlf"].toBool());
+    EXPECT_TRUE(csv["lf_end"].toBool());
+    const QJsonArray rows = csv["rows"].toArray();
+    ASSERT_EQ(rows.size(), 1 + 2 * 96);   // the failed read gives no rows
+    EXPECT_EQ(row(rows, 0), (QStringList{"Series", "Cycle", "Elapsed (s)", "Time", "Well", "Value",
+                                         "Measurement count", "Reference count"}));
+    EXPECT_EQ(row(rows, 1), (QStringList{"3f0c-kin", "1", "0", "2026-03-04T09:00:00+01:00", "A1", "0.1", "100", "100"}));
+    EXPECT_EQ(row(rows, 96), (QStringList{"3f0c-kin", "1", "0", "2026-03-04T09:00:00+01:00", "H12", "0.195", "195",
+                                          "195"}));
+    // Cycle 3: A1 without a value or counts; B1 = well 12.
+    EXPECT_EQ(row(rows, 97), (QStringList{"3f0c-kin", "3", "60.5", "2026-03-04T09:01:00+01:00", "A1", "", "", ""}));
+    EXPECT_EQ(row(rows, 97 + 12), (QStringList{"3f0c-kin", "3", "60.5", "2026-03-04T09:01:00+01:00", "B1", "-0.1",
+                                               "-100", "112"}));
+    EXPECT_TRUE(leftovers() == QStringList{"long.csv"}) << leftovers().join(",").toStdString();
+}
+
+TEST_F(Export, MatrixCsvHasARowPerReadAndAColumnPerWell) {
+    const std::string file = path("matrix.csv");
+    ASSERT_TRUE(series::exportSeries(sampleSeries("k"), ExportForm::MatrixCsv, file).ok);
+    const QJsonArray rows = readCsv(file)["rows"].toArray();
+    ASSERT_EQ(rows.size(), 3);
+    const QStringList header = row(rows, 0);
+    ASSERT_EQ(header.size(), 98);
+    EXPECT_EQ(header.mid(0, 4), (QStringList{"Cycle", "Elapsed (s)", "A1", "A2"}));
+    EXPECT_EQ(header[2 + 12], "B1");
+    EXPECT_EQ(header.last(), "H12");
+    const QStringList third = row(rows, 2);
+    EXPECT_EQ(third.mid(0, 4), (QStringList{"3", "60.5", "", "-0.2375"}));
+    EXPECT_EQ(third.last(), "0.9375");
+    // Every number reads back as the double written.
+    const auto read = sampleSeries("k").reads()[2];
+    for (int w = 1; w < 96; ++w) EXPECT_EQ(third[2 + w].toDouble(), *read.wells[static_cast<size_t>(w)].value) << w;
+}
+
+// Commas, quotes, line breaks and a leading '=' in the series id.
+TEST_F(Export, TextFieldsSurviveQuotingAndStayText) {
+    for (const std::string id : {"a,b", "say \"hi\"", "two\nlines", "=HYPERLINK(\"x\")", "-1"}) {
+        const std::string file = path("quoted.csv");
+        series::Series s(id);
+        s.append(makeRead(id, 1, 0, [](int) -> std::optional<double> { return 1.0; }));
+        ASSERT_TRUE(series::exportSeries(s, ExportForm::LongCsv, file).ok);
+        const QJsonArray rows = readCsv(file)["rows"].toArray();
+        ASSERT_EQ(rows.size(), 97) << id;
+        const bool formula = id[0] == '=' || id[0] == '-';
+        EXPECT_EQ(row(rows, 1)[0].toStdString(), (formula ? "'" : "") + id);
+        EXPECT_EQ(row(rows, 1)[4], "A1");
+    }
+}
+
+// A comma-decimal C locale changes printf's numbers, not the files'.
+TEST_F(Export, NumbersUseADotWhateverTheLocale) {
+    const char* old = std::setlocale(LC_NUMERIC, nullptr);
+    const std::string saved = old ? old : "C";
+    const bool german = std::setlocale(LC_NUMERIC, "de_DE.UTF-8") != nullptr;
+    std::string text;
+    series::writeMatrixCsv(sampleSeries("k"), [&](std::string_view bytes) { text.append(bytes); });
+    std::setlocale(LC_NUMERIC, saved.c_str());
+    EXPECT_NE(text.find("\n3,60.5,,-0.2375,"), std::string::npos) << text.substr(0, 400);
+    if (!german) std::printf("no de_DE.UTF-8 locale here: numbers checked in the C locale only\n");
+}
+
+TEST(ExportText, IsoTimeCarriesTheOffset) {
+    using series_testing::kSeriesStart;
+    EXPECT_EQ(series::isoTime(kSeriesStart, 0), "2026-03-04T08:00:00+00:00");
+    EXPECT_EQ(series::isoTime(kSeriesStart + std::chrono::milliseconds(1999), 19800), "2026-03-04T13:30:01+05:30");
+    EXPECT_EQ(series::isoTime(kSeriesStart, -9 * 3600 - 1800), "2026-03-03T22:30:00-09:30");
+}
+
+TEST_F(Export, XlsxHasASheetPerFormWithNumbersAsNumbers) {
+    const std::string file = path("series.xlsx");
+    ASSERT_TRUE(series::exportSeries(sampleSeries("3f0c-kin"), ExportForm::Xlsx, file).ok);
+    const QJsonObject book = runPython(kReadXlsx, {QString::fromStdString(file)}).object();
+    EXPECT_EQ(book["sheets"].toArray(), (QJsonArray{"Long form", "Matrix"}));
+
+    const QJsonArray longRows = book["Long form"].toArray();
+    ASSERT_EQ(longRows.size(), 1 + 2 * 96);
+    const auto cell = [](const QJsonArray& rows, int r, int c) { return rows[r].toArray()[c].toArray(); };
+    EXPECT_EQ(cell(longRows, 0, 0)[1].toString(), "Series");
+    EXPECT_EQ(cell(longRows, 0, 7)[1].toString(), "Reference count");
+    EXPECT_EQ(cell(longRows, 1, 0)[1].toString(), "3f0c-kin");
+    EXPECT_EQ(cell(longRows, 1, 3)[1].toString(), "2026-03-04T09:00:00+01:00");
+    EXPECT_EQ(cell(longRows, 1, 4)[1].toString(), "A1");
+    for (const int c : {1, 2, 5, 6, 7}) EXPECT_NE(cell(longRows, 96, c)[0].toString(), "str") << c;
+    EXPECT_DOUBLE_EQ(cell(longRows, 96, 5)[1].toDouble(), 0.195);
+    EXPECT_EQ(cell(longRows, 96, 6)[1].toInt(), 195);
+    EXPECT_DOUBLE_EQ(cell(longRows, 97, 2)[1].toDouble(), 60.5);
+    EXPECT_EQ(cell(longRows, 97, 5)[0].toString(), "NoneType");   // A1 of cycle 3: empty
+
+    const QJsonArray matrix = book["Matrix"].toArray();
+    ASSERT_EQ(matrix.size(), 3);
+    EXPECT_EQ(cell(matrix, 0, 2)[1].toString(), "A1");
+    EXPECT_EQ(cell(matrix, 0, 97)[1].toString(), "H12");
+    EXPECT_EQ(cell(matrix, 2, 0)[1].toInt(), 3);
+    EXPECT_EQ(cell(matrix, 2, 2)[0].toString(), "NoneType");
+    EXPECT_DOUBLE_EQ(cell(matrix, 2, 3)[1].toDouble(), -0.2375);
+    EXPECT_TRUE(leftovers() == QStringList{"series.xlsx"}) << leftovers().join(",").toStdString();
+}
+
+// A file in the way is replaced whole; a folder in the way or a missing
+// folder is an error with the system's reason, and nothing is left behind.
+TEST_F(Export, ReplacesWholeOrRefuses) {
+    const std::string file = path("out.csv");
+    {
+        QFile old(QString::fromStdString(file));
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write(QByteArray(100000, 'x'));
+    }
+    for (const auto form : {ExportForm::MatrixCsv, ExportForm::Xlsx}) {
+        ASSERT_TRUE(series::exportSeries(sampleSeries("k"), form, file).ok);
+        QFile back(QString::fromStdString(file));
+        ASSERT_TRUE(back.open(QIODevice::ReadOnly));
+        const QByteArray bytes = back.readAll();
+        EXPECT_FALSE(bytes.contains("xxxx"));
+        EXPECT_TRUE(bytes.startsWith(form == ExportForm::Xlsx ? "PK" : "Cycle,"));
+    }
+
+    ASSERT_TRUE(QDir(dir.path()).mkdir("folder"));
+    for (const auto form : {ExportForm::LongCsv, ExportForm::MatrixCsv, ExportForm::Xlsx}) {
+        const auto intoFolder = series::exportSeries(sampleSeries("k"), form, path("folder"));
+        EXPECT_FALSE(intoFolder.ok);
+        EXPECT_EQ(intoFolder.error, "Not a regular file");
+        const auto missing = series::exportSeries(sampleSeries("k"), form, path("gone/out.csv"));
+        EXPECT_FALSE(missing.ok);
+        EXPECT_EQ(missing.error, "No such file or directory");
+    }
+    EXPECT_TRUE(leftovers() == QStringList{"out.csv"}) << leftovers().join(",").toStdString();
+}
+
+TEST(ExportNames, OfferTheSeriesIdWithoutPathCharacters) {
+    series::Series s("../etc/pass wd");
+    EXPECT_EQ(series::proposedFileName(s, ExportForm::LongCsv), "series-etcpasswd-long.csv");
+    EXPECT_EQ(series::proposedFileName(s, ExportForm::MatrixCsv), "series-etcpasswd-matrix.csv");
+    EXPECT_EQ(series::proposedFileName(series::Series(), ExportForm::Xlsx), "series.xlsx");
+}
+
+}  // namespace
