@@ -11,6 +11,7 @@
 
 #include "app/app_delegate.h"
 #include "app/controller.h"
+#include "program/program_hookups.h"
 #include "app/my_variables.h"
 #include "qt/qt_port_registry.h"
 #include "qt/dbus_notifications.h"
@@ -106,8 +107,10 @@ int main(int argc, char** argv) {
 
     // Each window where the operator left it last time.
     ui_qt::WindowStates windowStates;
+    program::ProgramHookups hookups;
     pause.runDuringNextPause([&] {
         windows = std::make_unique<ui_qt::QtWindows>();
+        hookups.build(*windows);
         QApplication::setWindowIcon(ui_qt::programIcon());
         windowStates.keep(windows->mainWindow(), QStringLiteral("main"));
         windowStates.keep(windows->resultsWindow(), QStringLiteral("results"));
@@ -142,6 +145,7 @@ int main(int argc, char** argv) {
     pause.runPendingWork();
     controller.connectOutlets(windows->outlets());
     windows->connectActions(controller);
+    hookups.connect(controller, *windows, platform);
     windows->onMainWindowClose = [&delegate] { delegate.windowShouldClose(); };
     // Help > About names the port the reader was found on.
     windows->setReaderPortSource([&controller] {

@@ -83,7 +83,13 @@ void SerialPortDemoController::endRunWithoutReader(const std::string& informativ
     // The run is over. Nothing is read while the alert waits for the
     // operator, so a device that keeps sending cannot fill the memory.
     releasePorts(nullptr);
-    platform_.alerts->runModal({protocol::kNoReaderMessage, informative, {}});
+    if (withoutReader_) return;
+    const int response = platform_.alerts->runModal(
+        {protocol::kNoReaderMessage, informative, {"OK", std::string(protocol::kContinueWithoutReader)}});
+    if (response == ui::kFirstButtonResponse + 1) {
+        continueWithoutReader();
+        return;
+    }
     platform_.process->exit(0);
 }
 
@@ -215,11 +221,13 @@ void SerialPortDemoController::notifyReadOut(core::ReadOut& read) {
 void SerialPortDemoController::showReadOut(core::ReadOut read) {
     describeRun(read);
     describeCycle(read);
+    const auto archived = archive(read);
     notifyReadOut(read);
     if (outlets_.measurement) outlets_.measurement->setVisible(true);
     setIdle(!seriesContinues());
     shown_ = std::move(read);
     grid_.show(shown_, outlets_);
+    if (archived) applyArchiveEffects(*archived);
     if (series_.active) afterSeriesRead();
 }
 
@@ -229,7 +237,9 @@ void SerialPortDemoController::readOutFailed(const std::string& raw) {
     describeCycle(read);
     read.failed = true;
     read.raw = raw;
+    const auto archived = archive(read);
     notifyReadOut(read);
+    if (archived) applyArchiveEffects(*archived);
 }
 
 void SerialPortDemoController::armDeadline() {

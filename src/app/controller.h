@@ -16,13 +16,15 @@
 #include "protocol/dispatcher.h"
 #include "results/plate_grid.h"
 #include "results/result_actions.h"
+#include "storage/archive_recorder.h"
 
 namespace app {
 
 class SerialPortDemoController : public serial::PortDelegate,
                                  public serial::PortsObserver,
                                  public core::Host,
-                                 public core::ActionTarget {
+                                 public core::ActionTarget,
+                                 public storage::ArchiveListener {
 public:
     // Probes every serial port (before the event loop runs) and arms the
     // search deadline; the windows are connected afterwards.
@@ -75,6 +77,18 @@ public:
     // (`read.failed` for one that could not be decoded): the archive keeps
     // it, a script takes its values.
     using ReadOutObserver = std::function<void(core::ReadOut& read)>;
+    // Every read-out from the reader is archived before the grid shows it.
+    void setArchive(storage::ArchiveRecorder* recorder) { archive_ = recorder; }
+    // A read from the archive or elsewhere, shown in the results window.
+    void showRead(core::ReadOut read, const std::string& title);
+    // What the archive asks to tell the operator.
+    void applyArchiveEffects(const storage::ArchiveEffects& effects);
+    bool workingWithoutReader() const { return withoutReader_; }
+
+    // storage::ArchiveListener
+    void pendingChanged(std::int64_t waiting) override;
+    void serverFault(const storage::Fault& fault) override;
+    void serverBack() override;
     void addReadOutObserver(ReadOutObserver observer) { readOutObservers_.push_back(std::move(observer)); }
 
     // core::ActionTarget
@@ -142,6 +156,8 @@ private:
     // Every probed port but `keep` is closed and no longer reports here.
     void releasePorts(const serial::Port* keep);
     void endRunWithoutReader(const std::string& informative);
+    void continueWithoutReader();
+    std::optional<storage::ArchiveEffects> archive(core::ReadOut& read);
     std::string noReaderInformative() const;
     serial::PortPtr probedPort(const serial::Port& port) const;
     void postUserNotifications(const serial::PortList& ports, bool connected);
@@ -163,6 +179,9 @@ private:
     std::chrono::system_clock::time_point runStarted_{};
     protocol::WaitingStep armedStep_{};
     Series series_;
+    storage::ArchiveRecorder* archive_ = nullptr;
+    std::string archiveNote_;   // shown on the status line while idle
+    bool withoutReader_ = false;
     unsigned deadlineGeneration_ = 0;
 };
 

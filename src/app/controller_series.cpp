@@ -12,7 +12,7 @@ bool SerialPortDemoController::seriesContinues() const {
 }
 
 std::string SerialPortDemoController::statusText(const std::string& text) const {
-    if (!series_.active) return text;
+    if (!series_.active) return text.empty() ? archiveNote_ : text;
     const std::string cycle = actions::cycleText(series_.cycle, series_.repeat.count);
     return text.empty() ? cycle : cycle + ": " + text;
 }

@@ -68,7 +68,7 @@ public:
     NoClipboard clipboard;
     NoPrinter printer;
     ui_qt::QtTimers timers;
-    ui_qt::QtPause pause;
+    ui_qt::BlockingPause pause;
     ui_qt::SystemClock clock;
     ui_qt::QtFiles files;
 

@@ -18,6 +18,7 @@
 
 #include "app/my_variables.h"
 #include "cli/archive_seam.h"
+#include "core/uuid.h"
 #include "cli/exit_codes.h"
 #include "cli/options.h"
 #include "cli/port_probe.h"
@@ -115,6 +116,9 @@ int runMeasure(cli::Session& session, const cli::Options& options, cli::Progress
     const auto seriesStart = std::chrono::steady_clock::now();
     // Times in the series count from the first read's Start.
     std::optional<std::chrono::system_clock::time_point> seriesWallStart;
+    std::string seriesId;
+    // Every read is archived, as the window's are.
+    const std::unique_ptr<cli::ReadOutArchive> archive = cli::openArchive();
     int status = cli::kSuccess;
     int outputStatus = cli::kSuccess;
     for (int cycle = 1; cycle <= reads; ++cycle) {
@@ -132,9 +136,11 @@ int runMeasure(cli::Session& session, const cli::Options& options, cli::Progress
         if (options.repeat > 0) {
             readOut.cycle = cycle;
             if (!seriesWallStart) seriesWallStart = readOut.started;
+            if (seriesId.empty()) seriesId = core::newUuid();
+            readOut.seriesId = seriesId;
             readOut.elapsedSeconds = std::chrono::duration<double>(readOut.started - *seriesWallStart).count();
         }
-        if (cli::ReadOutArchive* archive = cli::defaultArchive()) {
+        if (archive) {
             std::string error;
             if (!archive->store(readOut, error)) progress.message("the read could not be archived: " + error);
         }

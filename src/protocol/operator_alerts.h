@@ -11,5 +11,8 @@ inline const ui::Alert kIncompleteReadout{
 
 inline constexpr const char* kNoReaderMessage = "No Reader found";
 inline constexpr const char* kNoReaderInformative = "Please (re-)connect Reader to USB and power and restart";
+// The second button of "No Reader found": the archive and the files stay usable.
+inline constexpr const char* kContinueWithoutReader = "Continue Without Reader";
+inline constexpr const char* kNoReaderConnected = "No reader connected";
 
 }  // namespace protocol

@@ -30,6 +30,7 @@ struct MainMenuActions {
     // View
     QAction* history = nullptr;     // historyAction (disabled until connected)
     QAction* heatMap = nullptr;     // heatMapAction (disabled until connected)
+    QAction* series = nullptr;      // seriesAction (disabled until connected)
     // Help
     QAction* manual = nullptr;      // manualAction
     QAction* about = nullptr;       // aboutAction

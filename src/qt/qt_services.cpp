@@ -19,6 +19,10 @@ void QtTimers::singleShot(std::chrono::milliseconds delay, std::function<void()>
                        [action = std::move(action)] { ModalGate::instance().deliver(action); });
 }
 
+void BlockingPause::pause(std::chrono::microseconds duration) {
+    if (duration.count() > 0) QThread::usleep(static_cast<unsigned long>(duration.count()));
+}
+
 void QtPause::pause(std::chrono::microseconds duration) {
     if (duration.count() <= 0) return;
     const auto end = std::chrono::steady_clock::now() + duration;

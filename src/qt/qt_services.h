@@ -25,6 +25,13 @@ public:
     void pause(std::chrono::microseconds duration) override;
 };
 
+// Holds up the calling thread and nothing else runs meanwhile: for a
+// program without windows to paint.
+class BlockingPause : public ui::Pause {
+public:
+    void pause(std::chrono::microseconds duration) override;
+};
+
 class SystemClock : public ui::Clock {
 public:
     std::chrono::system_clock::time_point now() const override { return std::chrono::system_clock::now(); }

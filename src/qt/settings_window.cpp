@@ -47,6 +47,13 @@ SettingsWindow::SettingsWindow(QWidget* parent) : QDialog(parent) {
     }
     plateLayout->addStretch(1);
 
+    // Where every read is kept besides this computer.
+    archiveServer = new QPushButton(tr("&Archive server…"), this);
+    archiveServer->setObjectName(QStringLiteral("archiveServerButton"));
+    archiveServer->setToolTip(tr("Send every read to the lab's PostgreSQL server as well"));
+    archiveServer->setAutoDefault(false);
+    nameAfterLabel(archiveServer);
+
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
     closeButton = buttons->button(QDialogButtonBox::Close);
     closeButton->setObjectName(QStringLiteral("closeButton"));
@@ -57,13 +64,15 @@ SettingsWindow::SettingsWindow(QWidget* parent) : QDialog(parent) {
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(reader);
     layout->addWidget(plate);
+    layout->addWidget(archiveServer, 0, Qt::AlignLeft);
     layout->addStretch(1);
     layout->addWidget(buttons);
     layout->setSizeConstraint(QLayout::SetMinimumSize);
 
     setTabOrder(calibOnStart, plateIn);
     setTabOrder(plateIn, plateOut);
-    setTabOrder(plateOut, closeButton);
+    setTabOrder(plateOut, archiveServer);
+    setTabOrder(archiveServer, closeButton);
 }
 
 }  // namespace ui_qt

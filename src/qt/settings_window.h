@@ -1,5 +1,6 @@
 #pragma once
-// The settings window: calibrate-on-start and the plate transport.
+// The settings window: calibrate-on-start, the plate transport and the
+// lab's archive server.
 #include <QDialog>
 
 class QCheckBox;
@@ -15,6 +16,7 @@ public:
     QCheckBox* calibOnStart = nullptr;   // calibOnStart
     QPushButton* plateIn = nullptr;      // movePlateIN
     QPushButton* plateOut = nullptr;     // movePlateOUT
+    QPushButton* archiveServer = nullptr;   // archiveServerButton
     QPushButton* closeButton = nullptr;
 };
 

@@ -15,6 +15,7 @@ CliProcess::CliProcess(const QStringList& arguments, const QStringList& environm
         env.remove(name);
     env.insert("PLATEREADER_NO_SYSTEM_PORTS", "1");
     env.insert("XDG_CONFIG_HOME", dir_.filePath("config"));
+    env.insert("XDG_DATA_HOME", dir_.filePath("data"));
     env.insert("XDG_RUNTIME_DIR", dir_.path());
     for (const QString& entry : environment) env.insert(entry.section('=', 0, 0), entry.section('=', 1));
     process_.setProcessEnvironment(env);

@@ -23,6 +23,7 @@ TEST(Terminal, ProgressBarWithStepAndTimeLeftOnATerminal) {
     QProcess cli;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("XDG_CONFIG_HOME", dir.filePath("config"));
+    env.insert("XDG_DATA_HOME", dir.filePath("data"));
     env.insert("PLATEREADER_NO_SYSTEM_PORTS", "1");
     cli.setProcessEnvironment(env);
     // Standard error on the terminal; standard output stays a pipe.

@@ -15,6 +15,8 @@ namespace e2e {
 
 inline const std::string kNoReaderMessage = "No Reader found";
 inline const std::string kNoReaderInformative = "Please (re-)connect Reader to USB and power and restart";
+// OK ends the program; the second button goes on without a reader.
+inline const std::vector<std::string> kNoReaderButtons = {"OK", "Continue Without Reader"};
 inline const std::vector<std::string> kFilterCheck = {"RLsf1", "RLsf2", "RLsf3", "RLsf4", "RLsf5", "RLsf6"};
 
 // The open alert's message and informative text, without its buttons.

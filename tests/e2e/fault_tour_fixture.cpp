@@ -1,5 +1,7 @@
 #include "e2e/fault_tour_fixture.h"
 
+#include "e2e/e2e_checks.h"
+
 #include <QFile>
 #include <algorithm>
 #include <cstdio>
@@ -267,7 +269,10 @@ void FaultTour::expectAlert(const std::string& message, const std::string& infor
     const ShownAlert alert = openAlert();
     EXPECT_EQ(alert.message, message);
     EXPECT_EQ(alert.informative, informative);
-    EXPECT_EQ(alert.buttons, std::vector<std::string>{"OK"}) << "the one default button";
+    if (message == e2e::kNoReaderMessage)
+        EXPECT_EQ(alert.buttons, e2e::kNoReaderButtons);
+    else
+        EXPECT_EQ(alert.buttons, std::vector<std::string>{"OK"}) << "the one default button";
     answerAlert();
 }
 

@@ -74,7 +74,7 @@ TEST_P(Vanishing, NoReaderFoundOnceThenTheEnd) {
     const ShownAlert alert = openAlert();
     EXPECT_EQ(alert.message, kNoReaderMessage);
     EXPECT_EQ(alert.informative, kNoReaderInformative);
-    EXPECT_EQ(alert.buttons, std::vector<std::string>{"OK"});
+    EXPECT_EQ(alert.buttons, e2e::kNoReaderButtons);
     if (!underPrefix()) {
         // While the alert waits for the operator the program waits too: a
         // loop over the dead line would take a whole core.
@@ -136,7 +136,7 @@ TEST_F(FaultTour, FloodingDeviceAndNoReader) {
     const ShownAlert alert = openAlert();
     EXPECT_EQ(alert.message, kNoReaderMessage);
     EXPECT_EQ(alert.informative, kNoReaderInformative);
-    EXPECT_EQ(alert.buttons, std::vector<std::string>{"OK"});
+    EXPECT_EQ(alert.buttons, e2e::kNoReaderButtons);
     EXPECT_TRUE(waitForHangup(flood)) << wireLog(flood);
 
     const qint64 pid = program().process().processId();

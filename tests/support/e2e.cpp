@@ -91,6 +91,7 @@ bool Simulator::waitForCommand(const std::string& command, std::chrono::millisec
 Application::Application(const Options& options) {
     testing_support::ensureCoreApplication();
     configHome_ = options.configHome.isEmpty() ? dir_.filePath("config") : options.configHome;
+    dataHome_ = options.dataHome.isEmpty() ? dir_.filePath("data") : options.dataHome;
     driverPath_ = dir_.filePath("driver.sock");
 
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -100,6 +101,7 @@ Application::Application(const Options& options) {
     env.insert("PLATEREADER_DRIVER", driverPath_);
     env.insert("PLATEREADER_QT_FILE_DIALOG", "1");
     env.insert("XDG_CONFIG_HOME", configHome_);
+    env.insert("XDG_DATA_HOME", dataHome_);
     env.insert("XDG_RUNTIME_DIR", dir_.path());
     env.insert("DBUS_SESSION_BUS_ADDRESS", options.sessionBus.isEmpty() ? "unix:path=/nonexistent" : options.sessionBus);
     for (const QString& entry : options.extraEnvironment) env.insert(entry.section('=', 0, 0), entry.section('=', 1));

@@ -55,6 +55,7 @@ public:
     struct Options {
         QStringList ports;                 // PLATEREADER_PORTS
         QString configHome;                // XDG_CONFIG_HOME; a fresh folder when empty
+        QString dataHome;                  // default: a folder of the test; the archive lives there
         QString sessionBus;                // DBUS_SESSION_BUS_ADDRESS; none when empty
         QStringList extraEnvironment;      // "NAME=value"
         QString program;                   // default: the built program
@@ -82,6 +83,7 @@ public:
     bool running() const { return process_.state() != QProcess::NotRunning; }
     QProcess& process() { return process_; }
     const QString& configHome() const { return configHome_; }
+    const QString& dataHome() const { return dataHome_; }
     // Where the program's test driver listens.
     const QString& driverPath() const { return driverPath_; }
     // The 96 cell texts in row-major order.
@@ -93,6 +95,7 @@ private:
 
     QTemporaryDir dir_;
     QString configHome_;
+    QString dataHome_;
     QString driverPath_;
     QProcess process_;
     QLocalSocket driver_;

@@ -127,7 +127,7 @@ TEST_F(MainMenu, TheOtherWindowsActionsWaitDisabledUnderTheirNames) {
     const ui_qt::MainMenuActions& m = windows.menu();
     const std::pair<QAction*, const char*> waiting[] = {
         {m.exportData, "exportAction"}, {m.exportPdf, "exportPdfAction"},
-        {m.history, "historyAction"}, {m.heatMap, "heatMapAction"}};
+        {m.history, "historyAction"}, {m.heatMap, "heatMapAction"}, {m.series, "seriesAction"}};
     for (auto [a, name] : waiting) {
         EXPECT_EQ(a->objectName(), name);
         EXPECT_FALSE(a->isEnabled()) << name;
@@ -148,7 +148,7 @@ TEST_F(MainMenu, MenusHoldTheirActionsInOrder) {
     EXPECT_EQ(menus.join(u'\n').toStdString(),
               "&File:loadAction,saveAction,exportAction,printAction,exportPdfAction,quitAction\n"
               "&Reader:measureAction,plateInAction,plateOutAction,filtersAction,settingsAction\n"
-              "&View:historyAction,heatMapAction\n"
+              "&View:historyAction,heatMapAction,seriesAction\n"
               "&Help:manualAction,aboutAction");
 }
 

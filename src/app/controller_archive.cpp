@@ -1,0 +1,54 @@
+// The archive and working without a reader.
+#include "app/controller.h"
+#include "app/my_variables.h"
+#include "protocol/operator_alerts.h"
+
+namespace app {
+
+std::optional<storage::ArchiveEffects> SerialPortDemoController::archive(core::ReadOut& read) {
+    if (!archive_) return std::nullopt;
+    return archive_->readOutArrived(read);
+}
+
+void SerialPortDemoController::applyArchiveEffects(const storage::ArchiveEffects& effects) {
+    if (effects.status) {
+        archiveNote_ = *effects.status;
+        // Shown at once when the dialogue has nothing to say.
+        const bool idle = outlets_.MeasureButton && outlets_.MeasureButton->isEnabled();
+        if (outlets_.InitInfo && (idle || withoutReader_))
+            outlets_.InitInfo->setText(withoutReader_ && archiveNote_.empty() ? protocol::kNoReaderConnected
+                                                                              : archiveNote_);
+    }
+    if (effects.alert) runAlert(*effects.alert);
+}
+
+void SerialPortDemoController::pendingChanged(std::int64_t waiting) {
+    if (archive_) applyArchiveEffects(archive_->pendingChanged(waiting));
+}
+
+void SerialPortDemoController::serverFault(const storage::Fault& fault) {
+    if (archive_) applyArchiveEffects(archive_->serverFault(fault));
+}
+
+void SerialPortDemoController::serverBack() {
+    if (archive_) applyArchiveEffects(archive_->serverBack());
+}
+
+void SerialPortDemoController::showRead(core::ReadOut read, const std::string& title) {
+    grid_.build(outlets_);
+    shown_ = std::move(read);
+    results::showLoaded(shown_, title, grid_, outlets_);
+}
+
+// The program goes on for the archive and the files: the reader's controls
+// stay unusable, loading, the history and the results window work.
+void SerialPortDemoController::continueWithoutReader() {
+    withoutReader_ = true;
+    setIdle(false);
+    if (outlets_.loadButton) outlets_.loadButton->setEnabled(true);
+    grid_.build(outlets_);
+    if (outlets_.InitInfo) outlets_.InitInfo->setText(protocol::kNoReaderConnected);
+    consoleLine("Working without a reader");
+}
+
+}  // namespace app

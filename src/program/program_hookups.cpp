@@ -1,0 +1,145 @@
+#include "program/program_hookups.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QPushButton>
+
+#include "app/controller.h"
+#include "qt/archive_server_dialog.h"
+#include "qt/archive_service.h"
+#include "qt/background_series_writer.h"
+#include "qt/history_window.h"
+#include "qt/main_menu.h"
+#include "qt/modal_gate.h"
+#include "qt/qt_series_view.h"
+#include "qt/qt_settings_store.h"
+#include "qt/qt_windows.h"
+#include "qt/results_window.h"
+#include "qt/settings_window.h"
+#include "series/series_export.h"
+
+namespace program {
+
+namespace {
+// Whatever the archive's thread or a window reports waits, like reader
+// data, for the dialogue's pause or an open alert to end.
+template <class F>
+void later(F f) {
+    ui_qt::ModalGate::instance().deliver(std::function<void()>(std::move(f)));
+}
+
+void enable(QAction* action, std::function<void()> run) {
+    if (!action) return;
+    QObject::connect(action, &QAction::triggered, action, [run = std::move(run)] { run(); });
+    action->setEnabled(true);
+}
+}  // namespace
+
+ProgramHookups::ProgramHookups() = default;
+ProgramHookups::~ProgramHookups() = default;
+
+void ProgramHookups::build(ui_qt::QtWindows& windows) {
+    settings_ = std::make_unique<ui_qt::QtSettingsStore>();
+    archive_ = std::make_unique<ui_qt::ArchiveService>(ui_qt::defaultArchiveConfig(*settings_, &serverProblem_));
+    openFault_ = archive_->open();
+    recorder_ = std::make_unique<storage::ArchiveRecorder>(*archive_, ui_qt::currentProvenance());
+    history_ = std::make_unique<ui_qt::HistoryWindow>(*archive_);
+    history_->setObjectName(QStringLiteral("historyWindow"));
+    seriesView_ = std::make_unique<ui_qt::QtSeriesView>(windows.mainWindow());
+    seriesWriter_ = std::make_unique<ui_qt::BackgroundSeriesWriter>();
+}
+
+void ProgramHookups::connect(app::SerialPortDemoController& controller, ui_qt::QtWindows& windows,
+                             const core::Platform& platform) {
+    app::SerialPortDemoController* c = &controller;
+    controller.setArchive(recorder_.get());
+    archive_->setListener(&controller);
+    ui_qt::ArchiveService* archive = archive_.get();
+    ui_qt::HistoryWindow* history = history_.get();
+    QObject::connect(archive, &ui_qt::ArchiveService::stored, history, [history](const QString&) {
+        history->readArchived();
+    });
+    QObject::connect(archive, &ui_qt::ArchiveService::pendingChanged, history, &ui_qt::HistoryWindow::setPendingCount);
+    QObject::connect(history, &ui_qt::HistoryWindow::openRead, history, [c, archive](const QString& id) {
+        later([c, archive, id = id.toStdString()] {
+            auto loaded = archive->load(id);
+            if (!loaded.ok()) {
+                c->runAlert(storage::alertFor(loaded.fault, storage::FaultPlace::LocalArchive));
+                return;
+            }
+            const std::string title = loaded.value.dateLabel;
+            c->showRead(std::move(loaded.value), title);
+        });
+    });
+    QObject::connect(history, &ui_qt::HistoryWindow::archiveFault, history, [c](const storage::Fault& fault) {
+        later([c, fault] { c->runAlert(storage::alertFor(fault, storage::FaultPlace::LocalArchive)); });
+    });
+
+    // The lab's server, from the settings window; the environment wins.
+    auto* settingsWindow = windows.settingsWindow()->findChild<QPushButton*>(QStringLiteral("archiveServerButton"));
+    ui_qt::QtSettingsStore* settings = settings_.get();
+    if (settingsWindow)
+        QObject::connect(settingsWindow, &QPushButton::clicked, settingsWindow, [settings, archive, windows = &windows] {
+            ui_qt::ArchiveServerDialog dialog(*settings, windows->settingsWindow());
+            QObject::connect(&dialog, &ui_qt::ArchiveServerDialog::serverChosen, &dialog,
+                             [archive](const std::optional<storage::ServerAddress>& address) {
+                                 if (qEnvironmentVariableIsEmpty("PLATEREADER_ARCHIVE_SERVER"))
+                                     archive->setServer(address);
+                             });
+            const ui_qt::ModalGate::Scope held;
+            dialog.exec();
+        });
+
+    // Repeated reads feed the series window as they arrive.
+    controller.addReadOutObserver([this](core::ReadOut& read) {
+        if (!read.seriesId.empty()) seriesRead(read);
+    });
+    ui_qt::QtSeriesView* view = seriesView_.get();
+    ui_qt::BackgroundSeriesWriter* writer = seriesWriter_.get();
+    const core::Platform* services = &platform;
+    view->setExportHandler([this, writer, services](series::ExportForm form) {
+        if (!series_ || !services->panels) return;
+        services->panels->beginSave(series::proposedFileName(*series_, form),
+                                    [this, writer, services, form](std::optional<std::string> path) {
+                                        if (!path || !series_) return;
+                                        writer->write(*series_, form, *path, [services, path](const series::WriteResult& r) {
+                                            if (!r.ok && services->alerts)
+                                                later([services, path, r] {
+                                                    services->alerts->runModal({"Could not save", *path + "\n" + r.error, {}});
+                                                });
+                                        });
+                                    });
+    });
+
+    const ui_qt::MainMenuActions& menu = windows.menu();
+    enable(menu.exportData, [c] { c->exportData(); });
+    enable(menu.exportPdf, [c] { c->exportPdf(); });
+    enable(menu.history, [history] {
+        history->show();
+        history->raise();
+        history->activateWindow();
+    });
+    enable(menu.series, [view] { view->present(); });
+    if (auto* heatMap = windows.resultsWindow()->findChild<QCheckBox*>(QStringLiteral("heatMap"))) {
+        menu.heatMap->setCheckable(true);
+        QObject::connect(heatMap, &QCheckBox::toggled, menu.heatMap, &QAction::setChecked);
+        enable(menu.heatMap, [heatMap, results = windows.resultsWindow()] {
+            results->show();
+            heatMap->click();
+        });
+    }
+
+    // What could not be opened is told once the windows are up.
+    if (openFault_)
+        later([c, effects = recorder_->openFailed(openFault_)] { c->applyArchiveEffects(effects); });
+    if (!serverProblem_.empty())
+        later([c, problem = serverProblem_] { c->runAlert({"Archive server not used", problem, {}}); });
+}
+
+void ProgramHookups::seriesRead(const core::ReadOut& read) {
+    if (!series_ || series_->id() != read.seriesId) series_.emplace(read.seriesId);
+    series_->append(read);
+    seriesView_->appendRead(read);
+}
+
+}  // namespace program

@@ -1,0 +1,57 @@
+#pragma once
+// What the program adds around the controller: the archive with its history
+// and server settings, the series window, and the menu entries that reach
+// them. Built in the first probe's pause; lives as long as the program.
+#include <QObject>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "core/platform.h"
+#include "series/series.h"
+#include "storage/archive_fault.h"
+#include "storage/archive_recorder.h"
+
+namespace app {
+class SerialPortDemoController;
+}
+namespace ui_qt {
+class ArchiveService;
+class BackgroundSeriesWriter;
+class HistoryWindow;
+class QtSeriesView;
+class QtSettingsStore;
+class QtWindows;
+}  // namespace ui_qt
+
+namespace program {
+
+class ProgramHookups {
+public:
+    ProgramHookups();
+    ~ProgramHookups();
+    ProgramHookups(const ProgramHookups&) = delete;
+    ProgramHookups& operator=(const ProgramHookups&) = delete;
+
+    // Opens the local archive (never the network) and builds the windows.
+    void build(ui_qt::QtWindows& windows);
+    // Ties them to the controller and the menu, and tells what went wrong
+    // at opening once the event loop runs.
+    void connect(app::SerialPortDemoController& controller, ui_qt::QtWindows& windows,
+                 const core::Platform& platform);
+
+private:
+    void seriesRead(const core::ReadOut& read);
+
+    std::unique_ptr<ui_qt::QtSettingsStore> settings_;
+    std::unique_ptr<ui_qt::ArchiveService> archive_;
+    std::unique_ptr<storage::ArchiveRecorder> recorder_;
+    std::unique_ptr<ui_qt::HistoryWindow> history_;
+    std::unique_ptr<ui_qt::QtSeriesView> seriesView_;
+    std::unique_ptr<ui_qt::BackgroundSeriesWriter> seriesWriter_;
+    std::optional<series::Series> series_;
+    storage::Fault openFault_;
+    std::string serverProblem_;
+};
+
+}  // namespace program

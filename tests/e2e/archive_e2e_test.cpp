@@ -1,0 +1,90 @@
+// Every read kept: the real program against the simulated reader archives
+// each read-out with its raw counts, and without a reader the archive and
+// the files stay usable.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QUuid>
+
+#include "e2e/e2e_checks.h"
+
+using namespace e2e;
+
+namespace {
+
+// The archive file's reads, as "id\tfailed", and the wells of one read.
+struct ArchiveFile {
+    explicit ArchiveFile(const QString& path) : name_(QUuid::createUuid().toString()) {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", name_);
+        db.setDatabaseName(path);
+        opened_ = db.open();
+    }
+    ~ArchiveFile() {
+        { QSqlDatabase::database(name_).close(); }
+        QSqlDatabase::removeDatabase(name_);
+    }
+    std::vector<std::string> column(const QString& sql) const {
+        QSqlQuery query(QSqlDatabase::database(name_));
+        std::vector<std::string> out;
+        if (!query.exec(sql)) return {"error: " + query.lastError().text().toStdString()};
+        while (query.next()) out.push_back(query.value(0).toString().toStdString());
+        return out;
+    }
+    bool opened_ = false;
+
+private:
+    QString name_;
+};
+
+TEST(EndToEndArchive, AMeasurementIsArchivedWithItsRawCounts) {
+    Scratch scratch;
+    Simulator sim(scratch.path("reader"), {"--seed", "21"});
+    ASSERT_TRUE(sim.started());
+    Application app({{sim.link()}});
+    ASSERT_TRUE(app.waitForAnswer("state MeasureButton", "enabled=1 visible=1 checked=0"));
+    ASSERT_EQ(app.request("click MeasureButton"), "ok");
+    ASSERT_TRUE(app.waitForAnswer("state MeasNaow", "enabled=1 visible=1 checked=0"));
+    ASSERT_EQ(app.request("set WaveLengthDropButton 450"), "ok");
+    ASSERT_EQ(app.request("set ReferenceWLbutton ---"), "ok");
+    ASSERT_EQ(app.request("set shakingMode ---"), "ok");
+    ASSERT_EQ(app.request("click Doit"), "ok");
+    ASSERT_TRUE(app.waitForAnswer("text MeasFilter", "Filter: 450", 30s));
+    const auto grid = app.grid();
+    ASSERT_EQ(app.request("close window"), "ok");
+    ASSERT_EQ(app.waitForExit(), 0);
+
+    ArchiveFile archive(QDir(app.dataHome()).filePath("PlateReader/archive.sqlite"));
+    ASSERT_TRUE(archive.opened_);
+    const auto ids = archive.column("SELECT id FROM reads");
+    ASSERT_EQ(ids.size(), 1u);
+    EXPECT_EQ(ids[0].size(), 36u);
+    EXPECT_EQ(archive.column("SELECT measurement_filter FROM reads"), std::vector<std::string>{"450"});
+    // The 96 raw counts, and the texts the grid showed, in the well order.
+    const auto counts = archive.column("SELECT measurement FROM wells ORDER BY well");
+    const auto texts = archive.column("SELECT text FROM wells ORDER BY well");
+    ASSERT_EQ(counts.size(), 96u);
+    EXPECT_EQ(texts, grid);
+    for (size_t i = 0; i < 96; ++i) EXPECT_NEAR(std::stoi(counts[i]) / 1000.0, std::stod(grid[i]), 1e-9) << i;
+    EXPECT_EQ(archive.column("PRAGMA integrity_check"), std::vector<std::string>{"ok"});
+}
+
+TEST(EndToEndArchive, WithoutAReaderTheFilesAndTheHistoryStayUsable) {
+    Application app({});
+    const auto alert = app.waitForAlert(30s);
+    ASSERT_TRUE(alert);
+    EXPECT_EQ(textsOf(*alert).message, kNoReaderMessage);
+    ASSERT_EQ(app.request("answer 1"), "ok");   // Continue Without Reader
+    ASSERT_TRUE(app.waitForAnswer("text InitInfo", "No reader connected"));
+    EXPECT_EQ(app.request("state MeasureButton").rfind("enabled=0", 0), 0u);
+    EXPECT_EQ(app.request("state WL1button").rfind("enabled=0", 0), 0u);
+    EXPECT_EQ(app.request("state loadButton").rfind("enabled=1", 0), 0u);
+    EXPECT_EQ(app.request("trigger historyAction"), "ok");
+    EXPECT_TRUE(app.running());
+    ASSERT_EQ(app.request("close window"), "ok");
+    EXPECT_EQ(app.waitForExit(), 0);
+}
+
+}  // namespace
