@@ -2,7 +2,7 @@
 
 #include "storage/history_query.h"
 #include "storage/outbox_rules.h"
-#include "storage/uuid.h"
+#include "core/uuid.h"
 
 namespace ui_qt {
 
@@ -32,7 +32,7 @@ storage::Fault SqlArchive::ensureOpen() { return db_.isOpen() ? storage::Fault{}
 
 storage::Result<std::string> SqlArchive::store(const core::ReadOut& readOut, const storage::Provenance& provenance) {
     StoredRead read{readOut, provenance, ""};
-    if (read.readOut.id.empty()) read.readOut.id = storage::newUuid();
+    if (read.readOut.id.empty()) read.readOut.id = core::newUuid();
     const std::string& id = read.readOut.id;
     if (storage::Fault fault = ensureOpen(); fault) return {"", fault};
     if (storage::Fault fault = db_.begin(); fault) return {"", fault};
@@ -128,7 +128,7 @@ storage::Fault SqlArchive::setNote(const std::string& id, const std::string& not
                                    std::chrono::system_clock::time_point changed) {
     if (storage::Fault fault = ensureOpen(); fault) return fault;
     if (storage::Fault fault = db_.begin(); fault) return fault;
-    const NoteChange change{storage::newUuid(), id, note, storage::toMs(changed)};
+    const NoteChange change{core::newUuid(), id, note, storage::toMs(changed)};
     if (storage::Fault fault = applyNoteChange(db_, change); fault) {
         db_.rollback();
         return fault;

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "storage/archive_fixture.h"
-#include "storage/uuid.h"
+#include "core/uuid.h"
 #include "support/sample_read_out.h"
 
 using namespace std::chrono;
@@ -51,12 +51,12 @@ const system_clock::time_point kDay = system_clock::time_point(seconds(176600000
 TEST_F(ArchiveFolder, WholeReadOutComesBackWithItsProvenance) {
     auto archive = openArchive();
     core::ReadOut read = sampleReadOut(7, true, kDay + 123ms);
-    read.seriesId = storage::newUuid();
+    read.seriesId = core::newUuid();
     read.cycle = 3;
     read.elapsedSeconds = 120.5;
     const storage::Result<std::string> stored = archive->store(read, storage_test::testProvenance());
     ASSERT_TRUE(stored.ok()) << stored.fault.detail;
-    EXPECT_TRUE(storage::isUuid(stored.value));
+    EXPECT_TRUE(core::isUuid(stored.value));
 
     const storage::Result<ui_qt::StoredRead> back = archive->loadStored(stored.value);
     ASSERT_TRUE(back.ok()) << back.fault.detail;
@@ -77,7 +77,7 @@ TEST_F(ArchiveFolder, WholeReadOutComesBackWithItsProvenance) {
 TEST_F(ArchiveFolder, GivenIdIsKeptAndStoringItAgainIsRefused) {
     auto archive = openArchive();
     core::ReadOut read = sampleReadOut(1);
-    read.id = storage::newUuid();
+    read.id = core::newUuid();
     ASSERT_EQ(archive->store(read, {}).value, read.id);
     const storage::Result<std::string> again = archive->store(read, {});
     EXPECT_FALSE(again.ok());
@@ -102,8 +102,8 @@ TEST_F(ArchiveFolder, FailedReadIsKeptWithItsRawText) {
 
 TEST_F(ArchiveFolder, UnknownIdIsNotFound) {
     auto archive = openArchive();
-    EXPECT_EQ(archive->load(storage::newUuid()).fault.kind, storage::FaultKind::NotFound);
-    EXPECT_EQ(archive->setNote(storage::newUuid(), "x", kDay).kind, storage::FaultKind::NotFound);
+    EXPECT_EQ(archive->load(core::newUuid()).fault.kind, storage::FaultKind::NotFound);
+    EXPECT_EQ(archive->setNote(core::newUuid(), "x", kDay).kind, storage::FaultKind::NotFound);
 }
 
 // Reads an hour apart, read i with filter 405 when i % 3 == 0, else 450.

@@ -7,7 +7,7 @@
 #include "storage/outbox_rules.h"
 #include "storage/schema.h"
 #include "storage/server_address.h"
-#include "storage/uuid.h"
+#include "core/uuid.h"
 
 using namespace std::chrono_literals;
 
@@ -120,10 +120,10 @@ TEST(Schema, PlansOnlyTheMissingStepsAndRefusesNewer) {
 }
 
 TEST(Uuid, RandomVersionFourForm) {
-    const std::string a = storage::newUuid(), b = storage::newUuid();
-    EXPECT_TRUE(storage::isUuid(a)) << a;
+    const std::string a = core::newUuid(), b = core::newUuid();
+    EXPECT_TRUE(core::isUuid(a)) << a;
     EXPECT_NE(a, b);
     EXPECT_EQ(a[14], '4');
     EXPECT_NE(std::string("89ab").find(a[19]), std::string::npos);
-    EXPECT_FALSE(storage::isUuid("6F1C2E0A-0000-4000-8000-000000000001"));
+    EXPECT_FALSE(core::isUuid("6F1C2E0A-0000-4000-8000-000000000001"));
 }
