@@ -80,7 +80,18 @@ bool isTwoDigits(const std::string& s)
 std::optional<FaultRule> parseFaultRule(const std::string& text, std::string& error)
 {
     FaultRule rule;
-    if (!splitRule(text, rule.command, rule.status, rule.once, error))
+    // ",at=N": only the Nth command that matches gets the fault.
+    std::string plain = text;
+    if (const auto at = plain.rfind(",at="); at != std::string::npos) {
+        const std::string number = plain.substr(at + 4);
+        if (number.empty() || number.find_first_not_of("0123456789") != std::string::npos || std::stoi(number) < 1) {
+            error = "\"at=\" takes a whole number from 1 in \"" + text + "\"";
+            return std::nullopt;
+        }
+        rule.at = std::stoi(number);
+        plain.resize(at);
+    }
+    if (!splitRule(plain, rule.command, rule.status, rule.once, error))
         return std::nullopt;
     if (isTwoDigits(rule.status))
         rule.status = "er" + rule.status;
@@ -276,7 +287,7 @@ Device:
   --vanish-after CMD    after answering CMD (prefix) remove the link, close the
                         device and exit 0; repeatable. SIGUSR1 does the same
 Faults:
-  --fault CMD=CODE[,once]     answer CMD (prefix) with its two letters + CODE,
+  --fault CMD=CODE[,once][,at=N]  answer CMD (prefix) with its two letters + CODE (at=N: only the Nth),
                               e.g. YI=er42 (a bare "42" means "er42"); repeatable
   --corrupt CMD=MODE[,once]   MODE: truncate, garble, drop, badutf8; repeatable
   --personality P       reader (default), garbage, flood, silent

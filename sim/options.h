@@ -12,11 +12,12 @@ enum class Personality { Reader, Garbage, Flood, Silent };
 
 enum class Corruption { Truncate, Garble, Drop, BadUtf8 };
 
-// --fault CMD=CODE[,once]
+// --fault CMD=CODE[,once][,at=N]
 struct FaultRule {
     std::string command; // prefix of the received command
     std::string status;  // sent after the command's first two letters
     bool once = false;
+    int at = 0;          // only the Nth matching command (1 …); 0: every one
     bool operator==(const FaultRule&) const = default;
 };
 

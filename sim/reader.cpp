@@ -37,7 +37,7 @@ const char* corruptionName(Corruption c)
 
 Reader::Reader(const Options& options, const Plate& plate)
     : options_(options), plate_(plate), rng_(options.seed ^ 0x5EEDULL),
-      faultUsed_(options.faults.size(), false), corruptUsed_(options.corruptions.size(), false)
+      faultUsed_(options.faults.size(), false), faultSeen_(options.faults.size(), 0), corruptUsed_(options.corruptions.size(), false)
 {
 }
 
@@ -119,7 +119,9 @@ Response Reader::respond(std::string_view cmd)
         const FaultRule& rule = options_.faults[i];
         if (faultUsed_[i] || !startsWith(cmd, rule.command))
             continue;
-        faultUsed_[i] = rule.once;
+        if (rule.at > 0 && ++faultSeen_[i] != rule.at)
+            continue;
+        faultUsed_[i] = rule.once || rule.at > 0;
         reply = statusReply(cmd, rule.status);
         r.note = "fault " + rule.status;
         break;

@@ -35,6 +35,7 @@ private:
     Plate plate_;
     Rng rng_;
     std::vector<bool> faultUsed_;
+    std::vector<int> faultSeen_;
     std::vector<bool> corruptUsed_;
 };
 
