@@ -106,6 +106,10 @@ Schnittstellen des Systems aus. Serielle Geräte gehören der Gruppe „dialout�
         <source>&amp;About Plate Reader</source>
         <translation>&amp;Über Plattenleser</translation>
     </message>
+    <message>
+        <source>&amp;Series</source>
+        <translation>&amp;Messreihe</translation>
+    </message>
 </context>
 <context>
     <name>Panels</name>
@@ -116,6 +120,10 @@ Schnittstellen des Systems aus. Serielle Geräte gehören der Gruppe „dialout�
     <message>
         <source>Load Result</source>
         <translation>Ergebnis laden</translation>
+    </message>
+    <message>
+        <source>Export</source>
+        <translation>Exportieren</translation>
     </message>
 </context>
 <context>
@@ -268,6 +276,186 @@ Schnittstellen des Systems aus. Serielle Geräte gehören der Gruppe „dialout�
         <source>Serial Port %1 was disconnected from your computer.</source>
         <translation>Die serielle Schnittstelle %1 wurde vom Computer getrennt.</translation>
     </message>
+    <message>
+        <source>cycle %1 of %2 done, next read in %3 s</source>
+        <translation>Durchgang %1 von %2 fertig, nächste Messung in %3 s</translation>
+    </message>
+    <message>
+        <source>cycle %1 of %2: %3</source>
+        <translation>Durchgang %1 von %2: %3</translation>
+    </message>
+    <message>
+        <source>cycle %1 of %2</source>
+        <translation>Durchgang %1 von %2</translation>
+    </message>
+    <message>
+        <source>No reader connected</source>
+        <translation>Kein Lesegerät angeschlossen</translation>
+    </message>
+    <message>
+        <source>Reader not answering</source>
+        <translation>Lesegerät antwortet nicht</translation>
+    </message>
+    <message>
+        <source>The reader stopped answering while shaking the plate. Check that it is switched on and connected, then measure again.</source>
+        <translation>Das Lesegerät hat beim Schütteln der Platte aufgehört zu antworten. Prüfen Sie, ob es eingeschaltet und angeschlossen ist, und messen Sie dann erneut.</translation>
+    </message>
+    <message>
+        <source>The reader stopped answering while moving the plate into position. Check that it is switched on and connected, then measure again.</source>
+        <translation>Das Lesegerät hat beim Fahren der Platte in ihre Position aufgehört zu antworten. Prüfen Sie, ob es eingeschaltet und angeschlossen ist, und messen Sie dann erneut.</translation>
+    </message>
+    <message>
+        <source>The reader stopped answering while measuring. Check that it is switched on and connected, then measure again.</source>
+        <translation>Das Lesegerät hat während der Messung aufgehört zu antworten. Prüfen Sie, ob es eingeschaltet und angeschlossen ist, und messen Sie dann erneut.</translation>
+    </message>
+    <message>
+        <source>The reader stopped answering while sending the values. Check that it is switched on and connected, then measure again.</source>
+        <translation>Das Lesegerät hat beim Senden der Werte aufgehört zu antworten. Prüfen Sie, ob es eingeschaltet und angeschlossen ist, und messen Sie dann erneut.</translation>
+    </message>
+    <message>
+        <source>The reader reported no usable filter. Check the filters with the filter buttons in the main window.</source>
+        <translation>Das Lesegerät meldet keinen brauchbaren Filter. Prüfen Sie die Filter mit den Filterknöpfen im Hauptfenster.</translation>
+    </message>
+    <message>
+        <source>Repeat error</source>
+        <translation>Fehler bei der Wiederholung</translation>
+    </message>
+    <message>
+        <source>Please enter a number of reads from 1 to 1000 and an interval from 0 to 86400 seconds</source>
+        <translation>Bitte geben Sie eine Anzahl Messungen von 1 bis 1000 und einen Abstand von 0 bis 86400 Sekunden ein</translation>
+    </message>
+    <message>
+        <source>Continue Without Reader</source>
+        <translation>Ohne Lesegerät fortfahren</translation>
+    </message>
+    <message>
+        <source>Could not print</source>
+        <translation>Drucken fehlgeschlagen</translation>
+    </message>
+    <message>
+        <source>The printer %1 did not take the page</source>
+        <translation>Der Drucker %1 hat die Seite nicht angenommen</translation>
+    </message>
+    <message>
+        <source>Is a directory</source>
+        <translation>Ist ein Ordner</translation>
+    </message>
+    <message>
+        <source>Not a regular file</source>
+        <translation>Keine gewöhnliche Datei</translation>
+    </message>
+    <message>
+        <source>The page could not be drawn</source>
+        <translation>Die Seite konnte nicht gezeichnet werden</translation>
+    </message>
+    <message>
+        <source>Could not export</source>
+        <translation>Exportieren fehlgeschlagen</translation>
+    </message>
+    <message>
+        <source>No read is chosen.</source>
+        <translation>Keine Messung ausgewählt.</translation>
+    </message>
+    <message>
+        <source>A plate-shaped CSV file holds one read; choose one row per well or the spreadsheet.</source>
+        <translation>Eine CSV-Datei in Plattenform enthält eine Messung; wählen Sie eine Zeile je Well oder die Tabellenkalkulation.</translation>
+    </message>
+    <message>
+        <source>The read-out of %1 could not be decoded: it holds no values to export.</source>
+        <translation>Die Auslesung von %1 konnte nicht entschlüsselt werden: Sie enthält keine Werte zum Exportieren.</translation>
+    </message>
+    <message>
+        <source>this read</source>
+        <translation>dieser Messung</translation>
+    </message>
+    <message>
+        <source>none</source>
+        <translation>keines</translation>
+    </message>
+    <message>
+        <source>The archive file cannot be written.</source>
+        <translation>Die Archivdatei kann nicht geschrieben werden.</translation>
+    </message>
+    <message>
+        <source>The disk holding the archive is full.</source>
+        <translation>Der Datenträger mit dem Archiv ist voll.</translation>
+    </message>
+    <message>
+        <source>The archive server&apos;s disk is full.</source>
+        <translation>Der Datenträger des Archivservers ist voll.</translation>
+    </message>
+    <message>
+        <source>The archive is in use by another copy of the program.</source>
+        <translation>Das Archiv wird von einer anderen Kopie des Programms benutzt.</translation>
+    </message>
+    <message>
+        <source>The archive was made by a newer version of the program.</source>
+        <translation>Das Archiv wurde von einer neueren Version des Programms angelegt.</translation>
+    </message>
+    <message>
+        <source>The archive server was set up by a newer version of the program.</source>
+        <translation>Der Archivserver wurde von einer neueren Version des Programms eingerichtet.</translation>
+    </message>
+    <message>
+        <source>The archive file is damaged or is not an archive.</source>
+        <translation>Die Archivdatei ist beschädigt oder kein Archiv.</translation>
+    </message>
+    <message>
+        <source>The archive server refused the login.</source>
+        <translation>Der Archivserver hat die Anmeldung abgelehnt.</translation>
+    </message>
+    <message>
+        <source>The archive server cannot be reached.</source>
+        <translation>Der Archivserver ist nicht erreichbar.</translation>
+    </message>
+    <message>
+        <source>That read is not in the archive.</source>
+        <translation>Diese Messung ist nicht im Archiv.</translation>
+    </message>
+    <message>
+        <source>The read could not be archived.</source>
+        <translation>Die Messung konnte nicht archiviert werden.</translation>
+    </message>
+    <message>
+        <source>The archive server did not take the reads.</source>
+        <translation>Der Archivserver hat die Messungen nicht angenommen.</translation>
+    </message>
+    <message>
+        <source>The read is shown but not archived. Reads already in the archive are unchanged.</source>
+        <translation>Die Messung wird angezeigt, aber nicht archiviert. Messungen, die schon im Archiv sind, bleiben unverändert.</translation>
+    </message>
+    <message>
+        <source>Reads are kept in this computer&apos;s archive and sent when the server is back.</source>
+        <translation>Die Messungen bleiben im Archiv dieses Computers und werden gesendet, sobald der Server wieder erreichbar ist.</translation>
+    </message>
+    <message>
+        <source>Reads are shown but not archived until this is mended.</source>
+        <translation>Messungen werden angezeigt, aber nicht archiviert, bis dies behoben ist.</translation>
+    </message>
+    <message>
+        <source>Reads are not being archived.</source>
+        <translation>Messungen werden nicht archiviert.</translation>
+    </message>
+    <message>
+        <source>The last read is not archived.</source>
+        <translation>Die letzte Messung ist nicht archiviert.</translation>
+    </message>
+    <message>
+        <source>%1 reads are not archived.</source>
+        <translation>%1 Messungen sind nicht archiviert.</translation>
+    </message>
+    <message>
+        <source>1 read waits to be sent to the archive server.</source>
+        <translation>1 Messung wartet darauf, an den Archivserver gesendet zu werden.</translation>
+    </message>
+    <message>
+        <source>%1 reads wait to be sent to the archive server.</source>
+        <translation>%1 Messungen warten darauf, an den Archivserver gesendet zu werden.</translation>
+    </message>
+    <message>
+        <source>Shaking: %1</source>
+        <translation>Schütteln: %1</translation>
+    </message>
 </context>
 <context>
     <name>PortNotifications</name>
@@ -328,6 +516,57 @@ Schnittstellen des Systems aus. Serielle Geräte gehören der Gruppe „dialout�
     </message>
 </context>
 <context>
+    <name>ui_qt::ArchiveServerDialog</name>
+    <message>
+        <source>Archive Server</source>
+        <translation>Archivserver</translation>
+    </message>
+    <message>
+        <source>Host</source>
+        <translation>Host</translation>
+    </message>
+    <message>
+        <source>Empty: keep reads on this computer only</source>
+        <translation>Leer: Messungen nur auf diesem Computer behalten</translation>
+    </message>
+    <message>
+        <source>Port</source>
+        <translation>Port</translation>
+    </message>
+    <message>
+        <source>Database</source>
+        <translation>Datenbank</translation>
+    </message>
+    <message>
+        <source>User</source>
+        <translation>Benutzer</translation>
+    </message>
+    <message>
+        <source>The password is not kept here: it is read from ~/.pgpass (or PGPASSWORD / PGPASSFILE).</source>
+        <translation>Das Passwort wird hier nicht gespeichert: Es wird aus ~/.pgpass gelesen (oder aus PGPASSWORD / PGPASSFILE).</translation>
+    </message>
+    <message>
+        <source>%1 is set: it is used in place of these settings.</source>
+        <translation>%1 ist gesetzt: Es wird anstelle dieser Einstellungen verwendet.</translation>
+    </message>
+    <message>
+        <source>&amp;Host:</source>
+        <translation>&amp;Host:</translation>
+    </message>
+    <message>
+        <source>&amp;Port:</source>
+        <translation>&amp;Port:</translation>
+    </message>
+    <message>
+        <source>&amp;Database:</source>
+        <translation>&amp;Datenbank:</translation>
+    </message>
+    <message>
+        <source>&amp;User:</source>
+        <translation>&amp;Benutzer:</translation>
+    </message>
+</context>
+<context>
     <name>ui_qt::FiltersDialog</name>
     <message>
         <source>Filters</source>
@@ -346,6 +585,148 @@ Ein Filter wird mit seiner Schaltfläche im Hauptfenster gewechselt.</translatio
     <message>
         <source>no filter</source>
         <translation>kein Filter</translation>
+    </message>
+</context>
+<context>
+    <name>ui_qt::HistoryModel</name>
+    <message>
+        <source>no shaking</source>
+        <translation>ohne Schütteln</translation>
+    </message>
+    <message>
+        <source>Failed</source>
+        <translation>Fehlgeschlagen</translation>
+    </message>
+    <message>
+        <source>Complete</source>
+        <translation>Vollständig</translation>
+    </message>
+    <message>
+        <source>Date</source>
+        <translation>Datum</translation>
+    </message>
+    <message>
+        <source>Filters</source>
+        <translation>Filter</translation>
+    </message>
+    <message>
+        <source>Shaking</source>
+        <translation>Schütteln</translation>
+    </message>
+    <message>
+        <source>Port</source>
+        <translation>Schnittstelle</translation>
+    </message>
+    <message>
+        <source>Note</source>
+        <translation>Notiz</translation>
+    </message>
+    <message>
+        <source>Read</source>
+        <translation>Messung</translation>
+    </message>
+</context>
+<context>
+    <name>ui_qt::HistoryWindow</name>
+    <message>
+        <source>History</source>
+        <translation>Verlauf</translation>
+    </message>
+    <message>
+        <source>&amp;From</source>
+        <translation>&amp;Von</translation>
+    </message>
+    <message>
+        <source>From</source>
+        <translation>Von</translation>
+    </message>
+    <message>
+        <source>From date</source>
+        <translation>Von Datum</translation>
+    </message>
+    <message>
+        <source>&amp;Until</source>
+        <translation>&amp;Bis</translation>
+    </message>
+    <message>
+        <source>Until</source>
+        <translation>Bis</translation>
+    </message>
+    <message>
+        <source>Until date</source>
+        <translation>Bis Datum</translation>
+    </message>
+    <message>
+        <source>Filter</source>
+        <translation>Filter</translation>
+    </message>
+    <message>
+        <source>F&amp;ilter:</source>
+        <translation>F&amp;ilter:</translation>
+    </message>
+    <message>
+        <source>Search</source>
+        <translation>Suche</translation>
+    </message>
+    <message>
+        <source>Date, port, device or note</source>
+        <translation>Datum, Schnittstelle, Gerät oder Notiz</translation>
+    </message>
+    <message>
+        <source>&amp;Search:</source>
+        <translation>&amp;Suchen:</translation>
+    </message>
+    <message>
+        <source>Archived reads</source>
+        <translation>Archivierte Messungen</translation>
+    </message>
+    <message>
+        <source>Note</source>
+        <translation>Notiz</translation>
+    </message>
+    <message>
+        <source>Note or plate name for the selected read</source>
+        <translation>Notiz oder Plattenname für die ausgewählte Messung</translation>
+    </message>
+    <message>
+        <source>&amp;Note:</source>
+        <translation>&amp;Notiz:</translation>
+    </message>
+    <message>
+        <source>Save No&amp;te</source>
+        <translation>Notiz s&amp;peichern</translation>
+    </message>
+    <message>
+        <source>&amp;Open</source>
+        <translation>Ö&amp;ffnen</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Schließen</translation>
+    </message>
+    <message>
+        <source>Show the selected read in the results window (Ctrl+O, or Return in the list)</source>
+        <translation>Die ausgewählte Messung im Ergebnisfenster zeigen (Strg+O oder Eingabetaste in der Liste)</translation>
+    </message>
+    <message>
+        <source>All filters</source>
+        <translation>Alle Filter</translation>
+    </message>
+    <message>
+        <source>1 read waits to be sent to the server.</source>
+        <translation>1 Messung wartet darauf, an den Server gesendet zu werden.</translation>
+    </message>
+    <message>
+        <source>%1 reads wait to be sent to the server.</source>
+        <translation>%1 Messungen warten darauf, an den Server gesendet zu werden.</translation>
+    </message>
+    <message>
+        <source>1 read</source>
+        <translation>1 Messung</translation>
+    </message>
+    <message>
+        <source>%1 reads</source>
+        <translation>%1 Messungen</translation>
     </message>
 </context>
 <context>
@@ -409,6 +790,22 @@ Ein Filter wird mit seiner Schaltfläche im Hauptfenster gewechselt.</translatio
     <message>
         <source>Status</source>
         <translation>Status</translation>
+    </message>
+    <message>
+        <source>S&amp;top</source>
+        <translation>Sto&amp;ppen</translation>
+    </message>
+    <message>
+        <source>End the series after the read under way</source>
+        <translation>Die Messreihe nach der laufenden Messung beenden</translation>
+    </message>
+    <message>
+        <source>Series progress</source>
+        <translation>Fortschritt der Messreihe</translation>
+    </message>
+    <message>
+        <source>%v of %m reads</source>
+        <translation>%v von %m Messungen</translation>
     </message>
 </context>
 <context>
@@ -478,6 +875,192 @@ Ein Filter wird mit seiner Schaltfläche im Hauptfenster gewechselt.</translatio
         <source>Print the result</source>
         <translation>Das Ergebnis drucken</translation>
     </message>
+    <message>
+        <source>Wells</source>
+        <translation>Wells</translation>
+    </message>
+    <message>
+        <source>no value</source>
+        <translation>kein Wert</translation>
+    </message>
+    <message>
+        <source>value </source>
+        <translation>Wert </translation>
+    </message>
+    <message>
+        <source>, measurement count %1</source>
+        <translation>, Messzählwert %1</translation>
+    </message>
+    <message>
+        <source>, reference count %1</source>
+        <translation>, Referenzzählwert %1</translation>
+    </message>
+    <message>
+        <source>&amp;Heat map</source>
+        <translation>&amp;Farbkarte</translation>
+    </message>
+    <message>
+        <source>Heat map</source>
+        <translation>Farbkarte</translation>
+    </message>
+    <message>
+        <source>Colour each well by its value, lowest dark, highest light</source>
+        <translation>Jedes Well nach seinem Wert färben, den niedrigsten dunkel, den höchsten hell</translation>
+    </message>
+    <message>
+        <source>Heat map scale</source>
+        <translation>Skala der Farbkarte</translation>
+    </message>
+    <message>
+        <source>Lowest value</source>
+        <translation>Niedrigster Wert</translation>
+    </message>
+    <message>
+        <source>Highest value</source>
+        <translation>Höchster Wert</translation>
+    </message>
+    <message>
+        <source>&amp;Export…</source>
+        <translation>&amp;Exportieren…</translation>
+    </message>
+    <message>
+        <source>Export the values as CSV or as a spreadsheet</source>
+        <translation>Die Werte als CSV oder als Tabellenkalkulation exportieren</translation>
+    </message>
+    <message>
+        <source>Export P&amp;DF…</source>
+        <translation>&amp;PDF exportieren…</translation>
+    </message>
+    <message>
+        <source>Export the print-out as a PDF file</source>
+        <translation>Den Ausdruck als PDF-Datei exportieren</translation>
+    </message>
+</context>
+<context>
+    <name>ui_qt::SeriesPlate</name>
+    <message>
+        <source>Plate of curves</source>
+        <translation>Platte der Kurven</translation>
+    </message>
+    <message>
+        <source>Arrow keys move between wells, Space adds or removes a well, Enter selects it alone</source>
+        <translation>Pfeiltasten wechseln zwischen Wells, Leertaste fügt ein Well hinzu oder entfernt es, Eingabetaste wählt nur dieses aus</translation>
+    </message>
+    <message>
+        <source>no points</source>
+        <translation>keine Punkte</translation>
+    </message>
+    <message>
+        <source>%1 points, last %2 %3 at %4 s</source>
+        <translation>%1 Punkte, zuletzt %2 %3 bei %4 s</translation>
+    </message>
+    <message>
+        <source>, selected</source>
+        <translation>, ausgewählt</translation>
+    </message>
+</context>
+<context>
+    <name>ui_qt::SeriesWindow</name>
+    <message>
+        <source>Series</source>
+        <translation>Messreihe</translation>
+    </message>
+    <message>
+        <source>Time (s)</source>
+        <translation>Zeit (s)</translation>
+    </message>
+    <message>
+        <source>Selected wells</source>
+        <translation>Ausgewählte Wells</translation>
+    </message>
+    <message>
+        <source>Slope &amp;window (points):</source>
+        <translation>Steigungs&amp;fenster (Punkte):</translation>
+    </message>
+    <message>
+        <source>Slope window (points)</source>
+        <translation>Steigungsfenster (Punkte)</translation>
+    </message>
+    <message>
+        <source>The slope is fitted by least squares to this many consecutive points</source>
+        <translation>Die Steigung wird nach der Methode der kleinsten Quadrate an so viele aufeinanderfolgende Punkte angepasst</translation>
+    </message>
+    <message>
+        <source>Series status</source>
+        <translation>Status der Messreihe</translation>
+    </message>
+    <message>
+        <source>Export CSV, &amp;long form</source>
+        <translation>CSV exportieren, &amp;lange Form</translation>
+    </message>
+    <message>
+        <source>Export CSV, &amp;matrix form</source>
+        <translation>CSV exportieren, &amp;Matrixform</translation>
+    </message>
+    <message>
+        <source>Export .&amp;xlsx</source>
+        <translation>.&amp;xlsx exportieren</translation>
+    </message>
+    <message>
+        <source>Maximum slopes</source>
+        <translation>Größte Steigungen</translation>
+    </message>
+    <message>
+        <source>&amp;Order:</source>
+        <translation>&amp;Reihenfolge:</translation>
+    </message>
+    <message>
+        <source>Order of the slope table</source>
+        <translation>Reihenfolge der Steigungstabelle</translation>
+    </message>
+    <message>
+        <source>Well order</source>
+        <translation>Reihenfolge der Wells</translation>
+    </message>
+    <message>
+        <source>Steepest first</source>
+        <translation>Steilste zuerst</translation>
+    </message>
+    <message>
+        <source>Maximum slope heat map</source>
+        <translation>Farbkarte der größten Steigungen</translation>
+    </message>
+    <message>
+        <source>Heat map colours</source>
+        <translation>Farben der Farbkarte</translation>
+    </message>
+    <message>
+        <source>Select wells in the plate</source>
+        <translation>Wählen Sie Wells in der Platte aus</translation>
+    </message>
+    <message>
+        <source>No well selected</source>
+        <translation>Kein Well ausgewählt</translation>
+    </message>
+    <message>
+        <source>%1 over time; time %2 to %3 s, %4 %5 to %6</source>
+        <translation>%1 über die Zeit; Zeit %2 bis %3 s, %4 %5 bis %6</translation>
+    </message>
+    <message>
+        <source>Colours from dark violet (lowest, %1 %3/s) to yellow (highest, %2 %3/s)</source>
+        <translation>Farben von Dunkelviolett (niedrigste, %1 %3/s) bis Gelb (höchste, %2 %3/s)</translation>
+    </message>
+    <message>
+        <source>No slope yet: every well needs at least %1 points</source>
+        <translation>Noch keine Steigung: Jedes Well braucht mindestens %1 Punkte</translation>
+    </message>
+    <message>
+        <source>Series %1</source>
+        <translation>Messreihe %1</translation>
+    </message>
+    <message>
+        <source>No reads yet</source>
+        <translation>Noch keine Messungen</translation>
+    </message>
+    <message>
+        <source>%1 reads, last cycle %2 at %3 s</source>
+        <translation>%1 Messungen, letzter Durchgang %2 bei %3 s</translation>
+    </message>
 </context>
 <context>
     <name>ui_qt::SettingsWindow</name>
@@ -518,6 +1101,14 @@ Gilt ab dem nächsten Start.</translation>
     <message>
         <source>Move the plate carrier out of the reader</source>
         <translation>Den Plattenträger aus dem Lesegerät fahren</translation>
+    </message>
+    <message>
+        <source>&amp;Archive server…</source>
+        <translation>&amp;Archivserver…</translation>
+    </message>
+    <message>
+        <source>Send every read to the lab&apos;s PostgreSQL server as well</source>
+        <translation>Jede Messung auch an den PostgreSQL-Server des Labors senden</translation>
     </message>
 </context>
 <context>
@@ -593,6 +1184,77 @@ Gilt ab dem nächsten Start.</translation>
     <message>
         <source>Start the measurement</source>
         <translation>Die Messung starten</translation>
+    </message>
+    <message>
+        <source>Number of reads</source>
+        <translation>Anzahl der Messungen</translation>
+    </message>
+    <message>
+        <source>1 reads the plate once</source>
+        <translation>1 misst die Platte einmal</translation>
+    </message>
+    <message>
+        <source>Seconds between reads</source>
+        <translation>Sekunden zwischen den Messungen</translation>
+    </message>
+    <message>
+        <source> s</source>
+        <translation> s</translation>
+    </message>
+    <message>
+        <source>0 reads again as soon as the reader allows</source>
+        <translation>0 misst erneut, sobald das Lesegerät es erlaubt</translation>
+    </message>
+    <message>
+        <source>Shake &amp;before every read</source>
+        <translation>&amp;Vor jeder Messung schütteln</translation>
+    </message>
+    <message>
+        <source>Shake before every read</source>
+        <translation>Vor jeder Messung schütteln</translation>
+    </message>
+    <message>
+        <source>Otherwise the plate is shaken only before the first read</source>
+        <translation>Sonst wird die Platte nur vor der ersten Messung geschüttelt</translation>
+    </message>
+    <message>
+        <source>times, every</source>
+        <translation>Mal, alle</translation>
+    </message>
+    <message>
+        <source>Re&amp;peat:</source>
+        <translation>&amp;Wiederholen:</translation>
+    </message>
+</context>
+<context>
+    <name>ui_qt::SlopeTableModel</name>
+    <message>
+        <source>not enough points</source>
+        <translation>zu wenige Punkte</translation>
+    </message>
+    <message>
+        <source>window too small</source>
+        <translation>Fenster zu klein</translation>
+    </message>
+    <message>
+        <source>Well</source>
+        <translation>Well</translation>
+    </message>
+    <message>
+        <source>Maximum slope (%1/s)</source>
+        <translation>Größte Steigung (%1/s)</translation>
+    </message>
+    <message>
+        <source>From (s)</source>
+        <translation>Von (s)</translation>
+    </message>
+    <message>
+        <source>To (s)</source>
+        <translation>Bis (s)</translation>
+    </message>
+    <message>
+        <source>Points</source>
+        <translation>Punkte</translation>
     </message>
 </context>
 </TS>

@@ -15,18 +15,18 @@ namespace ui_qt {
 ArchiveServerDialog::ArchiveServerDialog(core::SettingsStore& settings, QWidget* parent)
     : QDialog(parent), settings_(settings) {
     setObjectName(QStringLiteral("ArchiveServerDialog"));
-    setWindowTitle(QStringLiteral("Archive Server"));
+    setWindowTitle(tr("Archive Server"));
 
-    host = named(new QLineEdit(this), "archiveServerHost", QStringLiteral("Host"));
-    host->setPlaceholderText(QStringLiteral("Empty: keep reads on this computer only"));
-    port = named(new QSpinBox(this), "archiveServerPort", QStringLiteral("Port"));
+    host = named(new QLineEdit(this), "archiveServerHost", tr("Host"));
+    host->setPlaceholderText(tr("Empty: keep reads on this computer only"));
+    port = named(new QSpinBox(this), "archiveServerPort", tr("Port"));
     port->setRange(1, 65535);
     port->setValue(storage::kDefaultServerPort);
-    database = named(new QLineEdit(this), "archiveServerDatabase", QStringLiteral("Database"));
-    user = named(new QLineEdit(this), "archiveServerUser", QStringLiteral("User"));
+    database = named(new QLineEdit(this), "archiveServerDatabase", tr("Database"));
+    user = named(new QLineEdit(this), "archiveServerUser", tr("User"));
 
-    auto* passwordNote = new QLabel(QStringLiteral("The password is not kept here: it is read from ~/.pgpass "
-                                                   "(or PGPASSWORD / PGPASSFILE)."),
+    auto* passwordNote = new QLabel(tr("The password is not kept here: it is read from ~/.pgpass "
+                                       "(or PGPASSWORD / PGPASSFILE)."),
                                     this);
     passwordNote->setObjectName(QStringLiteral("archiveServerPasswordNote"));
     passwordNote->setWordWrap(true);
@@ -34,7 +34,7 @@ ArchiveServerDialog::ArchiveServerDialog(core::SettingsStore& settings, QWidget*
     environmentNote = named(new QLabel(this), "archiveServerEnvironment", QString());
     environmentNote->setWordWrap(true);
     if (qEnvironmentVariableIsSet(storage::kServerEnvironment)) {
-        environmentNote->setText(QStringLiteral("%1 is set: it is used in place of these settings.")
+        environmentNote->setText(tr("%1 is set: it is used in place of these settings.")
                                      .arg(QLatin1String(storage::kServerEnvironment)));
         environmentNote->setAccessibleName(environmentNote->text());
     } else {
@@ -54,10 +54,10 @@ ArchiveServerDialog::ArchiveServerDialog(core::SettingsStore& settings, QWidget*
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
     auto* form = new QFormLayout;
-    form->addRow(QStringLiteral("&Host:"), host);
-    form->addRow(QStringLiteral("&Port:"), port);
-    form->addRow(QStringLiteral("&Database:"), database);
-    form->addRow(QStringLiteral("&User:"), user);
+    form->addRow(tr("&Host:"), host);
+    form->addRow(tr("&Port:"), port);
+    form->addRow(tr("&Database:"), database);
+    form->addRow(tr("&User:"), user);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addWidget(passwordNote);

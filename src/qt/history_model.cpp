@@ -104,14 +104,14 @@ QVariant HistoryModel::data(const QModelIndex& index, int role) const {
                                                    QString::fromStdString(r->referenceFilter));
     case ShakingColumn: {
         const QString text = shakingText(r->shaking);
-        return text.isEmpty() && role == Qt::AccessibleTextRole ? QStringLiteral("no shaking") : text;
+        return text.isEmpty() && role == Qt::AccessibleTextRole ? tr("no shaking") : text;
     }
     case PortColumn:
         return QString::fromStdString(r->port);
     case NoteColumn:
         return QString::fromStdString(r->note);
     case FailedColumn:
-        return r->failed ? QStringLiteral("Failed") : (role == Qt::AccessibleTextRole ? QStringLiteral("Complete") : QString());
+        return r->failed ? tr("Failed") : (role == Qt::AccessibleTextRole ? tr("Complete") : QString());
     }
     return {};
 }
@@ -119,12 +119,12 @@ QVariant HistoryModel::data(const QModelIndex& index, int role) const {
 QVariant HistoryModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (orientation != Qt::Horizontal || (role != Qt::DisplayRole && role != Qt::AccessibleTextRole)) return {};
     switch (section) {
-    case DateColumn: return QStringLiteral("Date");
-    case FilterColumn: return QStringLiteral("Filters");
-    case ShakingColumn: return QStringLiteral("Shaking");
-    case PortColumn: return QStringLiteral("Port");
-    case NoteColumn: return QStringLiteral("Note");
-    case FailedColumn: return QStringLiteral("Read");
+    case DateColumn: return tr("Date");
+    case FilterColumn: return tr("Filters");
+    case ShakingColumn: return tr("Shaking");
+    case PortColumn: return tr("Port");
+    case NoteColumn: return tr("Note");
+    case FailedColumn: return tr("Read");
     }
     return {};
 }

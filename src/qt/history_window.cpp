@@ -32,29 +32,29 @@ std::chrono::system_clock::time_point startOfDay(const QDate& date) {
 HistoryWindow::HistoryWindow(storage::Archive& archive, QWidget* parent)
     : QWidget(parent, Qt::Window), archive_(archive), model_(new HistoryModel(archive, this)) {
     setObjectName(QStringLiteral("HistoryWindow"));
-    setWindowTitle(QStringLiteral("History"));
-    setAccessibleName(QStringLiteral("History"));
+    setWindowTitle(tr("History"));
+    setAccessibleName(tr("History"));
 
     const QDate today = QDate::currentDate();
-    fromEnabled = named(new QCheckBox(QStringLiteral("&From"), this), "historyFromEnabled", QStringLiteral("From"));
-    fromDate = named(new QDateEdit(today.addMonths(-1), this), "historyFrom", QStringLiteral("From date"));
-    untilEnabled = named(new QCheckBox(QStringLiteral("&Until"), this), "historyUntilEnabled", QStringLiteral("Until"));
-    untilDate = named(new QDateEdit(today, this), "historyUntil", QStringLiteral("Until date"));
+    fromEnabled = named(new QCheckBox(tr("&From"), this), "historyFromEnabled", tr("From"));
+    fromDate = named(new QDateEdit(today.addMonths(-1), this), "historyFrom", tr("From date"));
+    untilEnabled = named(new QCheckBox(tr("&Until"), this), "historyUntilEnabled", tr("Until"));
+    untilDate = named(new QDateEdit(today, this), "historyUntil", tr("Until date"));
     for (QDateEdit* edit : {fromDate, untilDate}) {
         edit->setCalendarPopup(true);
         edit->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
         edit->setEnabled(false);
     }
-    filterChoice = named(new QComboBox(this), "historyFilter", QStringLiteral("Filter"));
-    auto* filterLabel = new QLabel(QStringLiteral("F&ilter:"), this);
+    filterChoice = named(new QComboBox(this), "historyFilter", tr("Filter"));
+    auto* filterLabel = new QLabel(tr("F&ilter:"), this);
     filterLabel->setBuddy(filterChoice);
-    searchText = named(new QLineEdit(this), "historySearch", QStringLiteral("Search"));
-    searchText->setPlaceholderText(QStringLiteral("Date, port, device or note"));
+    searchText = named(new QLineEdit(this), "historySearch", tr("Search"));
+    searchText->setPlaceholderText(tr("Date, port, device or note"));
     searchText->setClearButtonEnabled(true);
-    auto* searchLabel = new QLabel(QStringLiteral("&Search:"), this);
+    auto* searchLabel = new QLabel(tr("&Search:"), this);
     searchLabel->setBuddy(searchText);
 
-    table = named(new QTableView(this), "historyTable", QStringLiteral("Archived reads"));
+    table = named(new QTableView(this), "historyTable", tr("Archived reads"));
     table->setModel(model_);
     table->setSelectionBehavior(QAbstractItemView::SelectRows);
     table->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -73,22 +73,22 @@ HistoryWindow::HistoryWindow(storage::Archive& archive, QWidget* parent)
     pendingLabel = named(new QLabel(this), "historyPending", QString());
     pendingLabel->hide();
 
-    noteEdit = named(new QLineEdit(this), "historyNote", QStringLiteral("Note"));
-    noteEdit->setPlaceholderText(QStringLiteral("Note or plate name for the selected read"));
+    noteEdit = named(new QLineEdit(this), "historyNote", tr("Note"));
+    noteEdit->setPlaceholderText(tr("Note or plate name for the selected read"));
     noteEdit->setEnabled(false);
-    auto* noteLabel = new QLabel(QStringLiteral("&Note:"), this);
+    auto* noteLabel = new QLabel(tr("&Note:"), this);
     noteLabel->setBuddy(noteEdit);
-    saveNoteButton = new QPushButton(QStringLiteral("Save No&te"), this);
+    saveNoteButton = new QPushButton(tr("Save No&te"), this);
     saveNoteButton->setObjectName(QStringLiteral("historySaveNote"));
     nameAfterLabel(saveNoteButton);
     saveNoteButton->setEnabled(false);
     saveNoteButton->setAutoDefault(false);
 
-    openButton = new QPushButton(QStringLiteral("&Open"), this);
+    openButton = new QPushButton(tr("&Open"), this);
     openButton->setObjectName(QStringLiteral("historyOpen"));
     nameAfterLabel(openButton);
     openButton->setEnabled(false);
-    closeButton = new QPushButton(QStringLiteral("Close"), this);
+    closeButton = new QPushButton(tr("Close"), this);
     closeButton->setObjectName(QStringLiteral("historyClose"));
     nameAfterLabel(closeButton);
     for (QPushButton* b : {openButton, closeButton}) b->setAutoDefault(false);
@@ -159,7 +159,7 @@ HistoryWindow::HistoryWindow(storage::Archive& archive, QWidget* parent)
     connect(model_, &HistoryModel::faultMet, this, &HistoryWindow::archiveFault);
     auto* openKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_O), this);
     connect(openKey, &QShortcut::activated, this, &HistoryWindow::openSelected);
-    openButton->setToolTip(QStringLiteral("Show the selected read in the results window (Ctrl+O, or Return in the list)"));
+    openButton->setToolTip(tr("Show the selected read in the results window (Ctrl+O, or Return in the list)"));
     auto* closeKey = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     connect(closeKey, &QShortcut::activated, this, &QWidget::close);
 
@@ -188,7 +188,7 @@ storage::HistoryFilter HistoryWindow::currentFilter() const {
 void HistoryWindow::fillFilterChoice() {
     const QString current = filterChoice->currentData().toString();
     filterChoice->clear();
-    filterChoice->addItem(QStringLiteral("All filters"), QString());
+    filterChoice->addItem(tr("All filters"), QString());
     const storage::Result<std::vector<std::string>> filters = archive_.measurementFilters();
     if (!filters.ok()) emit archiveFault(filters.fault);
     for (const std::string& f : filters.value)
@@ -221,15 +221,15 @@ void HistoryWindow::refresh() {
 
 void HistoryWindow::setPendingCount(qint64 waiting) {
     pendingLabel->setVisible(waiting > 0);
-    const QString text = waiting == 1 ? QStringLiteral("1 read waits to be sent to the server.")
-                                      : QStringLiteral("%1 reads wait to be sent to the server.").arg(waiting);
+    const QString text = waiting == 1 ? tr("1 read waits to be sent to the server.")
+                                      : tr("%1 reads wait to be sent to the server.").arg(waiting);
     pendingLabel->setText(waiting > 0 ? text : QString());
     pendingLabel->setAccessibleName(pendingLabel->text());
 }
 
 void HistoryWindow::updateCount() {
     const int n = model_->rowCount();
-    countLabel->setText(n == 1 ? QStringLiteral("1 read") : QStringLiteral("%1 reads").arg(n));
+    countLabel->setText(n == 1 ? tr("1 read") : tr("%1 reads").arg(n));
     countLabel->setAccessibleName(countLabel->text());
 }
 

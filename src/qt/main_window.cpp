@@ -77,13 +77,13 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent) {
     connect(menu.quit, &QAction::triggered, this, &QWidget::close);
 
     // A series of repeated reads: how far it has come, and its end.
-    stopButton = new QPushButton(QStringLiteral("S&top"), this);
+    stopButton = new QPushButton(tr("S&top"), this);
     stopButton->setObjectName(QStringLiteral("StopButton"));
-    stopButton->setToolTip(QStringLiteral("End the series after the read under way"));
+    stopButton->setToolTip(tr("End the series after the read under way"));
     stopButton->setEnabled(false);
     nameAfterLabel(stopButton);
-    seriesProgress = named(new QProgressBar(this), "seriesProgress", QStringLiteral("Series progress"));
-    seriesProgress->setFormat(QStringLiteral("%v of %m reads"));
+    seriesProgress = named(new QProgressBar(this), "seriesProgress", tr("Series progress"));
+    seriesProgress->setFormat(tr("%v of %m reads"));
     seriesProgress->setVisible(false);
 
     auto* actions = new QHBoxLayout;

@@ -69,7 +69,7 @@ QString firstSuffix(const QString& filter) {
 
 void QtPanels::beginSaveAs(const std::string& proposedName, const std::vector<std::string>& nameFilters,
                            ui::SaveAsCompletion done) {
-    auto* dialog = new QFileDialog(parent_, QStringLiteral("Export"), directory_);
+    auto* dialog = new QFileDialog(parent_, QCoreApplication::translate("Panels", "Export"), directory_);
     dialog->setObjectName(QStringLiteral("exportPanel"));
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setWindowModality(Qt::NonModal);

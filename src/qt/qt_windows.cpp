@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -133,7 +134,7 @@ void QtWindows::describeForAssistiveTechnology() {
     if (QWidget* frame = main_->initInfo->parentWidget(); frame && frame != main_.get()) a11y::withRole(frame, QAccessible::StatusBar);
     for (QLabel* l : {results_->date, results_->measFilter, results_->refFilter}) a11y::readsItsText(l);
     a11y::withRole(results_->arrayBox, QAccessible::Grouping);
-    if (QWidget* table = results_->wells[0][0]->parentWidget()) a11y::wellTable(table, QStringLiteral("Wells"));
+    if (QWidget* table = results_->wells[0][0]->parentWidget()) a11y::wellTable(table, QCoreApplication::translate("ui_qt::ResultsWindow", "Wells"));
     a11y::clicksOnToggle(settings_->calibOnStart);
     a11y::window(main_.get());
     a11y::window(results_.get());

@@ -9,6 +9,7 @@
 
 #include "export/heat_scale.h"
 #include "export/read_fields.h"
+#include "qt/core_texts.h"
 
 #ifndef PLATEREADER_VERSION
 #define PLATEREADER_VERSION ""
@@ -47,10 +48,11 @@ QString dateText(const core::ReadOut& read) {
     return label.isEmpty() ? QString::fromStdString(exports::readName(read)) : label;
 }
 
-QString filterText(const std::string& label, const char* prefix, const std::string& filter) {
-    if (!label.empty()) return qt(label);
+// The label as the core wrote it ("Filter: 405nm"), in the language shown.
+QString filterText(const std::string& label, const char* pattern, const std::string& filter) {
+    if (!label.empty()) return coreText(label);
     if (filter.empty()) return {};
-    return QString::fromLatin1(prefix) + QString::fromStdString(filter);
+    return QCoreApplication::translate("PlateReader", pattern).arg(QString::fromStdString(filter));
 }
 
 void paintGrid(QPainter& painter, const core::ReadOut& read, const std::optional<exports::HeatScale>& heat,
@@ -126,7 +128,8 @@ void paintLegend(QPainter& painter, const core::ReadOut& read, QPointF origin) {
 QString programTitle() {
     QString version = QCoreApplication::applicationVersion();
     if (version.isEmpty()) version = QStringLiteral(PLATEREADER_VERSION);
-    return version.isEmpty() ? QStringLiteral("Plate Reader") : QStringLiteral("Plate Reader ") + version;
+    const QString name = QCoreApplication::translate("PlateReader", "Plate Reader");
+    return version.isEmpty() ? name : name + u' ' + version;
 }
 
 QString wellText(const core::ReadOut& read, int row, int column) {
@@ -179,13 +182,13 @@ void paintResultsPage(QPainter& painter, const core::ReadOut& read, const ui::Pr
     painter.setPen(Qt::black);
     painter.setFont(font(QFontDatabase::GeneralFont, 18, true));
     painter.drawText(QRectF(0, y, gridWidth(), kTitleHeight), Qt::AlignLeft | Qt::AlignVCenter,
-                     QStringLiteral("Plate Reader"));
+                     QCoreApplication::translate("PlateReader", "Plate Reader"));
     y += kTitleHeight;
 
     painter.setFont(font(QFontDatabase::GeneralFont, kTextSize));
     const QString first = dateText(read);
-    const QString filters[] = {filterText(read.filterLabel, "Filter: ", read.measurementFilter),
-                               filterText(read.referenceLabel, "Reference: ", read.referenceFilter)};
+    const QString filters[] = {filterText(read.filterLabel, QT_TRANSLATE_NOOP("PlateReader", "Filter: %1"), read.measurementFilter),
+                               filterText(read.referenceLabel, QT_TRANSLATE_NOOP("PlateReader", "Reference: %1"), read.referenceFilter)};
     painter.drawText(QRectF(0, y, gridWidth(), kInfoHeight), Qt::AlignLeft | Qt::AlignVCenter, first);
     y += kInfoHeight;
     double x = 0;
@@ -196,7 +199,8 @@ void paintResultsPage(QPainter& painter, const core::ReadOut& read, const ui::Pr
     }
     if (read.source == core::ReadOut::Source::Reader)
         painter.drawText(QRectF(x, y, gridWidth() - x, kInfoHeight), Qt::AlignLeft | Qt::AlignVCenter,
-                         QStringLiteral("Shaking: ") + QString::fromStdString(exports::shakingText(read.shaking)));
+                         QCoreApplication::translate("PlateReader", "Shaking: %1")
+                             .arg(coreText(exports::shakingText(read.shaking))));
     y += kInfoHeight + kGap;
 
     const std::optional<exports::HeatScale> heat =

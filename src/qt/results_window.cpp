@@ -3,6 +3,7 @@
 #include "qt/accessibility.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QFontDatabase>
 #include <QFrame>
@@ -74,9 +75,9 @@ QString toolTipFor(const core::ReadOut& read, int row, int column) {
     const core::WellReading& well = read.well(row, column);
     QString tip = QString::fromStdString(core::wellName(row, column)) + QStringLiteral(": ");
     const QString value = wellText(read, row, column);
-    tip += value.isEmpty() ? QStringLiteral("no value") : QStringLiteral("value ") + value;
-    if (well.measurement) tip += QStringLiteral(", measurement count %1").arg(*well.measurement);
-    if (well.reference) tip += QStringLiteral(", reference count %1").arg(*well.reference);
+    tip += value.isEmpty() ? QCoreApplication::translate("ui_qt::ResultsWindow", "no value") : QCoreApplication::translate("ui_qt::ResultsWindow", "value ") + value;
+    if (well.measurement) tip += QCoreApplication::translate("ui_qt::ResultsWindow", ", measurement count %1").arg(*well.measurement);
+    if (well.reference) tip += QCoreApplication::translate("ui_qt::ResultsWindow", ", reference count %1").arg(*well.reference);
     return tip;
 }
 
@@ -173,15 +174,15 @@ ResultsWindow::ResultsWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     }
     for (int c = 0; c < core::kColumns; ++c) grid->setColumnStretch(c + 1, 1);
 
-    heatMap = new QCheckBox(QStringLiteral("&Heat map"), dataArray);
+    heatMap = new QCheckBox(tr("&Heat map"), dataArray);
     heatMap->setObjectName(QStringLiteral("heatMap"));
-    heatMap->setAccessibleName(QStringLiteral("Heat map"));
-    heatMap->setToolTip(QStringLiteral("Colour each well by its value, lowest dark, highest light"));
+    heatMap->setAccessibleName(tr("Heat map"));
+    heatMap->setToolTip(tr("Colour each well by its value, lowest dark, highest light"));
     heatLegend = new QWidget(dataArray);
     heatLegend->setObjectName(QStringLiteral("heatLegend"));
-    heatLegend->setAccessibleName(QStringLiteral("Heat map scale"));
-    heatMinimum = resultLabel(heatLegend, "heatMinimum", QStringLiteral("Lowest value"));
-    heatMaximum = resultLabel(heatLegend, "heatMaximum", QStringLiteral("Highest value"));
+    heatLegend->setAccessibleName(tr("Heat map scale"));
+    heatMinimum = resultLabel(heatLegend, "heatMinimum", tr("Lowest value"));
+    heatMaximum = resultLabel(heatLegend, "heatMaximum", tr("Highest value"));
     legendBar_ = new HeatLegendBar(heatLegend);
     auto* legendLayout = new QHBoxLayout(heatLegend);
     legendLayout->setContentsMargins(0, 0, 0, 0);
@@ -208,12 +209,12 @@ ResultsWindow::ResultsWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     copyButton->setObjectName(QStringLiteral("copyButton"));
     printButton = new QPushButton(tr("&Print"), this);
     printButton->setObjectName(QStringLiteral("printButton"));
-    exportButton = new QPushButton(QStringLiteral("&Export…"), this);
+    exportButton = new QPushButton(tr("&Export…"), this);
     exportButton->setObjectName(QStringLiteral("exportButton"));
-    exportButton->setToolTip(QStringLiteral("Export the values as CSV or as a spreadsheet"));
-    exportPdfButton = new QPushButton(QStringLiteral("Export P&DF…"), this);
+    exportButton->setToolTip(tr("Export the values as CSV or as a spreadsheet"));
+    exportPdfButton = new QPushButton(tr("Export P&DF…"), this);
     exportPdfButton->setObjectName(QStringLiteral("exportPdfButton"));
-    exportPdfButton->setToolTip(QStringLiteral("Export the print-out as a PDF file"));
+    exportPdfButton->setToolTip(tr("Export the print-out as a PDF file"));
     for (QPushButton* b : {saveButton, copyButton, printButton, exportButton, exportPdfButton}) {
         nameAfterLabel(b);
         b->setAutoDefault(false);

@@ -190,9 +190,9 @@ SeriesPlate::SeriesPlate(QWidget* parent) : QWidget(parent), points_(&noPoints()
     }();
     (void)factoryInstalled;
     setObjectName(QStringLiteral("seriesPlate"));
-    setAccessibleName(QStringLiteral("Plate of curves"));
-    setAccessibleDescription(QStringLiteral("Arrow keys move between wells, Space adds or removes a well, "
-                                            "Enter selects it alone"));
+    setAccessibleName(tr("Plate of curves"));
+    setAccessibleDescription(tr("Arrow keys move between wells, Space adds or removes a well, "
+                                "Enter selects it alone"));
     auto* grid = new QGridLayout(this);
     grid->setContentsMargins(0, 0, 0, 0);
     grid->setSpacing(2);
@@ -253,13 +253,13 @@ void SeriesPlate::pointsChanged() {
 void SeriesPlate::describe(int well) {
     const auto& points = (*points_)[static_cast<size_t>(well)];
     auto* chart = charts_[static_cast<size_t>(well)];
-    QString text = points.empty() ? QStringLiteral("no points")
-                                  : QStringLiteral("%1 points, last %2 %3 at %4 s")
+    QString text = points.empty() ? tr("no points")
+                                  : tr("%1 points, last %2 %3 at %4 s")
                                         .arg(points.size())
                                         .arg(points.back().value, 0, 'g', 4)
                                         .arg(unit_)
                                         .arg(points.back().elapsedSeconds, 0, 'g', 6);
-    if (chart->isSelected()) text += QStringLiteral(", selected");
+    if (chart->isSelected()) text += tr(", selected");
     chart->setAccessibleDescription(text);
 }
 

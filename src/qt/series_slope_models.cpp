@@ -2,6 +2,7 @@
 
 #include <QBrush>
 #include <QColor>
+#include <QCoreApplication>
 #include <algorithm>
 #include <limits>
 
@@ -20,8 +21,8 @@ QString wellText(int well) {
 QString slopeText(const series::SlopeResult& slope) {
     switch (slope.status) {
         case series::SlopeStatus::Ok: return QString::number(slope.slope, 'g', 6);
-        case series::SlopeStatus::NotEnoughPoints: return QStringLiteral("not enough points");
-        case series::SlopeStatus::WindowTooSmall: return QStringLiteral("window too small");
+        case series::SlopeStatus::NotEnoughPoints: return QCoreApplication::translate("ui_qt::SlopeTableModel", "not enough points");
+        case series::SlopeStatus::WindowTooSmall: return QCoreApplication::translate("ui_qt::SlopeTableModel", "window too small");
     }
     return {};
 }
@@ -65,11 +66,11 @@ QVariant SlopeTableModel::headerData(int section, Qt::Orientation orientation, i
     if (role != Qt::DisplayRole) return {};
     if (orientation == Qt::Vertical) return section + 1;
     switch (section) {
-        case WellColumn: return QStringLiteral("Well");
-        case SlopeColumn: return QStringLiteral("Maximum slope (%1/s)").arg(unit_);
-        case FromColumn: return QStringLiteral("From (s)");
-        case ToColumn: return QStringLiteral("To (s)");
-        case PointsColumn: return QStringLiteral("Points");
+        case WellColumn: return tr("Well");
+        case SlopeColumn: return tr("Maximum slope (%1/s)").arg(unit_);
+        case FromColumn: return tr("From (s)");
+        case ToColumn: return tr("To (s)");
+        case PointsColumn: return tr("Points");
         default: return {};
     }
 }

@@ -54,8 +54,8 @@ QTableView* tableView(const char* objectName, const QString& accessibleName, QWi
 
 SeriesWindow::SeriesWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     setObjectName(QStringLiteral("seriesWindow"));
-    setWindowTitle(QStringLiteral("Series"));
-    setAccessibleName(QStringLiteral("Series"));
+    setWindowTitle(tr("Series"));
+    setAccessibleName(tr("Series"));
 
     plate = new SeriesPlate(this);
     plate->setPoints(&points_);
@@ -64,43 +64,43 @@ SeriesWindow::SeriesWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     chart->setObjectName(QStringLiteral("selectedChartModel"));
     chart->legend()->setAlignment(Qt::AlignBottom);
     timeAxis = new QValueAxis(chart);
-    timeAxis->setTitleText(QStringLiteral("Time (s)"));
+    timeAxis->setTitleText(tr("Time (s)"));
     timeAxis->setLabelFormat(QStringLiteral("%g"));
     valueAxis = new QValueAxis(chart);
     valueAxis->setTitleText(unit_);
     valueAxis->setLabelFormat(QStringLiteral("%g"));
     chart->addAxis(timeAxis, Qt::AlignBottom);
     chart->addAxis(valueAxis, Qt::AlignLeft);
-    chartView = named(new QChartView(chart, this), "selectedChart", QStringLiteral("Selected wells"));
+    chartView = named(new QChartView(chart, this), "selectedChart", tr("Selected wells"));
     chartView->setRenderHint(QPainter::Antialiasing);
     chartView->setMinimumSize(360, 260);
 
-    auto* windowLabel = new QLabel(QStringLiteral("Slope &window (points):"), this);
-    windowPoints = named(new QSpinBox(this), "slopeWindowPoints", QStringLiteral("Slope window (points)"));
+    auto* windowLabel = new QLabel(tr("Slope &window (points):"), this);
+    windowPoints = named(new QSpinBox(this), "slopeWindowPoints", tr("Slope window (points)"));
     windowPoints->setRange(series::kMinSlopeWindow, 1000);
     windowPoints->setValue(kDefaultSlopeWindow);
-    windowPoints->setToolTip(QStringLiteral("The slope is fitted by least squares to this many consecutive points"));
+    windowPoints->setToolTip(tr("The slope is fitted by least squares to this many consecutive points"));
     windowLabel->setBuddy(windowPoints);
 
-    status = named(new QLabel(this), "seriesStatus", QStringLiteral("Series status"));
+    status = named(new QLabel(this), "seriesStatus", tr("Series status"));
     status->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
-    exportLongCsvButton = exportButton(QStringLiteral("Export CSV, &long form"), "exportLongCsvButton", this);
-    exportMatrixCsvButton = exportButton(QStringLiteral("Export CSV, &matrix form"), "exportMatrixCsvButton", this);
-    exportXlsxButton = exportButton(QStringLiteral("Export .&xlsx"), "exportXlsxButton", this);
+    exportLongCsvButton = exportButton(tr("Export CSV, &long form"), "exportLongCsvButton", this);
+    exportMatrixCsvButton = exportButton(tr("Export CSV, &matrix form"), "exportMatrixCsvButton", this);
+    exportXlsxButton = exportButton(tr("Export .&xlsx"), "exportXlsxButton", this);
 
     tableModel_ = new SlopeTableModel(this);
-    slopeTable = tableView("slopeTable", QStringLiteral("Maximum slopes"), this);
+    slopeTable = tableView("slopeTable", tr("Maximum slopes"), this);
     // In the well order, or the steepest wells first.
     auto* sorted = new QSortFilterProxyModel(this);
     sorted->setSourceModel(tableModel_);
     sorted->setSortRole(SlopeTableModel::SortRole);
     sorted->sort(SlopeTableModel::WellColumn, Qt::AscendingOrder);
     slopeTable->setModel(sorted);
-    auto* sortLabel = new QLabel(QStringLiteral("&Order:"), this);
-    slopeOrder = named(new QComboBox(this), "slopeOrder", QStringLiteral("Order of the slope table"));
-    slopeOrder->addItem(QStringLiteral("Well order"));
-    slopeOrder->addItem(QStringLiteral("Steepest first"));
+    auto* sortLabel = new QLabel(tr("&Order:"), this);
+    slopeOrder = named(new QComboBox(this), "slopeOrder", tr("Order of the slope table"));
+    slopeOrder->addItem(tr("Well order"));
+    slopeOrder->addItem(tr("Steepest first"));
     sortLabel->setBuddy(slopeOrder);
     connect(slopeOrder, &QComboBox::currentIndexChanged, this, [sorted](int index) {
         if (index == 1)
@@ -115,12 +115,12 @@ SeriesWindow::SeriesWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     slopeTable->horizontalHeader()->setStretchLastSection(true);
 
     plateModel_ = new SlopePlateModel(this);
-    slopeHeatMap = tableView("slopeHeatMap", QStringLiteral("Maximum slope heat map"), this);
+    slopeHeatMap = tableView("slopeHeatMap", tr("Maximum slope heat map"), this);
     slopeHeatMap->setModel(plateModel_);
     slopeHeatMap->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     slopeHeatMap->verticalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     slopeHeatMap->setWordWrap(false);
-    heatMapLegend = named(new QLabel(this), "slopeHeatMapLegend", QStringLiteral("Heat map colours"));
+    heatMapLegend = named(new QLabel(this), "slopeHeatMapLegend", tr("Heat map colours"));
     heatMapLegend->setWordWrap(true);
 
     auto* top = new QHBoxLayout;
@@ -240,19 +240,19 @@ void SeriesWindow::showSelection() {
     }
     QStringList names;
     for (const int w : wells) names << wellText(w);
-    chart->setTitle(wells.empty() ? QStringLiteral("Select wells in the plate") : names.join(QStringLiteral(", ")));
+    chart->setTitle(wells.empty() ? tr("Select wells in the plate") : names.join(QStringLiteral(", ")));
     describeChart();
 }
 
 // What the chart shows, for a screen reader: the wells and the axes' spans.
 void SeriesWindow::describeChart() {
     if (shown_.empty()) {
-        chartView->setAccessibleDescription(QStringLiteral("No well selected"));
+        chartView->setAccessibleDescription(tr("No well selected"));
         return;
     }
     QStringList names;
     for (const int w : shown_) names << wellText(w);
-    chartView->setAccessibleDescription(QStringLiteral("%1 over time; time %2 to %3 s, %4 %5 to %6")
+    chartView->setAccessibleDescription(tr("%1 over time; time %2 to %3 s, %4 %5 to %6")
                                             .arg(names.join(u", "))
                                             .arg(timeAxis->min(), 0, 'g', 6)
                                             .arg(timeAxis->max(), 0, 'g', 6)
@@ -310,21 +310,21 @@ void SeriesWindow::computeSlopes() {
     plateModel_->setSlopes(slopes_, unit_);
     const bool any = std::any_of(slopes_.begin(), slopes_.end(), [](const auto& s) { return s.ok(); });
     heatMapLegend->setText(
-        any ? QStringLiteral("Colours from dark violet (lowest, %1 %3/s) to yellow (highest, %2 %3/s)")
+        any ? tr("Colours from dark violet (lowest, %1 %3/s) to yellow (highest, %2 %3/s)")
                   .arg(plateModel_->lowest(), 0, 'g', 4)
                   .arg(plateModel_->highest(), 0, 'g', 4)
                   .arg(unit_)
-            : QStringLiteral("No slope yet: every well needs at least %1 points").arg(window));
+            : tr("No slope yet: every well needs at least %1 points").arg(window));
 }
 
 void SeriesWindow::showStatus() {
     const QString id = QString::fromStdString(series_.id());
-    setWindowTitle(id.isEmpty() ? QStringLiteral("Series") : QStringLiteral("Series %1").arg(id));
+    setWindowTitle(id.isEmpty() ? tr("Series") : tr("Series %1").arg(id));
     if (series_.empty()) {
-        status->setText(QStringLiteral("No reads yet"));
+        status->setText(tr("No reads yet"));
     } else {
         const auto& last = series_.reads().back();
-        status->setText(QStringLiteral("%1 reads, last cycle %2 at %3 s")
+        status->setText(tr("%1 reads, last cycle %2 at %3 s")
                             .arg(series_.size())
                             .arg(last.cycle)
                             .arg(last.elapsedSeconds, 0, 'g', 6));

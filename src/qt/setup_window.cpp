@@ -72,24 +72,24 @@ SetupWindow::SetupWindow(QWidget* parent) : QDialog(parent) {
     form->addRow(timeLabel, time);
 
     // Repeated reads: N reads, one every T seconds from the start of the first.
-    repeatCount = named(new QSpinBox(this), "repeatCount", QStringLiteral("Number of reads"));
+    repeatCount = named(new QSpinBox(this), "repeatCount", tr("Number of reads"));
     repeatCount->setRange(1, 1000);
     repeatCount->setValue(1);
-    repeatCount->setToolTip(QStringLiteral("1 reads the plate once"));
-    repeatInterval = named(new QSpinBox(this), "repeatInterval", QStringLiteral("Seconds between reads"));
+    repeatCount->setToolTip(tr("1 reads the plate once"));
+    repeatInterval = named(new QSpinBox(this), "repeatInterval", tr("Seconds between reads"));
     repeatInterval->setRange(0, 86400);
-    repeatInterval->setSuffix(QStringLiteral(" s"));
-    repeatInterval->setToolTip(QStringLiteral("0 reads again as soon as the reader allows"));
-    shakeEveryRead = named(new QCheckBox(QStringLiteral("Shake &before every read"), this), "shakeEveryRead",
-                           QStringLiteral("Shake before every read"));
-    shakeEveryRead->setToolTip(QStringLiteral("Otherwise the plate is shaken only before the first read"));
+    repeatInterval->setSuffix(tr(" s"));
+    repeatInterval->setToolTip(tr("0 reads again as soon as the reader allows"));
+    shakeEveryRead = named(new QCheckBox(tr("Shake &before every read"), this), "shakeEveryRead",
+                           tr("Shake before every read"));
+    shakeEveryRead->setToolTip(tr("Otherwise the plate is shaken only before the first read"));
     auto* repeat = new QHBoxLayout;
-    auto* every = new QLabel(QStringLiteral("times, every"), this);
+    auto* every = new QLabel(tr("times, every"), this);
     repeat->addWidget(repeatCount);
     repeat->addWidget(every);
     repeat->addWidget(repeatInterval);
     repeat->addStretch(1);
-    auto* repeatLabel = new QLabel(QStringLiteral("Re&peat:"), this);
+    auto* repeatLabel = new QLabel(tr("Re&peat:"), this);
     repeatLabel->setBuddy(repeatCount);
     form->addRow(repeatLabel, repeat);
     form->addRow(QString(), shakeEveryRead);
