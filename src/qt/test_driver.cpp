@@ -9,6 +9,7 @@
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSpinBox>
 #include <QMessageBox>
 #include <QTimer>
 #include <QWidget>
@@ -167,6 +168,7 @@ QString TestDriver::handle(const QString& line) {
     }
     if (verb == "set") {
         if (auto* edit = qobject_cast<QLineEdit*>(w)) return edit->setText(value), "ok";
+        if (auto* spin = qobject_cast<QSpinBox*>(w)) return spin->setValue(value.toInt()), "ok";
         if (auto* combo = qobject_cast<QComboBox*>(w)) {
             int i = combo->findText(value);
             if (i < 0) i = combo->findData(value);   // an item shown translated

@@ -8,6 +8,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QUuid>
+#include <algorithm>
 
 #include "e2e/e2e_checks.h"
 
@@ -85,6 +86,50 @@ TEST(EndToEndArchive, WithoutAReaderTheFilesAndTheHistoryStayUsable) {
     EXPECT_TRUE(app.running());
     ASSERT_EQ(app.request("close window"), "ok");
     EXPECT_EQ(app.waitForExit(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// A series of three reads with a fault in the second: the first read is
+// kept in the archive with its series and cycle, the alert names the read,
+// and the series ends.
+TEST(EndToEndArchive, ASeriesWithAFaultInItsSecondReadKeepsTheFirst) {
+    Scratch scratch;
+    Simulator sim(scratch.path("reader"), {"--seed", "3", "--fault", "YI=er42,at=2"});
+    ASSERT_TRUE(sim.started());
+    Application app({{sim.link()}});
+    ASSERT_TRUE(app.waitForAnswer("state MeasureButton", "enabled=1 visible=1 checked=0"));
+    ASSERT_EQ(app.request("click MeasureButton"), "ok");
+    ASSERT_TRUE(app.waitForAnswer("state MeasNaow", "enabled=1 visible=1 checked=0"));
+    ASSERT_EQ(app.request("set WaveLengthDropButton 405"), "ok");
+    ASSERT_EQ(app.request("set ReferenceWLbutton ---"), "ok");
+    ASSERT_EQ(app.request("set shakingMode ---"), "ok");
+    ASSERT_EQ(app.request("set repeatCount 3"), "ok");
+    ASSERT_EQ(app.request("set repeatInterval 0"), "ok");
+    ASSERT_EQ(app.request("click Doit"), "ok");
+    const auto alert = app.waitForAlert(60s);
+    ASSERT_TRUE(alert);
+    EXPECT_EQ(textsOf(*alert).message, "Error 42");
+    EXPECT_NE(textsOf(*alert).informative.find("read 2 of 3"), std::string::npos) << *alert;
+    ASSERT_EQ(app.request("answer 0"), "ok");
+    ASSERT_TRUE(app.waitForAnswer("state MeasureButton", "enabled=1 visible=1 checked=0", 30s));
+    EXPECT_EQ(app.request("state StopButton").rfind("enabled=0", 0), 0u);
+    EXPECT_EQ(app.request("alert"), "none");
+    ASSERT_EQ(app.request("close window"), "ok");
+    ASSERT_EQ(app.waitForExit(), 0);
+
+    ArchiveFile archive(QDir(app.dataHome()).filePath("PlateReader/archive.sqlite"));
+    ASSERT_TRUE(archive.opened_);
+    EXPECT_EQ(archive.column("SELECT cycle FROM reads"), std::vector<std::string>{"1"});
+    const auto series = archive.column("SELECT series_id FROM reads");
+    ASSERT_EQ(series.size(), 1u);
+    EXPECT_EQ(series[0].size(), 36u);
+    // The dialogue ran twice up to the fault: YI twice, one read-out.
+    const auto commands = sim.received();
+    EXPECT_EQ(std::count(commands.begin(), commands.end(), "YI"), 2);
+    EXPECT_EQ(std::count(commands.begin(), commands.end(), "RN"), 1);
 }
 
 }  // namespace
