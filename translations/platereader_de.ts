@@ -125,6 +125,14 @@ Schnittstellen des Systems aus. Serielle Geräte gehören der Gruppe „dialout�
         <source>Export</source>
         <translation>Exportieren</translation>
     </message>
+    <message>
+        <source>Result files (*.txt)</source>
+        <translation>Ergebnisdateien (*.txt)</translation>
+    </message>
+    <message>
+        <source>All files (*)</source>
+        <translation>Alle Dateien (*)</translation>
+    </message>
 </context>
 <context>
     <name>PlateReader</name>

@@ -99,9 +99,11 @@ void ProgramHookups::connect(app::SerialPortDemoController& controller, ui_qt::Q
     const core::Platform* services = &platform;
     view->setExportHandler([this, writer, services](series::ExportForm form) {
         if (!series_ || !services->panels) return;
-        services->panels->beginSave(series::proposedFileName(*series_, form),
-                                    [this, writer, services, form](std::optional<std::string> path) {
-                                        if (!path || !series_) return;
+        const std::string filter = form == series::ExportForm::Xlsx ? "Excel workbook (*.xlsx)" : "CSV (*.csv)";
+        services->panels->beginSaveAs(series::proposedFileName(*series_, form), {filter},
+                                    [this, writer, services, form](std::optional<ui::SaveChoice> choice) {
+                                        if (!choice || !series_) return;
+                                        const auto path = std::optional<std::string>(choice->path);
                                         writer->write(*series_, form, *path, [services, path](const series::WriteResult& r) {
                                             if (!r.ok && services->alerts)
                                                 later([services, path, r] {

@@ -30,6 +30,9 @@ void QtPanels::begin(bool save, const std::string& proposedName, ui::PanelComple
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setWindowModality(Qt::NonModal);
     dialog->setOption(QFileDialog::DontUseNativeDialog, !native_);
+    // Result files first; any file can still be chosen.
+    dialog->setNameFilters({QCoreApplication::translate("Panels", "Result files (*.txt)"),
+                            QCoreApplication::translate("Panels", "All files (*)")});
     if (save) {
         dialog->setAcceptMode(QFileDialog::AcceptSave);
         dialog->setFileMode(QFileDialog::AnyFile);

@@ -52,11 +52,17 @@ void saveData(const ResultContext& context) {
     std::string text = buildResultText(context.shown, kFileSeparator);
     ui::Files* files = context.platform.files;
     ui::Alerts* alerts = context.platform.alerts;
+    ui::Window* results = context.outlets.measurement;
     context.platform.panels->beginSave(
-        kProposedFileName, [text = std::move(text), files, alerts](std::optional<std::string> path) {
+        kProposedFileName, [text = std::move(text), files, alerts, results](std::optional<std::string> path) {
             if (!path || !files) return;
             const ui::FileWrite written = files->writeAtomically(*path, text);
-            if (!written.ok) alert(alerts, "Could not save", *path + "\n" + written.error);
+            if (!written.ok) {
+                alert(alerts, "Could not save", *path + "\n" + written.error);
+                return;
+            }
+            // The window says which file holds what it shows.
+            if (results) results->setTitle(lastPathComponent(*path));
         });
 }
 

@@ -29,7 +29,8 @@ struct ResultContext {
 };
 
 // saveData: — the result text (blank-separated) is taken now; on OK in the
-// save panel it is written in UTF-8; a failed write raises "Could not save".
+// save panel it is written in UTF-8 and the results window is titled with
+// the file's name; a failed write raises "Could not save".
 void saveData(const ResultContext& context);
 
 // loadData: — on OK in the open panel the file is cut into the cells and

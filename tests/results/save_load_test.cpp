@@ -142,6 +142,8 @@ TEST_F(SaveLoad, ACellOfOtherWidthShiftsEveryLaterField) {
 TEST_F(SaveLoad, LoadShowsTheWindowTitledWithTheFileName) {
     fillSample();
     save(path("plate 7.result.txt"));
+    EXPECT_EQ(windows.measurement.title(), "plate 7.result.txt") << "saving titles the window too";
+    windows.measurement.setTitle("Results");
     windows.measurement.setVisible(false);
     load(path("plate 7.result.txt"));
     EXPECT_TRUE(windows.measurement.isVisible());
