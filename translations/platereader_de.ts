@@ -736,6 +736,14 @@ Ein Filter wird mit seiner Schaltfläche im Hauptfenster gewechselt.</translatio
         <source>%1 reads</source>
         <translation>%1 Messungen</translation>
     </message>
+    <message>
+        <source>E&amp;xport…</source>
+        <translation>E&amp;xportieren…</translation>
+    </message>
+    <message>
+        <source>Export the chosen reads as CSV (one row per well) or a spreadsheet</source>
+        <translation>Die gewählten Messungen als CSV (eine Zeile je Well) oder als Tabelle exportieren</translation>
+    </message>
 </context>
 <context>
     <name>ui_qt::MainWindow</name>

@@ -5,6 +5,7 @@
 #include <QPushButton>
 
 #include "app/controller.h"
+#include "export/export_actions.h"
 #include "qt/archive_server_dialog.h"
 #include "qt/archive_service.h"
 #include "qt/background_series_writer.h"
@@ -70,6 +71,28 @@ void ProgramHookups::connect(app::SerialPortDemoController& controller, ui_qt::Q
             const std::string title = loaded.value.dateLabel;
             c->showRead(std::move(loaded.value), title);
         });
+    });
+    // The reads chosen in the history, exported one at a time as they are loaded.
+    const core::Platform* exportServices = &platform;
+    QObject::connect(history, &ui_qt::HistoryWindow::exportReads, history, [archive, exportServices](const QStringList& ids) {
+        std::vector<std::string> chosen;
+        for (const QString& id : ids) chosen.push_back(id.toStdString());
+        const std::string name = chosen.size() == 1 ? "Read" : "Reads";
+        exports::exportHistoryReads(
+            [archive, chosen] {
+                auto next = std::make_shared<size_t>(0);
+                auto current = std::make_shared<core::ReadOut>();
+                return exports::ReadOutSource([archive, chosen, next, current]() -> const core::ReadOut* {
+                    while (*next < chosen.size()) {
+                        auto loaded = archive->load(chosen[(*next)++]);
+                        if (!loaded.ok()) continue;
+                        *current = std::move(loaded.value);
+                        return current.get();
+                    }
+                    return nullptr;
+                });
+            },
+            name, *exportServices);
     });
     QObject::connect(history, &ui_qt::HistoryWindow::archiveFault, history, [c](const storage::Fault& fault) {
         later([c, fault] { c->runAlert(storage::alertFor(fault, storage::FaultPlace::LocalArchive)); });

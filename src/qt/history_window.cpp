@@ -1,5 +1,7 @@
 #include "qt/history_window.h"
 
+#include <algorithm>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -57,7 +59,8 @@ HistoryWindow::HistoryWindow(storage::Archive& archive, QWidget* parent)
     table = named(new QTableView(this), "historyTable", tr("Archived reads"));
     table->setModel(model_);
     table->setSelectionBehavior(QAbstractItemView::SelectRows);
-    table->setSelectionMode(QAbstractItemView::SingleSelection);
+    // Several reads can be chosen for an export (Shift and Ctrl with a click or the arrows).
+    table->setSelectionMode(QAbstractItemView::ExtendedSelection);
     table->setEditTriggers(QAbstractItemView::EditKeyPressed);
     table->setTabKeyNavigation(false);
     table->verticalHeader()->hide();
@@ -88,10 +91,15 @@ HistoryWindow::HistoryWindow(storage::Archive& archive, QWidget* parent)
     openButton->setObjectName(QStringLiteral("historyOpen"));
     nameAfterLabel(openButton);
     openButton->setEnabled(false);
+    exportButton = new QPushButton(tr("E&xport…"), this);
+    exportButton->setObjectName(QStringLiteral("historyExport"));
+    exportButton->setToolTip(tr("Export the chosen reads as CSV (one row per well) or a spreadsheet"));
+    nameAfterLabel(exportButton);
+    exportButton->setEnabled(false);
     closeButton = new QPushButton(tr("Close"), this);
     closeButton->setObjectName(QStringLiteral("historyClose"));
     nameAfterLabel(closeButton);
-    for (QPushButton* b : {openButton, closeButton}) b->setAutoDefault(false);
+    for (QPushButton* b : {openButton, exportButton, closeButton}) b->setAutoDefault(false);
 
     auto* filters = new QGridLayout;
     filters->addWidget(fromEnabled, 0, 0);
@@ -111,6 +119,7 @@ HistoryWindow::HistoryWindow(storage::Archive& archive, QWidget* parent)
     buttons->addWidget(pendingLabel);
     buttons->addStretch(1);
     buttons->addWidget(openButton);
+    buttons->addWidget(exportButton);
     buttons->addWidget(closeButton);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(filters);
@@ -128,7 +137,8 @@ HistoryWindow::HistoryWindow(storage::Archive& archive, QWidget* parent)
     setTabOrder(table, noteEdit);
     setTabOrder(noteEdit, saveNoteButton);
     setTabOrder(saveNoteButton, openButton);
-    setTabOrder(openButton, closeButton);
+    setTabOrder(openButton, exportButton);
+    setTabOrder(exportButton, closeButton);
 
     // Typing waits for a pause; Return searches at once.
     searchDelay_ = new QTimer(this);
@@ -153,6 +163,7 @@ HistoryWindow::HistoryWindow(storage::Archive& archive, QWidget* parent)
     connect(model_, &QAbstractItemModel::modelReset, this, &HistoryWindow::selectionMoved);
     connect(model_, &QAbstractItemModel::dataChanged, this, &HistoryWindow::selectionMoved);
     connect(openButton, &QPushButton::clicked, this, &HistoryWindow::openSelected);
+    connect(exportButton, &QPushButton::clicked, this, &HistoryWindow::exportSelected);
     connect(saveNoteButton, &QPushButton::clicked, this, &HistoryWindow::saveNote);
     connect(noteEdit, &QLineEdit::returnPressed, this, &HistoryWindow::saveNote);
     connect(closeButton, &QPushButton::clicked, this, &QWidget::close);
@@ -254,6 +265,7 @@ void HistoryWindow::selectionMoved() {
     const QModelIndex current = table->currentIndex();
     const bool any = current.isValid();
     openButton->setEnabled(any);
+    exportButton->setEnabled(any);
     noteEdit->setEnabled(any);
     saveNoteButton->setEnabled(any);
     noteEdit->setText(any ? model_->index(current.row(), HistoryModel::NoteColumn).data().toString() : QString());
@@ -262,6 +274,18 @@ void HistoryWindow::selectionMoved() {
 void HistoryWindow::openSelected() {
     const std::string id = selectedId();
     if (!id.empty()) emit openRead(QString::fromStdString(id));
+}
+
+void HistoryWindow::exportSelected() {
+    QStringList ids;
+    QModelIndexList rows = table->selectionModel()->selectedRows();
+    std::sort(rows.begin(), rows.end(), [](const QModelIndex& a, const QModelIndex& b) { return a.row() < b.row(); });
+    for (const QModelIndex& row : rows) {
+        const std::string id = model_->idAt(row.row());
+        if (!id.empty()) ids << QString::fromStdString(id);
+    }
+    if (ids.isEmpty() && !selectedId().empty()) ids << QString::fromStdString(selectedId());
+    if (!ids.isEmpty()) emit exportReads(ids);
 }
 
 void HistoryWindow::saveNote() {

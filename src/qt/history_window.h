@@ -40,6 +40,7 @@ public:
     QLineEdit* noteEdit;
     QPushButton* saveNoteButton;
     QPushButton* openButton;
+    QPushButton* exportButton;
     QPushButton* closeButton;
 
 public slots:
@@ -52,10 +53,13 @@ public slots:
     void setPendingCount(qint64 waiting);
     void applyFilter();
     void openSelected();
+    void exportSelected();
     void saveNote();
 
 signals:
     void openRead(const QString& id);
+    // The reads chosen in the list (one or many), newest first, to export.
+    void exportReads(const QStringList& ids);
     // A fault met while reading the archive or keeping a note.
     void archiveFault(const storage::Fault& fault);
 

@@ -161,11 +161,27 @@ TEST_F(HistoryWindowTest, OpensTheSelectedReadAndKeepsItsNote) {
     ASSERT_FALSE(archive->setNote(id.toStdString(), "", std::chrono::system_clock::now()));
 }
 
+// Shift and the arrows choose several reads; Export hands them on in list order.
+TEST_F(HistoryWindowTest, ExportsTheChosenReads) {
+    QStringList exported;
+    QObject::connect(window.get(), &ui_qt::HistoryWindow::exportReads, [&](const QStringList& ids) { exported = ids; });
+    window->table->setFocus();
+    gui::key(window.get(), Qt::Key_Down);
+    gui::key(window.get(), Qt::Key_Down, Qt::ShiftModifier);
+    gui::key(window.get(), Qt::Key_Down, Qt::ShiftModifier);
+    ASSERT_TRUE(window->exportButton->isEnabled());
+    window->exportButton->click();
+    const QStringList expected{QString::fromStdString(window->model()->idAt(1)),
+                               QString::fromStdString(window->model()->idAt(2)),
+                               QString::fromStdString(window->model()->idAt(3))};
+    EXPECT_EQ(exported, expected);
+}
+
 TEST_F(HistoryWindowTest, EveryControlIsNamedAndThePendingCountIsShown) {
     const QList<QWidget*> controls = {window->fromEnabled, window->fromDate,     window->untilEnabled,
                                       window->untilDate,   window->filterChoice, window->searchText,
                                       window->table,       window->noteEdit,     window->saveNoteButton,
-                                      window->openButton,  window->closeButton};
+                                      window->openButton,  window->exportButton, window->closeButton};
     QSet<QString> names;
     for (QWidget* w : controls) {
         EXPECT_FALSE(w->objectName().isEmpty()) << w->metaObject()->className();
