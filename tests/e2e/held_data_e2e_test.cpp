@@ -62,7 +62,14 @@ TEST_F(HeldData, MemoryStaysBoundedWhileAnAlertIsOpen) {
     const long before = residentKiB(pid);
     ASSERT_NO_FATAL_FAILURE(flood("0123456789abcdef", 32 * 1024 * 1024));
     RecordProperty("grown_kib", std::to_string(residentKiB(pid) - before));
-    if (!underPrefix()) {
+    // Under valgrind or AddressSanitizer (which keeps freed memory in
+    // quarantine) resident memory says nothing about what is held.
+#if defined(__SANITIZE_ADDRESS__)
+    const bool measurable = false;
+#else
+    const bool measurable = !underPrefix();
+#endif
+    if (measurable) {
         EXPECT_LT(residentKiB(pid) - before, 3 * 1024) << "32 MiB sent while the alert was open";
     }
     EXPECT_EQ(program().request("alert"), program().request("alert"));  // still the same, still answering
