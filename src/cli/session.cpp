@@ -276,8 +276,13 @@ core::ReadOut Session::collectReadOut() const {
 }
 
 std::optional<int> Session::idleUntil(std::chrono::steady_clock::time_point until) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
-    if (left.count() > 0) QTimer::singleShot(left + 1ms, this, [this] { wake(); });
+    // Looked at again every 100 ms: a single wake-up at the due time could
+    // fall on a wake-up already under way and be lost, leaving the series
+    // waiting for good.
+    QTimer poll;
+    poll.setInterval(100ms);
+    connect(&poll, &QTimer::timeout, this, [this] { wake(); });
+    poll.start();
     phase_ = Phase::Idle;
     return waitUntil([until] { return std::chrono::steady_clock::now() >= until; }, 0ms);
 }
