@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QTimer>
+#include <utility>
 #include <string_view>
 
 #include "core/utf8.h"
@@ -74,10 +75,18 @@ void ModalGate::bound() {
     }
 }
 
-ModalGate::Scope::Scope() { ++instance().depth_; }
+ModalGate::Scope::Scope() {
+    ModalGate& gate = instance();
+    ++gate.depth_;
+    savedPauses_ = std::exchange(gate.pauses_, 0);
+}
+
+ModalGate::PauseScope::PauseScope() { ++instance().pauses_; }
+ModalGate::PauseScope::~PauseScope() { --instance().pauses_; }
 
 ModalGate::Scope::~Scope() {
     ModalGate& gate = instance();
+    gate.pauses_ = savedPauses_;
     if (--gate.depth_ == 0 && !gate.pending_.empty())
         QTimer::singleShot(0, [] { instance().release(); });
 }

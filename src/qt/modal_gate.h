@@ -30,15 +30,32 @@ public:
                      std::function<void(const QByteArray&)> sink);
 
     // Held by an alert for the time of its modal loop.
+    // An alert or dialog of its own takes the operator's input, also when
+    // it opens in the middle of a pause.
     class Scope {
     public:
         Scope();
         ~Scope();
         Scope(const Scope&) = delete;
         Scope& operator=(const Scope&) = delete;
+
+    private:
+        int savedPauses_ = 0;
     };
 
     bool isClosed() const { return depth_ > 0; }
+
+    // Held by the dialogue's pause (with a Scope): what stands for the
+    // operator's input (the test driver) waits until it is over, as real
+    // input does.
+    class PauseScope {
+    public:
+        PauseScope();
+        ~PauseScope();
+        PauseScope(const PauseScope&) = delete;
+        PauseScope& operator=(const PauseScope&) = delete;
+    };
+    bool isPausing() const { return pauses_ > 0; }
     // Bytes of reader data waiting.
     qsizetype heldData() const { return heldData_; }
 
@@ -57,6 +74,7 @@ private:
     void release();
 
     int depth_ = 0;
+    int pauses_ = 0;
     bool draining_ = false;
     qsizetype heldData_ = 0;
     std::deque<Held> pending_;

@@ -34,6 +34,7 @@ void QtPause::pause(std::chrono::microseconds duration) {
     // and the operator's input and the test driver are not looked at, until
     // the pause is over.
     const ModalGate::Scope held;
+    const ModalGate::PauseScope pausing;   // after `held`: this loop is the pause
     QEventLoop loop;
     QTimer wake;
     wake.setSingleShot(true);

@@ -1,5 +1,7 @@
 #include "qt/test_driver.h"
 
+#include "qt/modal_gate.h"
+
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
@@ -12,6 +14,7 @@
 #include <QSpinBox>
 #include <QMessageBox>
 #include <QTimer>
+#include <functional>
 #include <QWidget>
 #include <QWindow>
 
@@ -23,6 +26,20 @@ Q_GUI_EXPORT void qt_handleKeyEvent(QWindow* w, QEvent::Type t, int k, Qt::Keybo
 QT_END_NAMESPACE
 
 namespace ui_qt {
+
+namespace {
+// What the driver does stands for the operator's input, which is not looked
+// at during the dialogue's pauses: it waits until the pause is over.
+void afterPause(QObject* context, std::function<void()> action, int delayMs = 0) {
+    QTimer::singleShot(delayMs, context, [context, action = std::move(action)]() mutable {
+        if (ModalGate::instance().isPausing()) {
+            afterPause(context, std::move(action), 5);
+            return;
+        }
+        action();
+    });
+}
+}  // namespace
 
 namespace {
 
@@ -95,7 +112,7 @@ QString TestDriver::handle(const QString& line) {
         const int index = name.isEmpty() ? 0 : name.toInt();
         if (index < 0 || index >= buttons.size()) return "error no such button";
         QAbstractButton* button = buttons[index];
-        QTimer::singleShot(0, button, [button] { button->click(); });
+        afterPause(button, [button] { button->click(); });
         return "ok";
     }
     if (verb == "panel") {
@@ -106,7 +123,7 @@ QString TestDriver::handle(const QString& line) {
         QFileDialog* panel = openPanel();
         if (!panel) return "error no panel";
         const QString path = line.section(' ', 1);
-        QTimer::singleShot(0, panel, [panel, path, verb] {
+        afterPause(panel, [panel, path, verb] {
             if (verb == "dismiss") return panel->reject();
             // The dialog leaves a name field that has the focus as it is;
             // without this it would keep the proposed name and only change
@@ -135,7 +152,7 @@ QString TestDriver::handle(const QString& line) {
             if (!action) action = top->findChild<QAction*>(name);
         if (!action) return "error no action " + name;
         if (!action->isEnabled()) return "disabled";
-        QTimer::singleShot(0, action, [action] { action->trigger(); });
+        afterPause(action, [action] { action->trigger(); });
         return "ok";
     }
 
@@ -145,7 +162,7 @@ QString TestDriver::handle(const QString& line) {
         auto* button = qobject_cast<QAbstractButton*>(w);
         if (!button) return "error not a button";
         // Later, so that an action that blocks does not hold up the answer.
-        QTimer::singleShot(0, button, [button] { button->click(); });
+        afterPause(button, [button] { button->click(); });
         return "ok";
     }
     if (verb == "text") return escaped(textOf(w));
@@ -188,7 +205,7 @@ QString TestDriver::handle(const QString& line) {
         const QKeySequence keys = QKeySequence::fromString(value, QKeySequence::PortableText);
         if (keys.isEmpty() || keys[0].key() == Qt::Key_unknown) return "error no keys " + value;
         QWidget* top = w->window();
-        QTimer::singleShot(0, top, [top, keys] {
+        afterPause(top, [top, keys] {
             top->activateWindow();
             for (int i = 0; i < keys.count(); ++i) {
                 QWindow* handle = top->windowHandle();
@@ -201,7 +218,7 @@ QString TestDriver::handle(const QString& line) {
         return "ok";
     }
     if (verb == "close") {
-        QTimer::singleShot(0, w, [w] { w->window()->close(); });
+        afterPause(w, [w] { w->window()->close(); });
         return "ok";
     }
     return "error unknown request " + verb;

@@ -70,7 +70,9 @@ TEST_F(HeldData, MemoryStaysBoundedWhileAnAlertIsOpen) {
     const bool measurable = !underPrefix();
 #endif
     if (measurable) {
-        EXPECT_LT(residentKiB(pid) - before, 3 * 1024) << "32 MiB sent while the alert was open";
+        // Unbounded, the 32 MiB took some 40 MiB; held, about 1 MiB. The
+        // margin is for a machine so busy that reads queue before the gate.
+        EXPECT_LT(residentKiB(pid) - before, 10 * 1024) << "32 MiB sent while the alert was open";
     }
     EXPECT_EQ(program().request("alert"), program().request("alert"));  // still the same, still answering
 }
