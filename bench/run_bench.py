@@ -422,9 +422,22 @@ def run_measurement(program, sim, settings, reference_label):
     pressed = time.time()
     if program.request("click MeasureButton") != "ok":
         raise RuntimeError("measure button")
-    # Measure has begun (it blocks while it sends): the choices set now come
-    # after the stored ones it restores.
+    # Measure has begun: "LN", then "RI", each followed by its 0.5 s pause,
+    # and "OD" once the "RI" reply is in. The operator confirms the set-up
+    # window once it is up and the pause after the last of these is over (the test driver's clicks are not held back by a
+    # pause, so confirming earlier would send the run's first command inside
+    # that pause); the choices set now come after the stored ones restored.
     program.wait_for_line(lambda l: l == "<-LN", after=before)
+    ri_sent, _ = program.wait_for_line(lambda l: l == "<-RI", after=before)
+    program.wait_for_answer("state Doit", "enabled=1 visible=1 checked=0", timeout=10)
+    last_sent = ri_sent
+    try:                                     # the "OD" after the "RI" reply, and its pause
+        last_sent, _ = program.wait_for_line(lambda l: l == "<-OD", timeout=1.5, after=before)
+    except RuntimeError:
+        pass
+    left = last_sent + COMMAND_PAUSE - time.time()
+    if left > 0:
+        time.sleep(left)
     for line in settings:
         answer = program.request(line)
         if answer != "ok":
@@ -610,7 +623,8 @@ def summarise(runs, core):
         "single": ("measured_s", "floor_s", "overhead", "plain_sum_s"),
         "dual": ("measured_s", "floor_s", "overhead", "plain_sum_s"),
         "memory": ("program_hwm_kib", "bare_window_hwm_kib", "ratio", "program_hwm_after_runs_kib"),
-        "steadiness": ("rss_before_kib", "rss_after_kib", "rss_growth_kib", "heap_growth_bytes"),
+        "steadiness": ("rss_before_kib", "rss_after_kib", "rss_growth_kib", "heap_growth_bytes",
+                       "heap_held_growth_bytes"),
         "idle": ("cpu_percent", "cpu_s", "seconds"),
         "first_paint": ("program_s", "bare_s", "ratio", "windows_built_to_painted_s", "program_estimate_s"),
     }
