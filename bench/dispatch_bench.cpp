@@ -21,8 +21,16 @@ static void BM_DispatchDualReadout(benchmark::State& state) {
     const std::string& reply = bench::dualReadout();
     int n = 0;
     for (auto _ : state) {
-        rig.deliver(reply);
+        // A read-out is acted on only at the end of a run: set one up
+        // outside the timing.
+        state.PauseTiming();
+        rig.startRun(4);
+        rig.deliver("YIer00\r");
+        rig.deliver("MDer00\r");
         if (++n % 1024 == 0) rig.forget();
+        state.ResumeTiming();
+        rig.deliver(reply);
     }
+    if (rig.outlets().RefFilter->text() != "Reference: 620") state.SkipWithError("the read-out was not decoded");
 }
 BENCHMARK(BM_DispatchDualReadout);

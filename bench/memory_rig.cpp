@@ -29,7 +29,8 @@ void detachLogs(ui_memory::MemoryWindows& w) {
              &w.SettingsButton, &w.MeasureButton, &w.loadButton, &w.InitInfo, &w.window, &w.measurement,
              &w.Date, &w.MeasFilter, &w.RefFilter, &w.copyButton, &w.printButton, &w.saveButton,
              &w.arrayBox, &w.MeasNaow, &w.WaveLengthDropButton, &w.ReferenceWLbutton, &w.shakingMode,
-             &w.shakingTime, &w.Doit, &w.PrefsWindow, &w.calibOnStart})
+             &w.shakingTime, &w.Doit, &w.PrefsWindow, &w.calibOnStart, &w.StopButton, &w.seriesProgress,
+             &w.repeatCount, &w.repeatInterval, &w.shakeEveryRead, &w.movePlateIN, &w.movePlateOUT})
         n->attachLog(nullptr);
     for (auto& row : w.wells)
         for (auto& cell : row) cell.attachLog(nullptr);
@@ -75,14 +76,24 @@ void MemoryRig::reportFilters() {
     for (int position = 1; position <= 6; ++position) deliver(filterReply(position));
 }
 
+void MemoryRig::startRun(int referenceIndex) {
+    controller_->Measure();
+    deliver("RIer00da8\r");
+    windows_.ReferenceWLbutton.selectIndex(referenceIndex);
+    windows_.shakingMode.selectIndex(0);
+    controller_->doit();
+}
+
 void MemoryRig::forget() {
     port_->written.clear();
     port_->writes.clear();
     for (ui_memory::MemoryTextCell* cell : {&windows_.InitInfo, &windows_.Date, &windows_.MeasFilter,
-                                            &windows_.RefFilter, &windows_.shakingTime})
+                                            &windows_.RefFilter, &windows_.shakingTime,
+                                            &windows_.repeatCount, &windows_.repeatInterval})
         cell->history.clear();
     for (auto& row : windows_.wells)
         for (auto& cell : row) cell.history.clear();
+    windows_.log.clear();
 }
 
 }  // namespace bench

@@ -45,6 +45,10 @@ public:
     void reportFilters();
     // Selects the reference filter as the operator would (index 0 is "---").
     void selectReference(int index) { windows_.ReferenceWLbutton.selectIndex(index); }
+    // The operator's side of a run: Measure, the reader's "RI" reply, the
+    // reference filter chosen (index 0 is "---"), no shaking, confirmed.
+    // The dispatcher then waits for "YIer00".
+    void startRun(int referenceIndex);
     // Empties what the port wrote and the cells' text histories; keeps the
     // capacity, so a steady run allocates nothing for them.
     void forget();

@@ -12,6 +12,15 @@ measures:
                with 96 labels (bench/bare_window) measured in the same run
   steadiness   resident memory over 10,000 dispatcher cycles (bench/
                steadiness_bench) and idle CPU of the running program
+  first paint  process start -> first paint of the program's main window
+               (bench/first_paint: the program's windows, built and shown as
+               the program does), beside the bare window's (first_paint
+               --bare), each a fresh process, in turn
+  status paint a status text set, then the 1 s pause at once -> the status
+               label painted (bench/status_paint)
+
+Every process gets its own temporary XDG_CONFIG_HOME and XDG_DATA_HOME, so
+the settings and the archive of reads of the runs stay out of the home folder.
 
 Each timed figure is set against its floor: the time a program that costs
 nothing itself would need for the same dialogue, given the pauses the
@@ -55,6 +64,8 @@ TARGETS = {
     "rss_ratio": 1.3,
     "rss_growth_kib": 1024,
     "idle_cpu_percent": 0.2,
+    "first_paint_ratio": 1.2,
+    "status_paint_ms": 50,
 }
 
 
@@ -140,6 +151,8 @@ def environment(folder, extra=None):
     env.update({
         "QT_QPA_PLATFORM": "offscreen",
         "XDG_CONFIG_HOME": os.path.join(folder, "config"),
+        "XDG_DATA_HOME": os.path.join(folder, "data"),
+        "XDG_CACHE_HOME": os.path.join(folder, "cache"),
         "XDG_RUNTIME_DIR": folder,
         "DBUS_SESSION_BUS_ADDRESS": "unix:path=/nonexistent",
         "LC_ALL": "C.UTF-8",
@@ -409,9 +422,22 @@ def run_measurement(program, sim, settings, reference_label):
     pressed = time.time()
     if program.request("click MeasureButton") != "ok":
         raise RuntimeError("measure button")
-    # Measure has begun (it blocks while it sends): the choices set now come
-    # after the stored ones it restores.
+    # Measure has begun: "LN", then "RI", each followed by its 0.5 s pause,
+    # and "OD" once the "RI" reply is in. The operator confirms the set-up
+    # window once it is up and the pause after the last of these is over (the test driver's clicks are not held back by a
+    # pause, so confirming earlier would send the run's first command inside
+    # that pause); the choices set now come after the stored ones restored.
     program.wait_for_line(lambda l: l == "<-LN", after=before)
+    ri_sent, _ = program.wait_for_line(lambda l: l == "<-RI", after=before)
+    program.wait_for_answer("state Doit", "enabled=1 visible=1 checked=0", timeout=10)
+    last_sent = ri_sent
+    try:                                     # the "OD" after the "RI" reply, and its pause
+        last_sent, _ = program.wait_for_line(lambda l: l == "<-OD", timeout=1.5, after=before)
+    except RuntimeError:
+        pass
+    left = last_sent + COMMAND_PAUSE - time.time()
+    if left > 0:
+        time.sleep(left)
     for line in settings:
         answer = program.request(line)
         if answer != "ok":
@@ -474,6 +500,36 @@ def bare_window(build, folder):
         process.wait()
 
 
+def first_paint(build, folder, bare):
+    """(process start -> first paint done, windows built -> painted) in s."""
+    args = [os.path.join(build, "bench", "first_paint")] + (["--bare"] if bare else [])
+    started = time.time()
+    out = subprocess.run(args, env=environment(folder), capture_output=True, text=True, timeout=30).stdout
+    fields = out.split()
+    if len(fields) != 3 or fields[0] != "painted":
+        raise RuntimeError("first_paint: %r" % out)
+    return float(fields[1]) - started, float(fields[2])
+
+
+def first_paints(build, folder, pairs=3):
+    """The program's windows and the bare window in turn, fresh processes."""
+    program, built, bare = [], [], []
+    for _ in range(pairs):
+        total, build_to_paint = first_paint(build, folder, False)
+        program.append(total)
+        built.append(build_to_paint)
+        bare.append(first_paint(build, folder, True)[0])
+    return {"program_s": median(program), "bare_s": median(bare), "ratio": median(program) / median(bare),
+            "windows_built_to_painted_s": median(built), "program_all_s": program, "bare_all_s": bare}
+
+
+def status_paint(build, folder, repetitions):
+    out = subprocess.run([os.path.join(build, "bench", "status_paint"), "--repetitions", str(repetitions)],
+                         env=environment(folder), check=True, capture_output=True, text=True,
+                         timeout=repetitions * 2 + 30).stdout
+    return json.loads(out)
+
+
 def steadiness(build):
     out = subprocess.run([os.path.join(build, "bench", "steadiness_bench"), "--cycles", "10000"],
                          check=True, capture_output=True, text=True).stdout
@@ -486,10 +542,15 @@ def one_run(build, args):
     sim = program = None
     try:
         bare, bare_shown = bare_window(build, folder)
+        result["first_paint"] = first_paints(build, folder)
         sim = Simulator(os.path.join(build, "sim", "plate-reader-sim"), folder, args.time_scale,
                         args.calib_delay, args.measure_delay)
         program, result["startup"] = run_startup(build, folder, sim)
         result["startup"]["bare_window_shown_s"] = bare_shown
+        # The program builds its windows in the first probe's pause and
+        # shows them there: its first paint comes that long after the probe.
+        result["first_paint"]["program_estimate_s"] = (
+            result["startup"]["before_first_probe_s"] + result["first_paint"]["windows_built_to_painted_s"])
         check_ready(program)
         time.sleep(1.0)                      # the main window drawn
         hwm = status_kib(program.process.pid, "VmHWM")
@@ -519,6 +580,7 @@ def one_run(build, args):
         result["exit_status"] = program.close()
         program = None
         result["steadiness"] = steadiness(build)
+        result["status_paint"] = status_paint(build, folder, args.status_repetitions)
     finally:
         if program:
             program.close()
@@ -561,12 +623,19 @@ def summarise(runs, core):
         "single": ("measured_s", "floor_s", "overhead", "plain_sum_s"),
         "dual": ("measured_s", "floor_s", "overhead", "plain_sum_s"),
         "memory": ("program_hwm_kib", "bare_window_hwm_kib", "ratio", "program_hwm_after_runs_kib"),
-        "steadiness": ("rss_before_kib", "rss_after_kib", "rss_growth_kib", "heap_growth_bytes"),
+        "steadiness": ("rss_before_kib", "rss_after_kib", "rss_growth_kib", "heap_growth_bytes",
+                       "heap_held_growth_bytes"),
         "idle": ("cpu_percent", "cpu_s", "seconds"),
+        "first_paint": ("program_s", "bare_s", "ratio", "windows_built_to_painted_s", "program_estimate_s"),
     }
     for name, keys in parts.items():
         if any(name in r for r in runs):
             s[name] = {k: pick([name, k]) for k in keys}
+    samples = [v for r in runs for v in r.get("status_paint", {}).get("ms", [])]
+    if samples:
+        s["status_paint"] = {"samples": len(samples), "median_ms": statistics.median(samples),
+                             "max_ms": max(samples),
+                             "unpainted": sum(r["status_paint"]["unpainted"] for r in runs if "status_paint" in r)}
     s["core_ns"] = core
     return s
 
@@ -607,6 +676,21 @@ def table(s, runs_count):
                      "", "", "", ""))
         rows.append(("  bare Qt window: start -> shown", "%.1f ms" % (1000 * st["bare_window_shown_s"]),
                      "", "", "", ""))
+    if "first_paint" in s:
+        fp = s["first_paint"]
+        rows.append(("main window: start -> first painted", "%.1f ms" % (1000 * fp["program_s"]),
+                     "bare: %.1f ms" % (1000 * fp["bare_s"]), "x %.2f" % fp["ratio"], "<= x 1.2",
+                     verdict(fp["ratio"] <= TARGETS["first_paint_ratio"])))
+        rows.append(("  windows built -> painted", "%.1f ms" % (1000 * fp["windows_built_to_painted_s"]),
+                     "", "", "", ""))
+        if fp.get("program_estimate_s") is not None:
+            rows.append(("  program: first probe + that", "%.1f ms" % (1000 * fp["program_estimate_s"]),
+                         "", "", "<= 150 ms", verdict(fp["program_estimate_s"] <= 0.150)))
+    if "status_paint" in s:
+        sp = s["status_paint"]
+        rows.append(("status set -> painted, in a pause", "median %.2f ms" % sp["median_ms"],
+                     "max %.2f ms" % sp["max_ms"], "n = %d" % sp["samples"], "<= 50 ms",
+                     verdict(sp["max_ms"] <= TARGETS["status_paint_ms"] and not sp["unpainted"])))
     if "memory" in s:
         m = s["memory"]
         rows.append(("peak RSS after start-up", "%.1f MiB" % (m["program_hwm_kib"] / 1024),
@@ -652,13 +736,15 @@ def main():
     parser.add_argument("--measure-delay", type=float, default=3.0)
     parser.add_argument("--idle-seconds", type=float, default=30.0)
     parser.add_argument("--core-repetitions", type=int, default=10)
+    parser.add_argument("--status-repetitions", type=int, default=20,
+                        help="status changes timed per run (each followed by a 1 s pause)")
     parser.add_argument("--startup-only", action="store_true",
                         help="only start-up and memory (no measurements, idle CPU, steadiness, in-process)")
     parser.add_argument("--output", default=os.path.join(here, "results", "latest.json"))
     args = parser.parse_args()
     build = os.path.abspath(args.build)
     for needed in ("platereader", "sim/plate-reader-sim", "bench/bare_window", "bench/steadiness_bench",
-                   "bench/core_bench"):
+                   "bench/core_bench", "bench/first_paint", "bench/status_paint"):
         if not os.access(os.path.join(build, needed), os.X_OK):
             sys.exit("missing %s in %s; build first (see README, Performance)" % (needed, build))
     build_type = build_type_of(build)
@@ -676,7 +762,8 @@ def main():
         runs.append(one_run(build, args))
         r = runs[-1]
         figures = ["start-up %+.2f %%" % (100 * r["startup"]["overhead"]),
-                   "RSS x %.2f" % r["memory"]["ratio"]]
+                   "RSS x %.2f" % r["memory"]["ratio"],
+                   "first paint x %.2f" % r["first_paint"]["ratio"]]
         if "dual" in r:
             figures += ["single %+.2f %%" % (100 * r["single"]["overhead"]),
                         "dual %+.2f %%" % (100 * r["dual"]["overhead"]),

@@ -1,8 +1,8 @@
 // Steadiness: resident memory before and after many dispatcher cycles on the
 // real controller (memory port, memory controls, the pause injected as zero).
 // One cycle is what a filter check and a measurement bring: six filter
-// replies, then "YIer00", "MNer00" or "MDer00" and the read-out, single- and
-// dual-filter in turn. Prints one JSON object.
+// replies, a run set up and confirmed, then "YIer00", "MNer00" or "MDer00"
+// and the read-out, single- and dual-filter in turn. Prints one JSON object.
 #include <malloc.h>
 
 #include <cstdio>
@@ -26,10 +26,12 @@ long statusKiB(const char* field) {
 }
 
 long heapInUse() { return static_cast<long>(mallinfo2().uordblks); }
+// What the heap holds from the system, in use or free.
+long heapHeld() { return static_cast<long>(mallinfo2().arena + mallinfo2().hblkhd); }
 
 void cycle(bench::MemoryRig& rig, bool dual) {
     rig.reportFilters();
-    rig.selectReference(dual ? 4 : 0);
+    rig.startRun(dual ? 4 : 0);
     rig.deliver("YIer00\r");
     rig.deliver(dual ? "MDer00\r" : "MNer00\r");
     rig.deliver(dual ? bench::dualReadout() : bench::singleReadout());
@@ -57,6 +59,7 @@ int main(int argc, char** argv) {
     std::vector<long> samples;
     samples.reserve(static_cast<size_t>(cycles / 1000 + 1));
     const long heapBefore = heapInUse();
+    const long heldBefore = heapHeld();
     const long rssBefore = statusKiB("VmRSS");
     for (long i = 0; i < cycles; ++i) {
         cycle(rig, i % 2 == 1);
@@ -64,6 +67,7 @@ int main(int argc, char** argv) {
     }
     const long rssAfter = statusKiB("VmRSS");
     const long heapAfter = heapInUse();
+    const long heldAfter = heapHeld();
 
     // The run must really have gone through the dialogue.
     const std::string& cell = rig.outlets().wells[0][0]->text();
@@ -71,9 +75,9 @@ int main(int argc, char** argv) {
 
     std::printf("{\"cycles\": %ld, \"rss_set_up_kib\": %ld, \"rss_before_kib\": %ld, \"rss_after_kib\": %ld, "
                 "\"rss_growth_kib\": %ld, \"heap_before_bytes\": %ld, \"heap_after_bytes\": %ld, "
-                "\"heap_growth_bytes\": %ld, \"vm_hwm_kib\": %ld, \"decoded\": %s, \"rss_every_1000_kib\": [",
+                "\"heap_growth_bytes\": %ld, \"heap_held_growth_bytes\": %ld, \"vm_hwm_kib\": %ld, \"decoded\": %s, \"rss_every_1000_kib\": [",
                 cycles, rssSetUp, rssBefore, rssAfter, rssAfter - rssBefore, heapBefore, heapAfter,
-                heapAfter - heapBefore, statusKiB("VmHWM"), decoded ? "true" : "false");
+                heapAfter - heapBefore, heldAfter - heldBefore, statusKiB("VmHWM"), decoded ? "true" : "false");
     for (size_t i = 0; i < samples.size(); ++i) std::printf("%s%ld", i ? ", " : "", samples[i]);
     std::printf("]}\n");
     return decoded ? 0 : 1;

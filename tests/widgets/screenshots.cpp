@@ -1,6 +1,8 @@
-// widget_tests --screenshots DIR: each window with sample content, saved as
-// DIR/main.png, results.png, setup.png and settings.png. Run it under Xvfb
-// for the real window system, or offscreen.
+// widget_tests --screenshots DIR: each window in a state the operator sees,
+// saved as DIR/main.png (the filters being checked after a filter exchange:
+// the status shows it, every control that sends a reader command waits),
+// results.png (after a dual-filter read), setup.png and settings.png (idle).
+// Run it under Xvfb for the real window system, or offscreen.
 #include <QApplication>
 #include <QDir>
 #include <QPixmap>
@@ -19,7 +21,6 @@ void fillSample(const core::Outlets& o) {
         buttons[i]->setTitle(filters[i]);
         buttons[i]->setEnabled(true);
     }
-    o.InitInfo->setText("..checking filters..");
 
     o.WaveLengthDropButton->removeAllItems();
     o.ReferenceWLbutton->removeAllItems();
@@ -49,6 +50,14 @@ void fillSample(const core::Outlets& o) {
         }
 }
 
+// As while the reader answers the six filter queries.
+void checkingFilters(const core::Outlets& o, bool checking) {
+    o.InitInfo->setText(checking ? "..checking filters.." : "");
+    for (ui::Button* b : {o.MeasureButton, o.SettingsButton, o.loadButton, o.plateInButton, o.plateOutButton})
+        b->setEnabled(!checking);
+    for (ui::Button* b : o.filterButtons()) b->setEnabled(!checking);
+}
+
 bool save(QWidget* window, const QDir& dir, const char* name) {
     if (!gui::showActive(window)) gui::waitFor([window] { return window->isVisible(); });
     window->adjustSize();
@@ -67,7 +76,9 @@ int takeScreenshots(const QString& directory) {
     if (!dir.mkpath(QStringLiteral("."))) return 1;
     ui_qt::QtWindows windows;
     fillSample(windows.outlets());
+    checkingFilters(windows.outlets(), true);
     bool ok = save(windows.mainWindow(), dir, "main");
+    checkingFilters(windows.outlets(), false);
     windows.mainWindow()->show();
     ok = save(windows.resultsWindow(), dir, "results") && ok;
     ok = save(windows.setupWindow(), dir, "setup") && ok;
