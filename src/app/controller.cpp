@@ -386,10 +386,8 @@ void SerialPortDemoController::exportPdf() {
 }
 
 results::ResultContext SerialPortDemoController::resultContext() {
-    return {grid_, outlets_, platform_, shown_, [this](core::ReadOut read, const std::string& name) {
-                shown_ = std::move(read);
-                results::showLoaded(shown_, name, grid_, outlets_);
-            }};
+    return {grid_, outlets_, platform_, shown_,
+            [this](core::ReadOut read, const std::string& name) { showRead(std::move(read), name); }};
 }
 
 }  // namespace app

@@ -15,9 +15,7 @@ void SerialPortDemoController::applyArchiveEffects(const storage::ArchiveEffects
         archiveNote_ = *effects.status;
         // Shown at once when the dialogue has nothing to say.
         const bool idle = outlets_.MeasureButton && outlets_.MeasureButton->isEnabled();
-        if (outlets_.InitInfo && (idle || withoutReader_))
-            outlets_.InitInfo->setText(withoutReader_ && archiveNote_.empty() ? protocol::kNoReaderConnected
-                                                                              : archiveNote_);
+        if (outlets_.InitInfo && (idle || withoutReader_)) outlets_.InitInfo->setText(statusText(""));
     }
     if (effects.alert) runAlert(*effects.alert);
 }
@@ -47,7 +45,7 @@ void SerialPortDemoController::continueWithoutReader() {
     setIdle(false);
     if (outlets_.loadButton) outlets_.loadButton->setEnabled(true);
     grid_.build(outlets_);
-    if (outlets_.InitInfo) outlets_.InitInfo->setText(protocol::kNoReaderConnected);
+    if (outlets_.InitInfo) outlets_.InitInfo->setText(statusText(""));
     consoleLine("Working without a reader");
 }
 

@@ -4,6 +4,7 @@
 #include "actions/run_start.h"
 #include "actions/series_schedule.h"
 #include "app/controller.h"
+#include "protocol/operator_alerts.h"
 
 namespace app {
 
@@ -12,7 +13,11 @@ bool SerialPortDemoController::seriesContinues() const {
 }
 
 std::string SerialPortDemoController::statusText(const std::string& text) const {
-    if (!series_.active) return text.empty() ? archiveNote_ : text;
+    if (!series_.active) {
+        if (!text.empty()) return text;
+        // Idle: what the archive has to say, or that there is no reader.
+        return withoutReader_ && archiveNote_.empty() ? protocol::kNoReaderConnected : archiveNote_;
+    }
     const std::string cycle = actions::cycleText(series_.cycle, series_.repeat.count);
     return text.empty() ? cycle : cycle + ": " + text;
 }

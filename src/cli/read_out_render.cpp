@@ -4,6 +4,7 @@
 #include <cmath>
 #include <ctime>
 
+#include "export/csv_writer.h"
 #include "results/result_text.h"
 
 namespace cli {
@@ -22,15 +23,7 @@ std::string valueText(const core::WellReading& well) {
     return trimmed(well.text);
 }
 
-std::string csvField(const std::string& text) {
-    if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
-    std::string out = "\"";
-    for (char c : text) {
-        if (c == '"') out += '"';
-        out += c;
-    }
-    return out + '"';
-}
+using exports::csvField;
 
 std::string jsonString(const std::string& text) {
     std::string out = "\"";

@@ -26,13 +26,6 @@ std::string oneLine(std::string text) {
     return text;
 }
 
-int utcOffset(std::chrono::system_clock::time_point when) {
-    const std::time_t t = std::chrono::system_clock::to_time_t(when);
-    std::tm local{};
-    localtime_r(&t, &local);
-    return static_cast<int>(local.tm_gmtoff);
-}
-
 }  // namespace
 
 Session::Session(Progress& progress, bool verbose)
@@ -220,7 +213,6 @@ int Session::measure(const MeasureSetup& setup, core::ReadOut& readOut) {
     phase_ = Phase::Running;
     readOutShown_ = false;
     observed_.reset();
-    startedAt_ = std::chrono::system_clock::now();
     markReceived();
     controller_->doit();
     const auto silence = std::chrono::milliseconds(60000 + 1000 * setup.shakeSeconds);
@@ -228,17 +220,16 @@ int Session::measure(const MeasureSetup& setup, core::ReadOut& readOut) {
         phase_ = Phase::Idle;
         return *status;
     }
-    readOut = observed_ ? *observed_ : collectReadOut();
+    // The results window opens only after the controller handed the record on.
+    if (!observed_) {
+        phase_ = Phase::Idle;
+        return kFailure;
+    }
+    readOut = *observed_;
     readOut.measurementFilter = setup.filter;
     readOut.referenceFilter = setup.reference;
     readOut.shaking = {setup.shakeMode, setup.shakeMode.empty() ? 0 : setup.shakeSeconds};
     phase_ = Phase::Idle;
-    if (readOut.raw.empty()) {
-        const std::string readCommandReply = readOut.isDual() ? "RDer00" : "RNer00";
-        const size_t at = received_.find(readCommandReply);
-        readOut.raw =
-            at == std::string::npos ? std::string() : received_.substr(at, received_.find('\r', at) - at + 1);
-    }
     // The answer to "OD" closes the dialogue, as in the window; it may have
     // come in the same turn of the event loop as the read-out.
     const std::string marker = readOut.isDual() ? "RDer00" : "RNer00";
@@ -251,28 +242,6 @@ int Session::measure(const MeasureSetup& setup, core::ReadOut& readOut) {
         3s);
     ended_.reset();
     return interrupted_ ? interrupted_ : kSuccess;
-}
-
-core::ReadOut Session::collectReadOut() const {
-    core::ReadOut r;
-    r.source = core::ReadOut::Source::Reader;
-    for (int row = 0; row < core::kRows; ++row)
-        for (int column = 0; column < core::kColumns; ++column) {
-            core::WellReading& w = r.well(row, column);
-            w.text = windows_.wells[row][column].text();
-            w.value = cellValue(w.text);
-        }
-    r.dateLabel = windows_.date.text();
-    r.filterLabel = windows_.measFilter.text();
-    r.referenceLabel = windows_.refFilter.text();
-    r.started = startedAt_;
-    r.arrived = std::chrono::system_clock::now();
-    r.utcOffsetSeconds = utcOffset(r.arrived);
-    if (const auto& port = controller_->serialPort()) {
-        r.port = port->name();
-        r.stableName = port->stableName();
-    }
-    return r;
 }
 
 std::optional<int> Session::idleUntil(std::chrono::steady_clock::time_point until) {

@@ -77,7 +77,6 @@ private:
     // Received since the mark, and whether `reply` ended in it.
     bool replyReceived(const std::string& reply) const;
     void markReceived() { received_.clear(); }
-    core::ReadOut collectReadOut() const;
     int finishFault();
 
     Progress& progress_;
@@ -95,7 +94,6 @@ private:
     std::optional<int> fault_;           // a reader fault raised; recovering
     bool readOutShown_ = false;
     std::optional<core::ReadOut> observed_;
-    std::chrono::system_clock::time_point startedAt_{};
     std::string port_;
     int interrupted_ = 0;
     bool waking_ = false;

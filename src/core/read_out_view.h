@@ -1,6 +1,7 @@
 #pragma once
-// A view that renders a whole read: the results window's grid, labels, tool
-// tips and heat map from one record, instead of cell by cell.
+// A view that renders a whole read: the results window's grid, tool tips
+// and heat map from one record, instead of cell by cell (the labels go
+// through their own cells).
 #include "core/read_out.h"
 
 namespace ui {

@@ -29,6 +29,25 @@ void later(F f) {
     ui_qt::ModalGate::instance().deliver(std::function<void()>(std::move(f)));
 }
 
+// The archive's news (from its sending thread's outcomes) reaches the
+// controller as reader data does: never inside a pause or an open alert.
+class HeldArchiveListener : public storage::ArchiveListener {
+public:
+    explicit HeldArchiveListener(storage::ArchiveListener& target) : target_(target) {}
+    void pendingChanged(std::int64_t waiting) override {
+        later([t = &target_, waiting] { t->pendingChanged(waiting); });
+    }
+    void serverFault(const storage::Fault& fault) override {
+        later([t = &target_, fault] { t->serverFault(fault); });
+    }
+    void serverBack() override {
+        later([t = &target_] { t->serverBack(); });
+    }
+
+private:
+    storage::ArchiveListener& target_;
+};
+
 void enable(QAction* action, std::function<void()> run) {
     if (!action) return;
     QObject::connect(action, &QAction::triggered, action, [run = std::move(run)] { run(); });
@@ -37,7 +56,9 @@ void enable(QAction* action, std::function<void()> run) {
 }  // namespace
 
 ProgramHookups::ProgramHookups() = default;
-ProgramHookups::~ProgramHookups() = default;
+ProgramHookups::~ProgramHookups() {
+    if (archive_) archive_->setListener(nullptr);
+}
 
 void ProgramHookups::build(ui_qt::QtWindows& windows) {
     settings_ = std::make_unique<ui_qt::QtSettingsStore>();
@@ -54,7 +75,8 @@ void ProgramHookups::connect(app::SerialPortDemoController& controller, ui_qt::Q
                              const core::Platform& platform) {
     app::SerialPortDemoController* c = &controller;
     controller.setArchive(recorder_.get());
-    archive_->setListener(&controller);
+    archiveListener_ = std::make_unique<HeldArchiveListener>(controller);
+    archive_->setListener(archiveListener_.get());
     ui_qt::ArchiveService* archive = archive_.get();
     ui_qt::HistoryWindow* history = history_.get();
     QObject::connect(archive, &ui_qt::ArchiveService::stored, history, [history](const QString&) {

@@ -49,6 +49,7 @@ private:
     std::unique_ptr<ui_qt::HistoryWindow> history_;
     std::unique_ptr<ui_qt::QtSeriesView> seriesView_;
     std::unique_ptr<ui_qt::BackgroundSeriesWriter> seriesWriter_;
+    std::unique_ptr<storage::ArchiveListener> archiveListener_;
     std::optional<series::Series> series_;
     storage::Fault openFault_;
     std::string serverProblem_;

@@ -39,7 +39,7 @@ void dropHandled(std::string& buffer) {
 
 Steps incompleteReadOut(std::string raw) {
     // The previous result stays; the operator is told to measure again.
-    return {Step{Step::Kind::ReadOutFailed, std::move(raw)}, Step::showAlert(kIncompleteReadout),
+    return {Step::of(Step::Kind::ReadOutFailed, std::move(raw)), Step::showAlert(kIncompleteReadout),
             Step::of(Step::Kind::Idle), Step::status(""), Step::send(command::kOD)};
 }
 
@@ -135,7 +135,7 @@ Steps Dispatcher::successReply(const std::string& buffer, const ReplyInputs& inp
     if (marker == reply::kFilter) {
         const auto filter = parseFilterReply(buffer);
         if (!filter) return {Step::log("Ignored filter reply without a position 1-6: " + buffer)};
-        Step step{Step::Kind::ShowFilter};
+        Step step = Step::of(Step::Kind::ShowFilter);
         step.filter = *filter;
         return {step};
     }
@@ -148,7 +148,7 @@ Steps Dispatcher::successReply(const std::string& buffer, const ReplyInputs& inp
 Steps Dispatcher::readOut(const std::string& buffer, bool dual) {
     auto read = dual ? decodeDualReadout(buffer) : decodeSingleReadout(buffer);
     if (!read) return incompleteReadOut(buffer);
-    Step show{Step::Kind::ShowReadOut};
+    Step show = Step::of(Step::Kind::ShowReadOut);
     show.readOut = std::move(read);
     return {std::move(show), Step::status(""), Step::send(command::kOD)};
 }

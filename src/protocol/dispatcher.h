@@ -37,12 +37,25 @@ struct Step {
 
     bool operator==(const Step&) const = default;
 
-    static Step send(std::string command) { return {Kind::Send, std::move(command)}; }
-    static Step wait(int s) { Step step{Kind::Wait}; step.seconds = s; return step; }
-    static Step status(std::string text) { return {Kind::SetStatus, std::move(text)}; }
-    static Step log(std::string line) { return {Kind::Log, std::move(line)}; }
-    static Step showAlert(ui::Alert a) { Step step{Kind::Alert}; step.alert = std::move(a); return step; }
-    static Step of(Kind kind) { return {kind}; }
+    static Step of(Kind kind, std::string text = {}) {
+        Step step;
+        step.kind = kind;
+        step.text = std::move(text);
+        return step;
+    }
+    static Step send(std::string command) { return of(Kind::Send, std::move(command)); }
+    static Step wait(int s) {
+        Step step = of(Kind::Wait);
+        step.seconds = s;
+        return step;
+    }
+    static Step status(std::string text) { return of(Kind::SetStatus, std::move(text)); }
+    static Step log(std::string line) { return of(Kind::Log, std::move(line)); }
+    static Step showAlert(ui::Alert a) {
+        Step step = of(Kind::Alert);
+        step.alert = std::move(a);
+        return step;
+    }
 };
 using Steps = std::vector<Step>;
 

@@ -1,5 +1,7 @@
 #include "qt/qt_settings_store.h"
 
+#include "qt/modal_gate.h"
+
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QTimer>
@@ -67,7 +69,11 @@ std::function<std::unique_ptr<core::SettingsStore>()> settingsStoreWithAlert(ui:
         store->onFailure([&alerts](const std::string& path, const std::string& reason) {
             const std::string informative =
                 path + "\n" + reason + "\nYour choices hold until the program ends; they will not be there at the next start.";
-            QTimer::singleShot(0, [&alerts, informative] { alerts.runModal({kSettingsNotStoredMessage, informative, {}}); });
+            // After the action under way, and never inside the dialogue's pause.
+            QTimer::singleShot(0, [&alerts, informative] {
+                ModalGate::instance().deliver(
+                    [&alerts, informative] { alerts.runModal({kSettingsNotStoredMessage, informative, {}}); });
+            });
         });
         return store;
     };

@@ -254,9 +254,6 @@ void ResultsWindow::showReadOut(const core::ReadOut& read) {
             cell->setToolTip(toolTipFor(read, r, c));
             a11y::textChanged(cell);
         }
-    date->setText(QString::fromStdString(read.dateLabel));
-    measFilter->setText(QString::fromStdString(read.filterLabel));
-    refFilter->setText(QString::fromStdString(read.referenceLabel));
     applyHeatMap();
 }
 

@@ -32,7 +32,8 @@ class ResultsWindow : public QWidget, public ui::ReadOutView {
 public:
     explicit ResultsWindow(QWidget* parent = nullptr);
 
-    // Shows the read: cells, labels, tool tips, and the heat map if it is on.
+    // Shows the read: cells, tool tips, and the heat map if it is on. The
+    // labels come through their own cells, in the operator's language.
     void showReadOut(const core::ReadOut& read) override;
     // The read shown, or nothing after cells were written one by one.
     const std::optional<core::ReadOut>& readOut() const { return read_; }

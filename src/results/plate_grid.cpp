@@ -21,14 +21,16 @@ ui::TextCell* PlateGrid::cell(int column, int row) const {
 }
 
 void PlateGrid::show(const core::ReadOut& read, const core::Outlets& outlets) const {
-    // A view that renders a whole read (tool tips, heat map) takes it at
-    // once; the labels still go through their cells, which show them in the
-    // operator's language.
-    if (outlets.readOutView && isBuilt()) outlets.readOutView->showReadOut(read);
+    // The labels go through their cells, which show them in the operator's
+    // language; a view that renders a whole read (tool tips, heat map) takes
+    // the wells at once.
     if (outlets.Date) outlets.Date->setText(read.dateLabel);
     if (outlets.MeasFilter) outlets.MeasFilter->setText(read.filterLabel);
     if (outlets.RefFilter) outlets.RefFilter->setText(read.referenceLabel);
-    if (outlets.readOutView && isBuilt()) return;
+    if (outlets.readOutView && isBuilt()) {
+        outlets.readOutView->showReadOut(read);
+        return;
+    }
     for (int c = 0; c < core::kColumns; ++c)
         for (int r = 0; r < core::kRows; ++r)
             if (ui::TextCell* cell = this->cell(c, r)) cell->setText(read.well(r, c).text);

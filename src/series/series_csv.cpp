@@ -1,5 +1,8 @@
 #include "series/series_csv.h"
 
+#include "export/csv_writer.h"
+#include "export/read_fields.h"
+
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -11,12 +14,8 @@ namespace {
 
 using std::chrono::system_clock;
 
-void appendNumber(std::string& row, double value) {
-    if (!std::isfinite(value)) return;   // an empty field
-    char buffer[32];
-    const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
-    if (ec == std::errc()) row.append(buffer, end);
-}
+// An empty field for a value that is not a number.
+void appendNumber(std::string& row, double value) { row += exports::numberText(value); }
 
 void appendInt(std::string& row, long long value) {
     char buffer[24];
@@ -26,11 +25,7 @@ void appendInt(std::string& row, long long value) {
 
 }  // namespace
 
-std::string numberText(double value) {
-    std::string out;
-    appendNumber(out, value);
-    return out;
-}
+std::string numberText(double value) { return exports::numberText(value); }
 
 std::string isoTime(system_clock::time_point at, int utcOffsetSeconds) {
     using namespace std::chrono;
@@ -48,21 +43,7 @@ std::string isoTime(system_clock::time_point at, int utcOffsetSeconds) {
     return buffer;
 }
 
-std::string csvTextField(std::string_view text) {
-    std::string field;
-    if (!text.empty() && (text[0] == '=' || text[0] == '+' || text[0] == '-' || text[0] == '@' || text[0] == '\t' ||
-                          text[0] == '\r'))
-        field = "'";
-    field.append(text);
-    if (field.find_first_of(",\"\r\n") == std::string::npos) return field;
-    std::string quoted = "\"";
-    for (const char c : field) {
-        if (c == '"') quoted += '"';
-        quoted += c;
-    }
-    quoted += '"';
-    return quoted;
-}
+std::string csvTextField(std::string_view text) { return exports::csvText(text); }
 
 void writeLongCsv(const Series& series, const Sink& sink) {
     sink("Series,Cycle,Elapsed (s),Time,Well,Value,Measurement count,Reference count\n");
