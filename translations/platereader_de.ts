@@ -464,6 +464,30 @@ Schnittstellen des Systems aus. Serielle Geräte gehören der Gruppe „dialout�
         <source>Shaking: %1</source>
         <translation>Schütteln: %1</translation>
     </message>
+    <message>
+        <source>low</source>
+        <translation>schwach</translation>
+    </message>
+    <message>
+        <source>medium</source>
+        <translation>mittel</translation>
+    </message>
+    <message>
+        <source>high</source>
+        <translation>stark</translation>
+    </message>
+    <message>
+        <source>wide</source>
+        <translation>weit</translation>
+    </message>
+    <message>
+        <source>Note: %1</source>
+        <translation>Notiz: %1</translation>
+    </message>
+    <message>
+        <source>%1, %2 s</source>
+        <translation>%1, %2 s</translation>
+    </message>
 </context>
 <context>
     <name>PortNotifications</name>
@@ -950,6 +974,14 @@ Ein Filter wird mit seiner Schaltfläche im Hauptfenster gewechselt.</translatio
     <message>
         <source>Export the print-out as a PDF file</source>
         <translation>Den Ausdruck als PDF-Datei exportieren</translation>
+    </message>
+    <message>
+        <source>Note</source>
+        <translation>Notiz</translation>
+    </message>
+    <message>
+        <source>Note: %1</source>
+        <translation>Notiz: %1</translation>
     </message>
 </context>
 <context>

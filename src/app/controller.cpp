@@ -10,6 +10,7 @@
 #include "protocol/operator_alerts.h"
 #include "app/port_advice.h"
 #include "export/export_actions.h"
+#include "export/read_fields.h"
 #include "link/command_sender.h"
 #include "link/receive_side.h"
 #include "protocol/commands.h"
@@ -223,7 +224,14 @@ void SerialPortDemoController::showReadOut(core::ReadOut read) {
     describeCycle(read);
     const auto archived = archive(read);
     notifyReadOut(read);
-    if (outlets_.measurement) outlets_.measurement->setVisible(true);
+    if (outlets_.measurement) {
+        // The later reads of a series leave the keyboard where the operator
+        // has put it (Stop, the history, a file panel).
+        if (series_.active && series_.cycle > 1)
+            outlets_.measurement->showWithoutFocus();
+        else
+            outlets_.measurement->setVisible(true);
+    }
     setIdle(!seriesContinues());
     shown_ = std::move(read);
     grid_.show(shown_, outlets_);
@@ -386,8 +394,10 @@ void SerialPortDemoController::exportPdf() {
 }
 
 results::ResultContext SerialPortDemoController::resultContext() {
+    // Save proposes the dated name that Export proposes.
     return {grid_, outlets_, platform_, shown_,
-            [this](core::ReadOut read, const std::string& name) { showRead(std::move(read), name); }};
+            [this](core::ReadOut read, const std::string& name) { showRead(std::move(read), name); },
+            exports::suggestedName(shown_, ".txt")};
 }
 
 }  // namespace app

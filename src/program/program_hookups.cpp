@@ -48,10 +48,14 @@ private:
     storage::ArchiveListener& target_;
 };
 
-void enable(QAction* action, std::function<void()> run) {
+void connectAction(QAction* action, std::function<void()> run) {
     if (!action) return;
     QObject::connect(action, &QAction::triggered, action, [run = std::move(run)] { run(); });
-    action->setEnabled(true);
+}
+
+void enable(QAction* action, std::function<void()> run) {
+    connectAction(action, std::move(run));
+    if (action) action->setEnabled(true);
 }
 }  // namespace
 
@@ -159,8 +163,9 @@ void ProgramHookups::connect(app::SerialPortDemoController& controller, ui_qt::Q
     });
 
     const ui_qt::MainMenuActions& menu = windows.menu();
-    enable(menu.exportData, [c] { c->exportData(); });
-    enable(menu.exportPdf, [c] { c->exportPdf(); });
+    // Enabled with Save (see QtWindows).
+    connectAction(menu.exportData, [c] { c->exportData(); });
+    connectAction(menu.exportPdf, [c] { c->exportPdf(); });
     enable(menu.history, [history] {
         history->show();
         history->raise();

@@ -180,4 +180,20 @@ QString coreText(const QString& text) {
 
 QString coreText(const std::string& text) { return coreText(QString::fromStdString(text)); }
 
+QString shakingInWords(const std::string& mode, int seconds, const QString& none) {
+    // The modes as the reader's settings name them.
+    static const char* const kModes[] = {
+        QT_TRANSLATE_NOOP("PlateReader", "low"),
+        QT_TRANSLATE_NOOP("PlateReader", "medium"),
+        QT_TRANSLATE_NOOP("PlateReader", "high"),
+        QT_TRANSLATE_NOOP("PlateReader", "wide"),
+        QT_TRANSLATE_NOOP("PlateReader", "%1, %2 s"),
+    };
+    (void)kModes;
+    if (mode.empty() || seconds <= 0) return none;
+    return QCoreApplication::translate(kCoreTextContext, "%1, %2 s")
+        .arg(QCoreApplication::translate(kCoreTextContext, mode.c_str()))
+        .arg(seconds);
+}
+
 }  // namespace ui_qt

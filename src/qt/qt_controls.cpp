@@ -160,6 +160,14 @@ void WindowAdapter::setVisible(bool visible) {
     window_->activateWindow();
 }
 
+void WindowAdapter::showWithoutFocus() {
+    if (!window_ || window_->isVisible()) return;
+    const bool before = window_->testAttribute(Qt::WA_ShowWithoutActivating);
+    window_->setAttribute(Qt::WA_ShowWithoutActivating, true);
+    window_->show();
+    window_->setAttribute(Qt::WA_ShowWithoutActivating, before);
+}
+
 void WindowAdapter::center() {
     if (!window_) return;
     QScreen* screen = window_->screen();
