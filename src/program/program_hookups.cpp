@@ -6,6 +6,7 @@
 
 #include "app/controller.h"
 #include "export/export_actions.h"
+#include "qt/accessibility.h"
 #include "qt/archive_server_dialog.h"
 #include "qt/archive_service.h"
 #include "qt/background_series_writer.h"
@@ -71,6 +72,8 @@ void ProgramHookups::build(ui_qt::QtWindows& windows) {
     recorder_ = std::make_unique<storage::ArchiveRecorder>(*archive_, ui_qt::currentProvenance());
     history_ = std::make_unique<ui_qt::HistoryWindow>(*archive_);
     history_->setObjectName(QStringLiteral("historyWindow"));
+    // A window to a screen reader, which announces it when it opens.
+    ui_qt::a11y::window(history_.get());
     seriesView_ = std::make_unique<ui_qt::QtSeriesView>(windows.mainWindow());
     seriesWriter_ = std::make_unique<ui_qt::BackgroundSeriesWriter>();
 }
