@@ -488,6 +488,22 @@ Schnittstellen des Systems aus. Serielle Geräte gehören der Gruppe „dialout�
         <source>%1, %2 s</source>
         <translation>%1, %2 s</translation>
     </message>
+    <message>
+        <source>Reader found on %1</source>
+        <translation>Lesegerät gefunden an %1</translation>
+    </message>
+    <message>
+        <source>Use it now? Its filters are checked first, as at the start.</source>
+        <translation>Jetzt verwenden? Zuerst werden seine Filter geprüft, wie beim Start.</translation>
+    </message>
+    <message>
+        <source>Use Reader</source>
+        <translation>Lesegerät verwenden</translation>
+    </message>
+    <message>
+        <source>Not Now</source>
+        <translation>Nicht jetzt</translation>
+    </message>
 </context>
 <context>
     <name>PortNotifications</name>

@@ -102,6 +102,11 @@ serial::PortPtr SerialPortDemoController::probedPort(const serial::Port& port) c
 void SerialPortDemoController::hasFoundAReaderWithSerialport(serial::Port& port) {
     if (MyVariables::foundReader()) return;
     MyVariables::foundReader() = true;
+    // While the offer is open a second answer does not offer it again.
+    if (withoutReader_ && !offerReturningReader(port)) {
+        MyVariables::foundReader() = false;
+        return;
+    }
     serial::PortPtr reader = probedPort(port);
     setSerialPort(reader);
     platform_.console->line("Reader found on " + portLabel(port));
@@ -286,6 +291,7 @@ void SerialPortDemoController::onPortError(serial::Port& port, const serial::Por
 void SerialPortDemoController::serialPortsWereConnected(const serial::PortList& ports) {
     platform_.console->line("Ports were connected: " + serial::describePortList(ports));
     postUserNotificationForConnectedPorts(ports);
+    probeReturningPorts(ports);
 }
 
 void SerialPortDemoController::serialPortsWereDisconnected(const serial::PortList& ports) {
