@@ -56,16 +56,20 @@ void SerialPortDemoController::setSerialPort(serial::PortPtr port) {
 void SerialPortDemoController::lookForPorts() {
     for (const serial::PortPtr& port : serialPortManager_.availablePorts()) {
         if (MyVariables::foundReader()) break;
-        probed_.push_back(port);
-        platform_.console->line("Probing " + portLabel(*port));
-        setSerialPort(port);
-        // A second attempt when the first open failed.
-        port->setDelegate(this);
-        port->open();
-        sendString(protocol::command::kProbe);
-        sendString(protocol::command::kProbe);
+        probe(port);
     }
     platform_.timers->singleShot(kSearchDeadline, [this] { searchDeadlinePassed(); });
+}
+
+void SerialPortDemoController::probe(const serial::PortPtr& port) {
+    probed_.push_back(port);
+    platform_.console->line("Probing " + portLabel(*port));
+    setSerialPort(port);
+    // A second attempt when the first open failed.
+    port->setDelegate(this);
+    port->open();
+    sendString(protocol::command::kProbe);
+    sendString(protocol::command::kProbe);
 }
 
 void SerialPortDemoController::searchDeadlinePassed() {

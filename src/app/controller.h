@@ -160,6 +160,8 @@ private:
     // Ports plugged in while working without a reader are probed as at the
     // start; one that answers is offered, and adopted when accepted.
     void probeReturningPorts(const serial::PortList& ports);
+    // Opens the port and sends it the probe.
+    void probe(const serial::PortPtr& port);
     bool offerReturningReader(serial::Port& port);
     std::optional<storage::ArchiveEffects> archive(core::ReadOut& read);
     std::string noReaderInformative() const;

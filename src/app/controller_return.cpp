@@ -2,23 +2,16 @@
 // reader is plugged in after "Continue Without Reader".
 #include "app/controller.h"
 #include "app/my_variables.h"
-#include "protocol/commands.h"
 #include "protocol/operator_alerts.h"
 
 namespace app {
 
 void SerialPortDemoController::probeReturningPorts(const serial::PortList& ports) {
     if (!withoutReader_ || MyVariables::foundReader() || MyVariables::quitFlag()) return;
+    // The probe of the start.
     for (const serial::PortPtr& port : ports) {
         if (MyVariables::foundReader()) break;
-        probed_.push_back(port);
-        platform_.console->line("Probing " + portLabel(*port));
-        // The probe of the start: the port opened, the probe sent twice.
-        setSerialPort(port);
-        port->setDelegate(this);
-        port->open();
-        sendString(protocol::command::kProbe);
-        sendString(protocol::command::kProbe);
+        probe(port);
     }
 }
 
