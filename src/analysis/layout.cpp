@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "analysis/layout_file.h"
+
 namespace analysis {
 
 namespace {
@@ -37,7 +39,10 @@ bool Layout::empty() const {
 
 std::string groupKey(const Layout& layout, int well) {
     const WellRole& role = layout.wells[static_cast<size_t>(well)];
-    return role.group.empty() ? core::wellName(core::wellRow(well), core::wellColumn(well)) : role.group;
+    if (!role.group.empty()) return role.group;
+    if (role.type == WellType::Blank) return "blank";
+    if (role.type == WellType::Standard && role.concentration) return "standard " + plainNumberText(*role.concentration);
+    return core::wellName(core::wellRow(well), core::wellColumn(well));
 }
 
 }  // namespace analysis

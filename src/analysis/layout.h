@@ -38,8 +38,8 @@ struct Layout {
     bool operator==(const Layout&) const = default;
 };
 
-// The name a well's replicates go by: its group, or the well's own name
-// when it has none.
+// The name a well's replicates go by: its group; without one, "blank" for
+// the blanks, "standard 12.5" for a standard, else the well's own name.
 std::string groupKey(const Layout& layout, int well);
 
 }  // namespace analysis

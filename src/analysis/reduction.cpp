@@ -156,6 +156,8 @@ Reduction reduce(const core::ReadOut& read, const Layout& layout, const Reductio
             const Concentration back = readOff(curve, group.mean, 1.0);
             if (back.kind == Concentration::Kind::Value && *group.nominal > 0)
                 group.recoveryPercent = 100.0 * back.value / *group.nominal;
+            else if (back.kind != Concentration::Kind::Value)
+                group.flags.push_back(concentrationText(back));   // beyond the fitted curve's own ends
             continue;
         }
         if (group.type != WellType::Sample && group.type != WellType::Control) continue;

@@ -195,12 +195,17 @@ TEST(Replicates, GroupsFollowNamesAndTypes) {
     set(layout, "H12", WellType::Sample, "x");
     set(layout, "A2", WellType::Control, "x");   // the same name, another type: its own group
     set(layout, "A3", WellType::Sample);         // no name: the well alone
+    set(layout, "A4", WellType::Blank);          // unnamed blanks together
+    set(layout, "B4", WellType::Blank);
+    set(layout, "A5", WellType::Standard, "", 2.5);   // unnamed standards by concentration
+    set(layout, "B5", WellType::Standard, "", 2.5);
     const Reduction r = reduce(readOf([](int) { return 1.0; }), layout);
-    ASSERT_EQ(r.groups.size(), 3u);
-    EXPECT_EQ(r.groups[0].name, "x");
+    std::vector<std::pair<std::string, size_t>> groups;
+    for (const auto& g : r.groups) groups.emplace_back(g.name, g.wells.size());
+    EXPECT_EQ(groups, (std::vector<std::pair<std::string, size_t>>{
+                          {"x", 2}, {"x", 1}, {"A3", 1}, {"blank", 2}, {"standard 2.5", 2}}));
     EXPECT_EQ(r.groups[0].wells, (std::vector<int>{0, 95}));
     EXPECT_EQ(r.groups[1].type, WellType::Control);
-    EXPECT_EQ(r.groups[2].name, "A3");
 }
 
 TEST(Concentrations, ReadOffTheCurveTimesTheDilution) {
