@@ -20,8 +20,8 @@ namespace {
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kTukey = 4.685;       // biweight tuning: 95 % efficiency on normal errors
 constexpr int kMaxRounds = 30;         // reweighting rounds
-constexpr int kMaxIterations = 200;    // trust-region steps per fit
-constexpr int kTrialIterations = 50;   // … per trial start
+constexpr int kMaxIterations = 100;    // trust-region steps per fit
+constexpr int kTrialIterations = 25;   // … per trial start
 
 // Parameters as the solver sees them: [a, b, ln c, d, ln g]. The
 // logarithms keep c and g positive.
@@ -348,19 +348,18 @@ Curve fitCurve(std::span<const StandardPoint> points, CurveModel model) {
     // A redescending weight needs a start that a bad standard has not
     // pulled away already. When the fit to all standards did not converge,
     // or leaves a standard beyond the weights' reach, the start is the
-    // best of the fits leaving one standard out: the one whose residuals
-    // have the smallest median.
+    // best of the fits leaving one concentration out: the one whose
+    // residuals have the smallest median.
     Solution solution = fitOnce(startFor());
     bool suspect = !solution.converged;
     if (!suspect) {
         const std::vector<double> absolute = residuals(solution);
         suspect = *std::max_element(absolute.begin(), absolute.end()) > kTukey * spreadOf(absolute);
     }
-    if (suspect && n >= static_cast<size_t>(needed) + 2) {
+    if (suspect && levels.size() > static_cast<size_t>(needed)) {
         double best = solution.converged ? median(residuals(solution)) : std::numeric_limits<double>::infinity();
-        for (size_t out = 0; out < n; ++out) {
-            std::fill(weights.begin(), weights.end(), 1.0);
-            weights[out] = 0.0;
+        for (const double level : levels) {
+            for (size_t i = 0; i < n; ++i) weights[i] = points[i].concentration == level ? 0.0 : 1.0;
             // A trial that does not settle soon is not the one wanted.
             Solution trial = fitOnce(startFor(), kTrialIterations);
             if (!trial.converged) continue;
@@ -372,12 +371,14 @@ Curve fitCurve(std::span<const StandardPoint> points, CurveModel model) {
         }
         std::fill(weights.begin(), weights.end(), 1.0);
     }
-    // Tukey's biweight on the residuals, scaled by their median absolute
-    // size, until the weights stand still.
+    // Tukey's biweight on the residuals, scaled by the start's median
+    // absolute residual, until the weights or the parameters stand still.
+    // The scale stays fixed: re-estimated every round it shrinks with the
+    // weights and the loop wanders off.
+    const double spread = solution.converged ? spreadOf(residuals(solution)) : 0.0;
     for (int round = 1; round <= kMaxRounds && solution.converged; ++round) {
         curve.iterations = round;
         const std::vector<double> absolute = residuals(solution);
-        const double spread = spreadOf(absolute);
         std::vector<double> next(n);
         int carrying = 0;
         for (size_t i = 0; i < n; ++i) {
@@ -397,7 +398,11 @@ Curve fitCurve(std::span<const StandardPoint> points, CurveModel model) {
             weights = previous;
             break;
         }
+        double change = 0;
+        for (size_t i = 0; i < refit.p.size(); ++i)
+            change = std::max(change, std::abs(refit.p[i] - solution.p[i]) / std::max(1.0, std::abs(solution.p[i])));
         solution = refit;
+        if (change < 1e-7) break;            // nor does the curve any more
     }
     curve.weights = weights;
     if (!solution.converged) {
