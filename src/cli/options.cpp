@@ -63,6 +63,18 @@ std::string fail(std::string& error, const std::string& text) {
     return text;
 }
 
+// --output FILE, for measure and reduce.
+ParseOutcome parseOutput(const QCommandLineParser& parser, Options& options, std::string& error) {
+    if (parser.isSet(kOutput)) {
+        options.output = parser.value(kOutput).toStdString();
+        if (options.output.empty()) {
+            fail(error, "--output: an empty name is not allowed; give a file name");
+            return ParseOutcome::Error;
+        }
+    }
+    return ParseOutcome::Run;
+}
+
 ParseOutcome parseReduce(const QCommandLineParser& parser, Options& options, std::string& error) {
     if (options.layoutFile.empty()) {
         fail(error, "--layout: missing; reduce needs the plate layout file");
@@ -83,14 +95,7 @@ ParseOutcome parseReduce(const QCommandLineParser& parser, Options& options, std
         }
         options.format = *format;
     }
-    if (parser.isSet(kOutput)) {
-        options.output = parser.value(kOutput).toStdString();
-        if (options.output.empty()) {
-            fail(error, "--output: an empty name is not allowed; give a file name");
-            return ParseOutcome::Error;
-        }
-    }
-    return ParseOutcome::Run;
+    return parseOutput(parser, options, error);
 }
 
 }  // namespace
@@ -307,14 +312,7 @@ ParseOutcome parseOptions(const QStringList& arguments, Options& options, std::s
             return ParseOutcome::Error;
         }
     }
-    if (parser.isSet(kOutput)) {
-        options.output = parser.value(kOutput).toStdString();
-        if (options.output.empty()) {
-            fail(error, "--output: an empty name is not allowed; give a file name");
-            return ParseOutcome::Error;
-        }
-    }
-    return ParseOutcome::Run;
+    return parseOutput(parser, options, error);
 }
 
 bool outputWritable(const std::string& path, std::string& reason) {
