@@ -3,9 +3,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <sstream>
-#include <sys/stat.h>
 
 #include "analysis/layout_file.h"
 #include "cli/exit_codes.h"
@@ -19,27 +16,17 @@ namespace {
 
 // A regular file of at most `limit` bytes, whole.
 bool readFile(const std::string& path, size_t limit, std::string& bytes, std::string& error) {
-    struct stat st {};
-    if (::stat(path.c_str(), &st) != 0) {
-        error = std::strerror(errno);
+    ui_qt::QtFiles files;
+    ui::FileRead read = files.read(path, limit);
+    if (!read.ok) {
+        error = read.error;
         return false;
     }
-    if (!S_ISREG(st.st_mode)) {
-        error = "not a regular file";
-        return false;
-    }
-    if (static_cast<size_t>(st.st_size) > limit) {
+    if (read.bytes.size() > limit) {
         error = "larger than " + std::to_string(limit / (1024 * 1024)) + " MiB";
         return false;
     }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = std::strerror(errno);
-        return false;
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
-    bytes = text.str();
+    bytes = std::move(read.bytes);
     return true;
 }
 

@@ -87,7 +87,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadRow{"FitWithoutLayout", {"measure", "--filter", "450", "--fit", "4pl"}, "--fit: only with --layout FILE"},
         BadRow{"FitModel", {"measure", "--filter", "450", "--layout", "l.csv", "--fit", "6pl"}, "--fit: '6pl' is not allowed; allowed are linear, 4pl, 5pl"},
         BadRow{"LayoutUnreadable", {"measure", "--filter", "450", "--layout", "/nonexistent/l.csv"}, "--layout: /nonexistent/l.csv cannot be read: No such file or directory"},
-        BadRow{"LayoutIsAFolder", {"measure", "--filter", "450", "--layout", "/tmp"}, "--layout: /tmp cannot be read: not a regular file"},
+        BadRow{"LayoutIsAFolder", {"measure", "--filter", "450", "--layout", "/tmp"}, "--layout: /tmp cannot be read: Is a directory"},
         BadRow{"InputElsewhere", {"measure", "--filter", "450", "--input", "r.json"}, "--input: only reduce takes it"},
         BadRow{"ReduceWithoutLayout", {"reduce", "--input", "r.json"}, "--layout: missing; reduce needs the plate layout file"},
         BadRow{"ReduceWithoutInput", {"reduce", "--layout", "l.csv"}, "--input: missing; give a read saved by measure --format json"},
