@@ -160,3 +160,27 @@ TEST(StandardCurve, NeverExtrapolates) {
         EXPECT_FALSE(curve.concentration(std::nan("")));
     }
 }
+
+TEST(StandardCurve, StandardErrorsCoverTheTruth) {
+    const Truth truth{0.05, 1.2, 10, 2.5};
+    auto points = standards(truth, 0.3, 2, 8, 3);
+    // Scatter of about 1 % that does not repeat with the levels.
+    for (size_t i = 0; i < points.size(); ++i) points[i].response *= 1.0 + 0.01 * std::sin(2.3 * static_cast<double>(i) + 0.4);
+    const Curve curve = fitCurve(points, CurveModel::FourPL);
+    ASSERT_TRUE(curve.ok) << curve.failure;
+    const double want[] = {truth.a, truth.b, truth.c, truth.d};
+    for (size_t i = 0; i < 4; ++i) {
+        const CurveParameter& p = curve.parameters[i];
+        SCOPED_TRACE(p.name);
+        EXPECT_GT(p.error, 0);
+        EXPECT_LT(p.error, 0.2 * std::abs(p.value));
+        EXPECT_LT(std::abs(p.value - want[i]), 4 * p.error) << p.value << " ± " << p.error;
+    }
+    EXPECT_GT(curve.rSquared, 0.999);
+    EXPECT_LT(curve.rSquared, 1.0);
+
+    // As many standards as parameters: a curve, but nothing to judge its errors by.
+    const Curve exact = fitCurve(standards(truth, 1, 3, 4), CurveModel::FourPL);
+    ASSERT_TRUE(exact.ok) << exact.failure;
+    for (const CurveParameter& p : exact.parameters) EXPECT_TRUE(std::isnan(p.error)) << p.name;
+}
