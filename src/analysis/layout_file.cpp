@@ -1,5 +1,6 @@
 #include "analysis/layout_file.h"
 
+#include <algorithm>
 #include <charconv>
 #include <set>
 #include <vector>
@@ -102,11 +103,20 @@ LayoutParse parseLayout(std::string_view text) {
     int lineNo = 0;
     std::vector<std::string> fields;
     bool header = true;
+    int nextLine = 1;
     while (!text.empty()) {
-        const size_t end = text.find('\n');
+        // One record: up to a line feed outside quotes (a quoted field may
+        // hold line breaks). Errors name the line it begins on.
+        size_t end = 0;
+        bool quoted = false;
+        while (end < text.size() && (quoted || text[end] != '\n')) {
+            if (text[end] == '"') quoted = !quoted;
+            ++end;
+        }
         std::string_view line = text.substr(0, end);
-        text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
-        ++lineNo;
+        text.remove_prefix(end == text.size() ? end : end + 1);
+        lineNo = nextLine;
+        nextLine += 1 + static_cast<int>(std::count(line.begin(), line.end(), '\n'));
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
         if (line.empty()) continue;
         if (!splitCsvLine(line, fields)) {

@@ -34,6 +34,7 @@ TEST(LayoutFile, RoundTrips) {
         {"with unit", [](Layout& l) { l.unit = "ng/mL"; }},
         {"with dilution", [](Layout& l) { l.dilutions["serum, patient \"7\""] = 10; }},
         {"with both", [](Layout& l) { l.unit = "µg, per mL"; l.dilutions["ctrl"] = 2.5; }},
+        {"a group name over two lines", [](Layout& l) { l.wells[40].group = "first\r\nsecond"; }},
         {"unit without standards",
          [](Layout& l) {
              l = {};
@@ -105,6 +106,7 @@ TEST(LayoutFile, ErrorsNameTheLineAndField) {
         {"well,type,group,concentration\nA1,standard,S,nan\n", "line 2, field concentration: 'nan' is not allowed"},
         {"well,type,group,concentration\nA1,sample,S,3\n", "line 2, field concentration: only a standard"},
         {"well,type,group,concentration\nA1,sample,\"S,3\n", "line 2: a quoted field is not closed properly"},
+        {"well,type,group,concentration\nA1,sample,\"a\nb\",\nA2,smaple,,\n", "line 4, field type: 'smaple' is not a type"},
         {"well,type,group,concentration,dilution\nA1,sample,,,2\n", "line 2, field dilution: a dilution belongs to a group"},
         {"well,type,group,concentration,dilution\nA1,sample,p,,0\n", "line 2, field dilution: '0' is not allowed"},
         {"well,type,group,concentration,dilution\nA1,sample,p,,2\nA2,sample,p,,3\n",
