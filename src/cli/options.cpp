@@ -28,10 +28,11 @@ const QCommandLineOption kRepeat("repeat", "measure: N reads in a series, 1 to 9
 const QCommandLineOption kEvery("every", "measure: seconds from the start of one read to the next, 0 to 86400.", "SECONDS");
 const QCommandLineOption kFormat("format", "measure: csv (default), csv-long, json or result.", "FORMAT");
 const QCommandLineOption kOutput("output", "measure: write the values to FILE instead of standard output.", "FILE");
+const QCommandLineOption kNoArchive("no-archive", "measure: do not archive the reads.");
 
 const QList<QCommandLineOption>& allOptions() {
     static const QList<QCommandLineOption> all{kHelp, kVersion, kPort, kQuiet, kVerbose, kFilter, kReference,
-                                               kShake, kSeconds, kRepeat, kEvery, kFormat, kOutput};
+                                               kShake, kSeconds, kRepeat, kEvery, kFormat, kOutput, kNoArchive};
     return all;
 }
 
@@ -73,10 +74,11 @@ std::string helpText() {
            "  filters               the six filter positions and their wavelengths\n"
            "  measure --filter NM [--reference NM] [--shake low|medium|high|wide --seconds N]\n"
            "          [--repeat N [--every SECONDS]] [--format csv|csv-long|json|result]\n"
-           "          [--output FILE]\n"
+           "          [--output FILE] [--no-archive]\n"
            "                        one read of the plate, or N reads; the values go to\n"
            "                        standard output or FILE (result: the window's result\n"
            "                        file, one read only); each read is written as it comes\n"
+           "                        and archived (--no-archive: not archived)\n"
            "  plate in|out          move the plate carrier in or out\n"
            "  calibrate             recalibrate the reader, then check its filters\n"
            "\n"
@@ -143,12 +145,20 @@ ParseOutcome parseOptions(const QStringList& arguments, Options& options, std::s
     }
 
     // The options of measure belong to measure alone.
-    for (const QCommandLineOption* o : {&kFilter, &kReference, &kShake, &kSeconds, &kRepeat, &kEvery, &kFormat, &kOutput})
+    for (const QCommandLineOption* o :
+         {&kFilter, &kReference, &kShake, &kSeconds, &kRepeat, &kEvery, &kFormat, &kOutput, &kNoArchive})
         if (command != "measure" && parser.isSet(*o)) {
             fail(error, "--" + o->names().back().toStdString() + ": only measure takes it");
             return ParseOutcome::Error;
         }
+    // Each option once: a second value would silently win over the first.
+    for (const QCommandLineOption& o : allOptions())
+        if (!o.valueName().isEmpty() && parser.values(o).size() > 1) {
+            fail(error, "--" + o.names().back().toStdString() + ": given more than once; give it once");
+            return ParseOutcome::Error;
+        }
     if (command != "measure") return ParseOutcome::Run;
+    options.archive = !parser.isSet(kNoArchive);
 
     if (parser.isSet(kRepeat)) {
         const std::string text = parser.value(kRepeat).toStdString();
@@ -186,6 +196,10 @@ ParseOutcome parseOptions(const QStringList& arguments, Options& options, std::s
         setup.reference = parser.value(kReference).toStdString();
         if (!isWavelength(setup.reference)) {
             fail(error, "--reference: '" + setup.reference + "' is not allowed; a wavelength in nm of three digits, e.g. 620");
+            return ParseOutcome::Error;
+        }
+        if (setup.reference == setup.filter) {
+            fail(error, "--reference: '" + setup.reference + "' is the measurement filter; give another filter or none");
             return ParseOutcome::Error;
         }
     }

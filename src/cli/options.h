@@ -20,6 +20,7 @@ struct Options {
     int repeat = 0;        // --repeat N: N reads in a series; 0 for one read
     int every = 0;         // --every SECONDS: from the start of one read to the next
     bool plateIn = false;
+    bool archive = true;   // --no-archive: the reads are not archived
 };
 
 enum class ParseOutcome { Run, Help, Version, Error };
