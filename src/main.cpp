@@ -154,6 +154,7 @@ int main(int argc, char** argv) {
     });
     QObject::connect(&application, &QCoreApplication::aboutToQuit, [&] {
         windowStates.save();
+        if (const std::string lost = hookups.finish(); !lost.empty()) console.line(lost);
         delegate.applicationWillTerminate();
         registry.reportAllRemovedAtExit();
     });

@@ -19,7 +19,11 @@ std::string SerialPortDemoController::statusText(const std::string& text) const 
         return withoutReader_ && archiveNote_.empty() ? protocol::kNoReaderConnected : archiveNote_;
     }
     const std::string cycle = actions::cycleText(series_.cycle, series_.repeat.count);
-    return text.empty() ? cycle : cycle + ": " + text;
+    return withArchiveNote(text.empty() ? cycle : cycle + ": " + text);
+}
+
+std::string SerialPortDemoController::withArchiveNote(const std::string& text) const {
+    return archiveNote_.empty() ? text : text + " – " + archiveNote_;
 }
 
 void SerialPortDemoController::describeCycle(core::ReadOut& read) const {
@@ -53,8 +57,8 @@ void SerialPortDemoController::showCountdown(unsigned generation) {
     const auto due = series_.start + series_.cycle * std::chrono::seconds(series_.repeat.intervalSeconds);
     const auto left = std::chrono::ceil<std::chrono::seconds>(due - now()).count();
     if (left <= 0) return;
-    outlets_.InitInfo->setText(actions::cycleText(series_.cycle, series_.repeat.count) + " done, next read in " +
-                               std::to_string(left) + " s");
+    outlets_.InitInfo->setText(withArchiveNote(actions::cycleText(series_.cycle, series_.repeat.count) +
+                                               " done, next read in " + std::to_string(left) + " s"));
     platform_.timers->singleShot(std::chrono::seconds(1), [this, generation] { showCountdown(generation); });
 }
 
@@ -100,6 +104,7 @@ void SerialPortDemoController::endSeries() {
     ++series_.generation;
     if (outlets_.seriesProgress) outlets_.seriesProgress->setVisible(false);
     if (outlets_.StopButton) outlets_.StopButton->setEnabled(false);
+    showHeldArchiveAlert();
 }
 
 }  // namespace app

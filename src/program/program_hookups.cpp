@@ -183,6 +183,12 @@ void ProgramHookups::connect(app::SerialPortDemoController& controller, ui_qt::Q
         later([c, problem = serverProblem_] { c->runAlert({"Archive server not used", problem, {}}); });
 }
 
+std::string ProgramHookups::finish() {
+    if (!recorder_) return {};
+    recorder_->retryKept();
+    return storage::lostText(recorder_->kept());
+}
+
 void ProgramHookups::seriesRead(const core::ReadOut& read) {
     if (!series_ || series_->id() != read.seriesId) series_.emplace(read.seriesId);
     series_->append(read);
