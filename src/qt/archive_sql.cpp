@@ -155,9 +155,9 @@ storage::Result<std::int64_t> SqlArchive::pendingCount() {
     QSqlQuery query(db_.database());
     // Reads with anything waiting: the read itself or a change of its note.
     if (storage::Fault fault = db_.run(
-            query, QStringLiteral("SELECT count(*) FROM (SELECT item_id FROM outbox WHERE kind = 'read' UNION "
-                                  "SELECT n.read_id FROM outbox o JOIN note_changes n ON o.kind = 'note' AND "
-                                  "n.id = o.item_id)"));
+            query, QStringLiteral("SELECT count(*) FROM (SELECT item_id FROM outbox WHERE kind = 'read' AND "
+                                  "refused IS NULL UNION SELECT n.read_id FROM outbox o JOIN note_changes n ON "
+                                  "o.kind = 'note' AND n.id = o.item_id WHERE o.refused IS NULL)"));
         fault)
         return {0, fault};
     return {query.next() ? query.value(0).toLongLong() : 0, {}};
@@ -168,13 +168,21 @@ storage::Result<std::vector<OutboxItem>> SqlArchive::outbox(int limit) {
     if (storage::Fault fault = ensureOpen(); fault) return {items, fault};
     QSqlQuery query(db_.database());
     if (storage::Fault fault =
-            db_.run(query, QStringLiteral("SELECT seq, kind, item_id FROM outbox ORDER BY seq LIMIT ?"), {limit});
+            db_.run(query, QStringLiteral("SELECT seq, kind, item_id FROM outbox WHERE refused IS NULL "
+                                                 "ORDER BY seq LIMIT ?"), {limit});
         fault)
         return {items, fault};
     while (query.next())
         items.push_back(
             {query.value(0).toLongLong(), query.value(1).toString().toStdString(), query.value(2).toString().toStdString()});
     return {items, {}};
+}
+
+storage::Fault SqlArchive::setAside(std::int64_t seq, const std::string& reason) {
+    if (storage::Fault fault = ensureOpen(); fault) return fault;
+    QSqlQuery query(db_.database());
+    return db_.run(query, QStringLiteral("UPDATE outbox SET refused = ?, refused_ms = ? WHERE seq = ?"),
+                   {QString::fromStdString(reason.empty() ? std::string("refused") : reason), nowMs(), qint64(seq)});
 }
 
 storage::Fault SqlArchive::removeFromOutbox(const std::vector<std::int64_t>& seqs) {

@@ -44,6 +44,8 @@ public:
     // The sender's side of the outbox, oldest first.
     storage::Result<std::vector<OutboxItem>> outbox(int limit);
     storage::Fault removeFromOutbox(const std::vector<std::int64_t>& seqs);
+    // An item the server refused for its content: kept, never sent again.
+    storage::Fault setAside(std::int64_t seq, const std::string& reason);
 
 private:
     storage::Fault ensureOpen();

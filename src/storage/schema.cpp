@@ -71,6 +71,12 @@ std::vector<Migration> sqliteSteps() {
           // The text search reads this narrow index in the history's order
           // instead of the whole rows with their raw read-outs.
           "CREATE INDEX reads_arrived_search ON reads (arrived_ms DESC, seq DESC, search)"}},
+        // The raw reply's bytes exactly (`raw` holds them escaped), and the
+        // reads the server refused for their content, set aside with why.
+        {3,
+         {"ALTER TABLE reads ADD COLUMN raw_bytes BLOB",
+          "ALTER TABLE outbox ADD COLUMN refused TEXT",
+          "ALTER TABLE outbox ADD COLUMN refused_ms INTEGER"}},
     };
 }
 
@@ -123,6 +129,7 @@ std::vector<Migration> postgresSteps() {
           " changed_ms BIGINT NOT NULL)",
           "CREATE INDEX note_changes_read ON note_changes (read_id, changed_ms)",
           "CREATE INDEX reads_filter_arrived ON reads (measurement_filter, arrived_ms DESC, seq DESC)"}},
+        {3, {"ALTER TABLE reads ADD COLUMN raw_bytes BYTEA"}},
     };
 }
 
