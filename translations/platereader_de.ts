@@ -429,6 +429,14 @@ Schnittstellen des Systems aus. Serielle Geräte gehören der Gruppe „dialout�
         <translation>Der Archivserver hat die Messungen nicht angenommen.</translation>
     </message>
     <message>
+        <source>The archive server refused a read.</source>
+        <translation>Der Archivserver hat eine Messung abgelehnt.</translation>
+    </message>
+    <message>
+        <source>It stays in this computer&apos;s archive and is not sent again; the other reads are sent.</source>
+        <translation>Sie bleibt im Archiv dieses Computers und wird nicht erneut gesendet; die anderen Messungen werden gesendet.</translation>
+    </message>
+    <message>
         <source>The read is shown but not archived. Reads already in the archive are unchanged.</source>
         <translation>Die Messung wird angezeigt, aber nicht archiviert. Messungen, die schon im Archiv sind, bleiben unverändert.</translation>
     </message>

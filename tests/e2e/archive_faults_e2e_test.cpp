@@ -8,6 +8,7 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QUuid>
+#include <optional>
 
 #include "e2e/e2e_checks.h"
 
@@ -47,9 +48,11 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(sim_.started());
         ASSERT_TRUE(app_.waitForAnswer("state MeasureButton", "enabled=1 visible=1 checked=0", 30s));
-        ASSERT_TRUE(other_.opened_);
-        ASSERT_TRUE(other_.exec("BEGIN IMMEDIATE"));
-        ASSERT_TRUE(other_.exec("CREATE TABLE held (x INTEGER)"));
+        // The program made its archive at start.
+        other_.emplace(archiveFile());
+        ASSERT_TRUE(other_->opened_);
+        ASSERT_TRUE(other_->exec("BEGIN IMMEDIATE"));
+        ASSERT_TRUE(other_->exec("CREATE TABLE held (x INTEGER)"));
         ASSERT_EQ(app_.request("click MeasureButton"), "ok");
         ASSERT_TRUE(app_.waitForAnswer("state MeasNaow", "enabled=1 visible=1 checked=0"));
         ASSERT_EQ(app_.request("set WaveLengthDropButton 405"), "ok");
@@ -76,23 +79,23 @@ protected:
     Scratch scratch_;
     Simulator sim_{scratch_.path("reader"), {"--seed", "5"}};
     Application app_{{{sim_.link()}}};
-    OtherWriter other_{archiveFile()};
+    std::optional<OtherWriter> other_;
 };
 
 }  // namespace
 
 TEST_F(SeriesOnALockedArchive, KeptReadsAreWrittenAtQuitOnceTheFileIsFree) {
-    ASSERT_TRUE(other_.exec("ROLLBACK"));
+    ASSERT_TRUE(other_->exec("ROLLBACK"));
     ASSERT_EQ(app_.request("close window"), "ok");
     ASSERT_EQ(app_.waitForExit(), 0);
-    EXPECT_EQ(other_.value("SELECT group_concat(cycle) FROM (SELECT cycle FROM reads ORDER BY cycle)"), "1,2,3");
-    EXPECT_EQ(other_.value("SELECT count(*) FROM wells"), "288");
+    EXPECT_EQ(other_->value("SELECT group_concat(cycle) FROM (SELECT cycle FROM reads ORDER BY cycle)"), "1,2,3");
+    EXPECT_EQ(other_->value("SELECT count(*) FROM wells"), "288");
 }
 
 TEST_F(SeriesOnALockedArchive, ReadsStillNotArchivedAreToldAtQuit) {
     ASSERT_EQ(app_.request("close window"), "ok");
     ASSERT_EQ(app_.waitForExit(), 0);
     EXPECT_TRUE(app_.waitForLine("3 reads could not be archived and are lost.", 5s));
-    ASSERT_TRUE(other_.exec("ROLLBACK"));
-    EXPECT_EQ(other_.value("SELECT count(*) FROM reads"), "0");
+    ASSERT_TRUE(other_->exec("ROLLBACK"));
+    EXPECT_EQ(other_->value("SELECT count(*) FROM reads"), "0");
 }
