@@ -53,6 +53,7 @@ public:
             std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
         if (spent < duration) pause_.pause(duration - spent);
     }
+    void takeInput() override { pause_.takeInput(); }
 
 private:
     ui::Pause& pause_;

@@ -289,6 +289,14 @@ Schnittstellen des Systems aus. Serielle Geräte gehören der Gruppe „dialout�
         <translation>Durchgang %1 von %2 fertig, nächste Messung in %3 s</translation>
     </message>
     <message>
+        <source>cycle %1 of %2, stopping after this read: %3</source>
+        <translation>Durchgang %1 von %2, Ende nach dieser Messung: %3</translation>
+    </message>
+    <message>
+        <source>cycle %1 of %2, stopping after this read</source>
+        <translation>Durchgang %1 von %2, Ende nach dieser Messung</translation>
+    </message>
+    <message>
         <source>cycle %1 of %2: %3</source>
         <translation>Durchgang %1 von %2: %3</translation>
     </message>

@@ -8,6 +8,10 @@
 
 namespace app {
 
+namespace {
+constexpr const char* kStoppingAfterThisRead = "stopping after this read";
+}  // namespace
+
 bool SerialPortDemoController::seriesContinues() const {
     return series_.active && !series_.stopRequested && series_.cycle < series_.repeat.count;
 }
@@ -18,7 +22,8 @@ std::string SerialPortDemoController::statusText(const std::string& text) const 
         // Idle: what the archive has to say, or that there is no reader.
         return withoutReader_ && archiveNote_.empty() ? protocol::kNoReaderConnected : archiveNote_;
     }
-    const std::string cycle = actions::cycleText(series_.cycle, series_.repeat.count);
+    std::string cycle = actions::cycleText(series_.cycle, series_.repeat.count);
+    if (series_.stopRequested) cycle += ", " + std::string(kStoppingAfterThisRead);
     return withArchiveNote(text.empty() ? cycle : cycle + ": " + text);
 }
 
@@ -64,6 +69,16 @@ void SerialPortDemoController::showCountdown(unsigned generation) {
 
 void SerialPortDemoController::startCycle(unsigned generation) {
     if (!series_.active || generation != series_.generation || !series_.waiting) return;
+    // Reads may follow each other without a moment outside the pauses: a
+    // Stop that came meanwhile is taken here, before the next read begins.
+    if (platform_.pause) platform_.pause->takeInput();
+    if (!series_.active || generation != series_.generation || !series_.waiting) return;
+    if (series_.stopRequested) {
+        endSeries();
+        setIdle(true);
+        if (outlets_.InitInfo) outlets_.InitInfo->setText(statusText(""));
+        return;
+    }
     series_.waiting = false;
     ++series_.cycle;
     // Exactly the dialogue the set-up window's Start begins with; the
@@ -91,8 +106,10 @@ void SerialPortDemoController::stopSeries() {
         return;
     }
     // The read under way is never cut: the series ends with its read-out.
+    // Told at once: the button goes grey and the status line says so.
     series_.stopRequested = true;
     if (outlets_.StopButton) outlets_.StopButton->setEnabled(false);
+    if (outlets_.InitInfo) outlets_.InitInfo->setText(statusText(""));
 }
 
 void SerialPortDemoController::endSeries() {

@@ -23,6 +23,8 @@ const char* const kCatalogue[] = {
     // A series' status: the cycle, then what the reader does. The longer
     // forms come first, as "cycle %1 of %2" alone would take them whole.
     QT_TRANSLATE_NOOP("PlateReader", "cycle %1 of %2 done, next read in %3 s"),
+    QT_TRANSLATE_NOOP("PlateReader", "cycle %1 of %2, stopping after this read: %3"),
+    QT_TRANSLATE_NOOP("PlateReader", "cycle %1 of %2, stopping after this read"),
     QT_TRANSLATE_NOOP("PlateReader", "cycle %1 of %2: %3"),
     QT_TRANSLATE_NOOP("PlateReader", "cycle %1 of %2"),
     QT_TRANSLATE_NOOP("PlateReader", "No reader connected"),
