@@ -182,26 +182,6 @@ QString TestDriver::handle(const QString& line) {
                                                            QEvent::MouseButtonRelease);
         return "ok";
     }
-    if (verb == "type") {
-        // "type main Alt+T": the keys queued in the control's window as the
-        // window system queues them (see "press").
-        const QKeySequence keys = QKeySequence::fromString(value, QKeySequence::PortableText);
-        if (keys.isEmpty() || keys[0].key() == Qt::Key_unknown) return "error no keys " + value;
-        QWindow* handle = w->window()->windowHandle();
-        if (!handle) return "error not shown";
-        // The keys go to the active window, as typed.
-        w->window()->activateWindow();
-        QApplication::setActiveWindow(w->window());
-        using Delivery = QWindowSystemInterface::AsynchronousDelivery;
-        for (int i = 0; i < keys.count(); ++i) {
-            const QKeyCombination combination = keys[i];
-            QWindowSystemInterface::handleKeyEvent<Delivery>(handle, QEvent::KeyPress, combination.key(),
-                                                             combination.keyboardModifiers());
-            QWindowSystemInterface::handleKeyEvent<Delivery>(handle, QEvent::KeyRelease, combination.key(),
-                                                             combination.keyboardModifiers());
-        }
-        return "ok";
-    }
     if (verb == "text") return escaped(textOf(w));
     if (verb == "title") return escaped(w->window()->windowTitle());
     if (verb == "geometry") {   // the window's frame position and size
