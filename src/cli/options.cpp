@@ -3,6 +3,7 @@
 #include <QCommandLineParser>
 #include <optional>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <sys/stat.h>
@@ -271,6 +272,16 @@ bool outputWritable(const std::string& path, std::string& reason) {
         reason = "folder " + folder.string() + ": " + std::strerror(errno);
         return false;
     }
+    // The file is written through a new file beside it: one is made and
+    // removed now, so that a folder that takes none is found before the read.
+    std::string probe = (folder / ".platereader-cli-XXXXXX").string();
+    const int fd = ::mkstemp(probe.data());
+    if (fd < 0) {
+        reason = "folder " + folder.string() + ": " + std::strerror(errno);
+        return false;
+    }
+    ::close(fd);
+    ::unlink(probe.c_str());
     return true;
 }
 

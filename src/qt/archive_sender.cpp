@@ -20,6 +20,8 @@ ArchiveSender::ArchiveSender(ArchiveTarget local, const storage::ServerAddress& 
       server_(serverTarget(server, connectTimeoutSeconds)),
       socket_(socket ? std::move(socket) : std::make_shared<ServerSocket>()) {
     server_.onConnected([s = socket_](int descriptor) { s->set(descriptor); });
+    // Only what was queued for this server (or for none) goes there.
+    local_.setServerKey(storage::serverKey(server));
 }
 
 ArchiveSender::~ArchiveSender() { closeServer(); }

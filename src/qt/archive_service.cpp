@@ -42,7 +42,9 @@ ArchiveTarget localTarget(const ArchiveConfig& config) {
 }  // namespace
 
 ArchiveService::ArchiveService(ArchiveConfig config, QObject* parent)
-    : QObject(parent), config_(std::move(config)), local_(localTarget(config_), config_.server.has_value()) {}
+    : QObject(parent), config_(std::move(config)), local_(localTarget(config_), config_.server.has_value()) {
+    if (config_.server) local_.setServerKey(storage::serverKey(*config_.server));
+}
 
 ArchiveService::~ArchiveService() { stopSender(true); }
 
@@ -99,6 +101,8 @@ void ArchiveService::setServer(const std::optional<storage::ServerAddress>& serv
     stopSender(false);
     config_.server = server;
     local_.setQueueForServer(server.has_value());
+    // Reads queued for another server wait for that one.
+    local_.setServerKey(server ? storage::serverKey(*server) : std::string());
     teller_ = {};
     if (local_.database().isOpen()) startSender();
     tellPending();

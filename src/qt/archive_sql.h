@@ -26,6 +26,10 @@ public:
     storage::Fault open();
     ArchiveDatabase& database() { return db_; }
     void setQueueForServer(bool queue) { queueForServer_ = queue; }
+    // The server items are queued for, and the only one whose items the
+    // outbox and the pending count show (with those queued for none); ""
+    // for any.
+    void setServerKey(std::string key) { serverKey_ = std::move(key); }
 
     storage::Result<std::string> store(const core::ReadOut& readOut, const storage::Provenance& provenance) override;
     storage::Result<storage::HistoryPage> history(const storage::HistoryFilter& filter,
@@ -50,8 +54,11 @@ public:
 private:
     storage::Fault ensureOpen();
 
+    QVariant serverValue() const;
+
     ArchiveDatabase db_;
     bool queueForServer_;
+    std::string serverKey_;
 };
 
 }  // namespace ui_qt

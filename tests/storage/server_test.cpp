@@ -345,3 +345,32 @@ TEST_F(ServerArchive, QuitWithAFrozenServerDoesNotHangAndKeepsTheReads) {
     EXPECT_FALSE(sent.fault) << sent.fault.detail;
     EXPECT_EQ(onServer(), 2);
 }
+
+// Reads queued while one server was set wait for that server: a server set
+// later does not get them, the first one still does.
+TEST_F(ServerArchive, QueuedReadsWaitForTheServerTheyWereQueuedFor) {
+    const std::string otherName = database + "_other";
+    ASSERT_TRUE(server->createDatabase(otherName));
+    const storage::ServerAddress other = server->address(otherName);
+    auto local = openArchive(true);
+    local->setServerKey(storage::serverKey(address()));
+    ASSERT_TRUE(local->store(sampleReadOut(1), {}).ok());
+    local->setServerKey(storage::serverKey(other));
+    EXPECT_EQ(local->pendingCount().value, 0);
+    ASSERT_TRUE(local->store(sampleReadOut(2), {}).ok());
+    EXPECT_EQ(local->pendingCount().value, 1);
+
+    ui_qt::ArchiveSender toOther(storage_test::sqliteTarget(path()), other);
+    ui_qt::ArchiveSender::Outcome sent = toOther.sendPending();
+    EXPECT_FALSE(sent.fault) << sent.fault.detail;
+    EXPECT_EQ(sent.sent, 1);
+    ui_qt::ArchiveSender toFirst(storage_test::sqliteTarget(path()), address());
+    sent = toFirst.sendPending();
+    EXPECT_FALSE(sent.fault) << sent.fault.detail;
+    EXPECT_EQ(sent.sent, 1);
+    EXPECT_EQ(onServer(), 1);
+    ui_qt::ArchiveTarget otherTarget = serverTarget();
+    otherTarget.server = other;
+    ui_qt::SqlArchive otherServer(otherTarget, false);
+    EXPECT_EQ(otherServer.count({}).value, 1);
+}
