@@ -27,21 +27,7 @@ std::string lowerText(const std::string& text) {
         char32_t c = lead & (0xff >> (length + 1));
         for (size_t i = 1; i < length; ++i) c = (c << 6) | (static_cast<unsigned char>(text[at + i]) & 0x3f);
         const auto lower = static_cast<char32_t>(::towlower_l(static_cast<wint_t>(c), unicode));
-        if (lower < 0x80) {
-            out += static_cast<char>(lower);
-        } else if (lower < 0x800) {
-            out += static_cast<char>(0xc0 | (lower >> 6));
-            out += static_cast<char>(0x80 | (lower & 0x3f));
-        } else if (lower < 0x10000) {
-            out += static_cast<char>(0xe0 | (lower >> 12));
-            out += static_cast<char>(0x80 | ((lower >> 6) & 0x3f));
-            out += static_cast<char>(0x80 | (lower & 0x3f));
-        } else {
-            out += static_cast<char>(0xf0 | (lower >> 18));
-            out += static_cast<char>(0x80 | ((lower >> 12) & 0x3f));
-            out += static_cast<char>(0x80 | ((lower >> 6) & 0x3f));
-            out += static_cast<char>(0x80 | (lower & 0x3f));
-        }
+        core::appendUtf8(out, lower);
         at += length;
     }
     return out;

@@ -10,38 +10,14 @@
 #include <QUuid>
 #include <optional>
 
+#include "e2e/archive_connection.h"
 #include "e2e/e2e_checks.h"
 
 using namespace e2e;
 
 namespace {
 
-// A connection of another program to the window's archive file.
-class OtherWriter {
-public:
-    explicit OtherWriter(const QString& path) : name_(QUuid::createUuid().toString()) {
-        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", name_);
-        db.setDatabaseName(path);
-        opened_ = db.open();
-    }
-    ~OtherWriter() {
-        { QSqlDatabase::database(name_).close(); }
-        QSqlDatabase::removeDatabase(name_);
-    }
-    bool exec(const QString& sql) {
-        QSqlQuery query(QSqlDatabase::database(name_));
-        return query.exec(sql);
-    }
-    std::string value(const QString& sql) {
-        QSqlQuery query(QSqlDatabase::database(name_));
-        if (!query.exec(sql) || !query.next()) return "error";
-        return query.value(0).toString().toStdString();
-    }
-    bool opened_ = false;
-
-private:
-    QString name_;
-};
+using OtherWriter = ArchiveConnection;   // another program's connection
 
 class SeriesOnALockedArchive : public ::testing::Test {
 protected:
