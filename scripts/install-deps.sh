@@ -10,7 +10,7 @@ packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   dbus-daemon xvfb xauth poppler-utils valgrind python3 fonts-dejavu-core
-  libqt6sql6-sqlite libqt6sql6-psql postgresql qt6-charts-dev libqt6opengl6-dev libxlsxwriter-dev
+  libqt6sql6-sqlite libqt6sql6-psql libpq-dev postgresql qt6-charts-dev libqt6opengl6-dev libxlsxwriter-dev
   qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools linguist-qt6
   at-spi2-core python3-pyatspi python3-openpyxl desktop-file-utils appstream
   locales

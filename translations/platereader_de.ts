@@ -289,6 +289,14 @@ Schnittstellen des Systems aus. Serielle Geräte gehören der Gruppe „dialout�
         <translation>Durchgang %1 von %2 fertig, nächste Messung in %3 s</translation>
     </message>
     <message>
+        <source>cycle %1 of %2, stopping after this read: %3</source>
+        <translation>Durchgang %1 von %2, Ende nach dieser Messung: %3</translation>
+    </message>
+    <message>
+        <source>cycle %1 of %2, stopping after this read</source>
+        <translation>Durchgang %1 von %2, Ende nach dieser Messung</translation>
+    </message>
+    <message>
         <source>cycle %1 of %2: %3</source>
         <translation>Durchgang %1 von %2: %3</translation>
     </message>
@@ -427,6 +435,14 @@ Schnittstellen des Systems aus. Serielle Geräte gehören der Gruppe „dialout�
     <message>
         <source>The archive server did not take the reads.</source>
         <translation>Der Archivserver hat die Messungen nicht angenommen.</translation>
+    </message>
+    <message>
+        <source>The archive server refused a read.</source>
+        <translation>Der Archivserver hat eine Messung abgelehnt.</translation>
+    </message>
+    <message>
+        <source>It stays in this computer&apos;s archive and is not sent again; the other reads are sent.</source>
+        <translation>Sie bleibt im Archiv dieses Computers und wird nicht erneut gesendet; die anderen Messungen werden gesendet.</translation>
     </message>
     <message>
         <source>The read is shown but not archived. Reads already in the archive are unchanged.</source>

@@ -150,6 +150,9 @@ private:
     void startCycle(unsigned generation);
     void showCountdown(unsigned generation);
     void endSeries();
+    void showHeldArchiveAlert();
+    // The archive's note after a series' status text, when there is one.
+    std::string withArchiveNote(const std::string& text) const;
     std::string statusText(const std::string& text) const;
     void deadlinePassed(protocol::WaitingStep step, unsigned generation);
     void searchDeadlinePassed();
@@ -186,7 +189,10 @@ private:
     protocol::WaitingStep armedStep_{};
     Series series_;
     storage::ArchiveRecorder* archive_ = nullptr;
-    std::string archiveNote_;   // shown on the status line while idle
+    std::string archiveNote_;   // shown on the status line while idle and during a series
+    // An archive alert that came during a series, shown once it has ended:
+    // the series never waits for an operator.
+    std::optional<ui::Alert> heldArchiveAlert_;
     bool withoutReader_ = false;
     unsigned deadlineGeneration_ = 0;
 };

@@ -3,6 +3,7 @@
 #include <QCommandLineParser>
 #include <optional>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <sys/stat.h>
@@ -31,11 +32,12 @@ const QCommandLineOption kOutput("output", "measure: write the values to FILE in
 const QCommandLineOption kLayout("layout", "measure, reduce: the plate layout file (CSV).", "FILE");
 const QCommandLineOption kFit("fit", "measure, reduce: the standard curve: linear, 4pl or 5pl.", "MODEL");
 const QCommandLineOption kInput("input", "reduce: a read saved by measure --format json.", "FILE");
+const QCommandLineOption kNoArchive("no-archive", "measure: do not archive the reads.");
 
 const QList<QCommandLineOption>& allOptions() {
     static const QList<QCommandLineOption> all{kHelp, kVersion, kPort, kQuiet, kVerbose, kFilter, kReference,
                                                kShake, kSeconds, kRepeat, kEvery, kFormat, kOutput,
-                                               kLayout, kFit, kInput};
+                                               kLayout, kFit, kInput, kNoArchive};
     return all;
 }
 
@@ -112,10 +114,11 @@ std::string helpText() {
            "  filters               the six filter positions and their wavelengths\n"
            "  measure --filter NM [--reference NM] [--shake low|medium|high|wide --seconds N]\n"
            "          [--repeat N [--every SECONDS]] [--format csv|csv-long|json|result]\n"
-           "          [--output FILE]\n"
+           "          [--output FILE] [--no-archive]\n"
            "                        one read of the plate, or N reads; the values go to\n"
            "                        standard output or FILE (result: the window's result\n"
            "                        file, one read only); each read is written as it comes\n"
+           "                        and archived (--no-archive: not archived)\n"
            "          [--layout FILE [--fit linear|4pl|5pl]]\n"
            "                        with a plate layout, csv-long gains the columns type,\n"
            "                        group, blank_corrected, concentration and json gains\n"
@@ -196,7 +199,7 @@ ParseOutcome parseOptions(const QStringList& arguments, Options& options, std::s
     }
 
     // The options of measure belong to measure alone; reduce shares a few.
-    for (const QCommandLineOption* o : {&kFilter, &kReference, &kShake, &kSeconds, &kRepeat, &kEvery})
+    for (const QCommandLineOption* o : {&kFilter, &kReference, &kShake, &kSeconds, &kRepeat, &kEvery, &kNoArchive})
         if (command != "measure" && parser.isSet(*o)) {
             fail(error, "--" + o->names().back().toStdString() + ": only measure takes it");
             return ParseOutcome::Error;
@@ -231,8 +234,15 @@ ParseOutcome parseOptions(const QStringList& arguments, Options& options, std::s
             }
         }
     }
+    // Each option once: a second value would silently win over the first.
+    for (const QCommandLineOption& o : allOptions())
+        if (!o.valueName().isEmpty() && parser.values(o).size() > 1) {
+            fail(error, "--" + o.names().back().toStdString() + ": given more than once; give it once");
+            return ParseOutcome::Error;
+        }
     if (command == "reduce") return parseReduce(parser, options, error);
     if (command != "measure") return ParseOutcome::Run;
+    options.archive = !parser.isSet(kNoArchive);
 
     if (parser.isSet(kRepeat)) {
         const std::string text = parser.value(kRepeat).toStdString();
@@ -270,6 +280,10 @@ ParseOutcome parseOptions(const QStringList& arguments, Options& options, std::s
         setup.reference = parser.value(kReference).toStdString();
         if (!isWavelength(setup.reference)) {
             fail(error, "--reference: '" + setup.reference + "' is not allowed; a wavelength in nm of three digits, e.g. 620");
+            return ParseOutcome::Error;
+        }
+        if (setup.reference == setup.filter) {
+            fail(error, "--reference: '" + setup.reference + "' is the measurement filter; give another filter or none");
             return ParseOutcome::Error;
         }
     }
@@ -334,6 +348,16 @@ bool outputWritable(const std::string& path, std::string& reason) {
         reason = "folder " + folder.string() + ": " + std::strerror(errno);
         return false;
     }
+    // The file is written through a new file beside it: one is made and
+    // removed now, so that a folder that takes none is found before the read.
+    std::string probe = (folder / ".platereader-cli-XXXXXX").string();
+    const int fd = ::mkstemp(probe.data());
+    if (fd < 0) {
+        reason = "folder " + folder.string() + ": " + std::strerror(errno);
+        return false;
+    }
+    ::close(fd);
+    ::unlink(probe.c_str());
     return true;
 }
 

@@ -26,6 +26,7 @@ struct Options {
     std::string layoutFile;                    // --layout FILE (measure, reduce)
     std::optional<analysis::CurveModel> fit;   // --fit linear|4pl|5pl; nothing: by the standards
     std::string input;                         // reduce: --input READ.json
+    bool archive = true;   // --no-archive: the reads are not archived
 };
 
 enum class ParseOutcome { Run, Help, Version, Error };

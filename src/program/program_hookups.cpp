@@ -30,6 +30,14 @@ void later(F f) {
     ui_qt::ModalGate::instance().deliver(std::function<void()>(std::move(f)));
 }
 
+// A fault met while looking through the archive: nothing was being stored,
+// so the alert tells the archive's own words, not that a read is not archived.
+ui::Alert historyAlert(const storage::Fault& fault) {
+    ui::Alert alert = storage::alertFor(fault, storage::FaultPlace::LocalArchive);
+    alert.informative = fault.detail;
+    return alert;
+}
+
 // The archive's news (from its sending thread's outcomes) reaches the
 // controller as reader data does: never inside a pause or an open alert.
 class HeldArchiveListener : public storage::ArchiveListener {
@@ -94,7 +102,7 @@ void ProgramHookups::connect(app::SerialPortDemoController& controller, ui_qt::Q
         later([c, archive, id = id.toStdString()] {
             auto loaded = archive->load(id);
             if (!loaded.ok()) {
-                c->runAlert(storage::alertFor(loaded.fault, storage::FaultPlace::LocalArchive));
+                c->runAlert(historyAlert(loaded.fault));
                 return;
             }
             const std::string title = loaded.value.dateLabel;
@@ -124,7 +132,7 @@ void ProgramHookups::connect(app::SerialPortDemoController& controller, ui_qt::Q
             name, *exportServices);
     });
     QObject::connect(history, &ui_qt::HistoryWindow::archiveFault, history, [c](const storage::Fault& fault) {
-        later([c, fault] { c->runAlert(storage::alertFor(fault, storage::FaultPlace::LocalArchive)); });
+        later([c, fault] { c->runAlert(historyAlert(fault)); });
     });
 
     // The lab's server, from the settings window; the environment wins.
@@ -189,6 +197,12 @@ void ProgramHookups::connect(app::SerialPortDemoController& controller, ui_qt::Q
         later([c, effects = recorder_->openFailed(openFault_)] { c->applyArchiveEffects(effects); });
     if (!serverProblem_.empty())
         later([c, problem = serverProblem_] { c->runAlert({"Archive server not used", problem, {}}); });
+}
+
+std::string ProgramHookups::finish() {
+    if (!recorder_) return {};
+    recorder_->retryKept();
+    return storage::lostText(recorder_->kept());
 }
 
 void ProgramHookups::seriesRead(const core::ReadOut& read) {

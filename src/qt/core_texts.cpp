@@ -23,6 +23,8 @@ const char* const kCatalogue[] = {
     // A series' status: the cycle, then what the reader does. The longer
     // forms come first, as "cycle %1 of %2" alone would take them whole.
     QT_TRANSLATE_NOOP("PlateReader", "cycle %1 of %2 done, next read in %3 s"),
+    QT_TRANSLATE_NOOP("PlateReader", "cycle %1 of %2, stopping after this read: %3"),
+    QT_TRANSLATE_NOOP("PlateReader", "cycle %1 of %2, stopping after this read"),
     QT_TRANSLATE_NOOP("PlateReader", "cycle %1 of %2: %3"),
     QT_TRANSLATE_NOOP("PlateReader", "cycle %1 of %2"),
     QT_TRANSLATE_NOOP("PlateReader", "No reader connected"),
@@ -99,6 +101,9 @@ const char* const kCatalogue[] = {
     QT_TRANSLATE_NOOP("PlateReader", "That read is not in the archive."),
     QT_TRANSLATE_NOOP("PlateReader", "The read could not be archived."),
     QT_TRANSLATE_NOOP("PlateReader", "The archive server did not take the reads."),
+    QT_TRANSLATE_NOOP("PlateReader", "The archive server refused a read."),
+    QT_TRANSLATE_NOOP("PlateReader",
+                      "It stays in this computer's archive and is not sent again; the other reads are sent."),
     QT_TRANSLATE_NOOP("PlateReader", "The read is shown but not archived. Reads already in the archive are unchanged."),
     QT_TRANSLATE_NOOP("PlateReader", "Reads are kept in this computer's archive and sent when the server is back."),
     QT_TRANSLATE_NOOP("PlateReader", "Reads are shown but not archived until this is mended."),
