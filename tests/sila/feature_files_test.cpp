@@ -33,6 +33,8 @@ const FeatureFile kFeatures[] = {
      "sila2.org.platereader.instruments.absorbancereader.v1.AbsorbanceReader"},
 };
 
+std::ostream& operator<<(std::ostream& out, const FeatureFile& f) { return out << f.identifier; }
+
 QString sourcePath(const char* relative) { return QString(PLATEREADER_SOURCE_DIR "/") + relative; }
 
 // What a Feature Definition declares.
