@@ -38,6 +38,7 @@ set(SILA_FEATURES
   ${CMAKE_SOURCE_DIR}/third_party/sila/feature_definitions/SiLAService.sila.xml
   ${CMAKE_SOURCE_DIR}/third_party/sila/feature_definitions/LockController.sila.xml
   ${CMAKE_SOURCE_DIR}/third_party/sila/feature_definitions/CancelController.sila.xml
+  ${CMAKE_SOURCE_DIR}/third_party/sila/feature_definitions/SimulationController.sila.xml
   ${CMAKE_SOURCE_DIR}/src/sila/features/AbsorbanceReader.sila.xml)
 set(SILA_QRC ${CMAKE_BINARY_DIR}/sila_features.qrc)
 set(qrc "<RCC><qresource prefix=\"/features\">\n")

@@ -17,6 +17,7 @@ constexpr Known kKnown[] = {
     {kSiLAService, "SiLAService.sila.xml"},
     {kLockController, "LockController.sila.xml"},
     {kCancelController, "CancelController.sila.xml"},
+    {kSimulationController, "SimulationController.sila.xml"},
     {kAbsorbanceReader, "AbsorbanceReader.sila.xml"},
 };
 }  // namespace

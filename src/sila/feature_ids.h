@@ -7,6 +7,7 @@ namespace sila {
 
 inline constexpr const char* kSiLAService = "org.silastandard/core/SiLAService/v1";
 inline constexpr const char* kLockController = "org.silastandard/core/LockController/v1";
+inline constexpr const char* kSimulationController = "org.silastandard/core/SimulationController/v1";
 inline constexpr const char* kCancelController = "org.silastandard/core.commands/CancelController/v1";
 inline constexpr const char* kAbsorbanceReader = "org.platereader/instruments/AbsorbanceReader/v1";
 

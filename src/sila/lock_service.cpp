@@ -56,6 +56,7 @@ grpc::Status LockService::Get_FCPAffectedByMetadata_LockIdentifier(
     lc::Get_FCPAffectedByMetadata_LockIdentifier_Responses* response) {
     // Every command of the reader's feature.
     response->add_affectedcalls()->set_value(kAbsorbanceReader);
+    response->add_affectedcalls()->set_value(kSimulationController);
     return grpc::Status::OK;
 }
 

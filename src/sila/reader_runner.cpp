@@ -1,6 +1,10 @@
 #include "sila/reader_runner.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFileInfo>
 #include <QMetaObject>
+#include <cstdlib>
 
 #include "AbsorbanceReader.pb.h"
 #include "app/controller.h"
@@ -75,22 +79,118 @@ ReaderRunner::ReaderRunner(StateBoard& board, bool verbose) : board_(board) {
 }
 
 ReaderRunner::~ReaderRunner() {
+    disconnectReader();
+    if (simulator_) {
+        simulator_->terminate();
+        simulator_->waitForFinished(3000);
+    }
+}
+
+void GuardedTimers::singleShot(std::chrono::milliseconds delay, std::function<void()> action) {
+    inner_.singleShot(delay, [alive = alive_, action = std::move(action)] {
+        if (*alive) action();
+    });
+}
+
+void ReaderRunner::disconnectReader() {
+    if (timers_) timers_->retire();
     MyVariables::quitFlag() = true;
     if (registry_) registry_->reportAllRemovedAtExit();
     if (controller_) controller_->removeObserver(this);
     controller_.reset();
+    registry_.reset();
+}
+
+namespace {
+std::optional<std::string> environmentValue(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? std::optional<std::string>(value) : std::nullopt;
+}
+
+void restoreEnvironment(const char* name, const std::optional<std::string>& value) {
+    if (value)
+        ::setenv(name, value->c_str(), 1);
+    else
+        ::unsetenv(name);
+}
+
+// Beside this program, installed; or in the build tree's sim/ folder.
+QString simulatorProgram() {
+    const QString here = QCoreApplication::applicationDirPath();
+    for (const QString& candidate : {here + "/plate-reader-sim", here + "/sim/plate-reader-sim"})
+        if (QFileInfo(candidate).isExecutable()) return candidate;
+    return {};
+}
+}  // namespace
+
+bool ReaderRunner::useSimulator(bool on, std::string& error) {
+    if (current_ || !queue_.empty() || quit_ || (!ready_ && !withoutReader_)) {
+        error = "A command runs or waits; the reader must be idle.";
+        return false;
+    }
+    if (on == static_cast<bool>(simulator_)) return true;
+    if (on) {
+        const QString program = simulatorProgram();
+        if (program.isEmpty()) {
+            error = "The simulated reader (plate-reader-sim) is not installed beside the server.";
+            return false;
+        }
+        auto dir = std::make_unique<QTemporaryDir>();
+        auto process = std::make_unique<QProcess>();
+        process->setProgram(program);
+        process->setArguments({"--log", dir->filePath("reader.log")});
+        process->start();
+        // Its first line is the pseudo-terminal's path.
+        QByteArray first;
+        while (!first.contains('\n') && process->waitForReadyRead(10000)) first += process->readAllStandardOutput();
+        const QString link = QString::fromLocal8Bit(first.left(first.indexOf('\n'))).trimmed();
+        if (link.isEmpty() || !QFileInfo::exists(link)) {
+            process->kill();
+            process->waitForFinished(3000);
+            error = "The simulated reader did not start.";
+            return false;
+        }
+        disconnectReader();
+        realPorts_ = environmentValue(serial_qt::kPortsVariable);
+        realNoSystemPorts_ = environmentValue(serial_qt::kNoSystemPortsVariable);
+        ::setenv(serial_qt::kPortsVariable, link.toLocal8Bit().constData(), 1);
+        ::setenv(serial_qt::kNoSystemPortsVariable, "1", 1);
+        simulator_ = std::move(process);
+        simulatorDir_ = std::move(dir);
+    } else {
+        disconnectReader();
+        simulator_->terminate();
+        simulator_->waitForFinished(3000);
+        simulator_.reset();
+        simulatorDir_.reset();
+        restoreEnvironment(serial_qt::kPortsVariable, realPorts_);
+        restoreEnvironment(serial_qt::kNoSystemPortsVariable, realNoSystemPorts_);
+    }
+    MyVariables::reset();
+    board_.setSimulation(on);
+    connectReader();
+    return true;
 }
 
 void ReaderRunner::start() {
-    board_.setState(ReaderState::Busy);
     settings_ = std::make_unique<ui_qt::QtSettingsStore>();
     archive_ = std::make_unique<ui_qt::ArchiveService>(ui_qt::defaultArchiveConfig(*settings_));
     archive_->open();
     recorder_ = std::make_unique<storage::ArchiveRecorder>(*archive_, ui_qt::currentProvenance());
+    connectReader();
+}
+
+void ReaderRunner::connectReader() {
+    board_.setState(ReaderState::Busy);
+    ready_ = false;
+    withoutReader_ = false;
     registry_ = std::make_unique<serial_qt::QtPortRegistry>();
     // As in the window: probing happens in the construction, the controls
     // are connected before the event loop delivers the first reply.
-    controller_ = std::make_unique<app::SerialPortDemoController>(*registry_, services_.platform());
+    timers_ = std::make_unique<GuardedTimers>(services_.timers);
+    core::Platform platform = services_.platform();
+    platform.timers = timers_.get();
+    controller_ = std::make_unique<app::SerialPortDemoController>(*registry_, platform);
     controller_->addObserver(this);
     controller_->setArchive(recorder_.get());
     core::Outlets outlets = windows_.outlets();
@@ -266,7 +366,12 @@ void ReaderRunner::cancelAll() {
 
 void ReaderRunner::requestQuit(std::function<void()> quit) {
     quit_ = std::move(quit);
-    if (!current_) endCurrent();
+    if (!current_) {
+        endCurrent();
+        return;
+    }
+    // A series ends after the read under way, as with Stop.
+    if (current_->kind == Kind::ReadSeries && stage_ == Stage::Reading) controller_->stopSeries();
 }
 
 void ReaderRunner::noReader() {
@@ -337,7 +442,19 @@ void ReaderRunner::plateMoved(bool out) {
 void ReaderRunner::readOutTaken(const core::ReadOut& read) {
     if (!current_ || stage_ != Stage::Reading || read.failed) return;
     read_ = read;
-    if (current_->kind != Kind::ReadSeries) return;
+    if (current_->kind != Kind::ReadSeries) {
+        // The values are final and archived: the client has them while the
+        // dialogue's last command goes out. The next command waits for it.
+        reader::ReadPlate_Responses responses;
+        for (int row = 0; row < core::kRows; ++row)
+            for (int column = 0; column < core::kColumns; ++column) {
+                responses.add_wells()->set_value(core::wellName(row, column));
+                responses.add_values()->set_value(read.well(row, column).value.value_or(0.0));
+            }
+        responses.mutable_readid()->set_value(read.id);
+        succeedCurrent(responses.SerializeAsString());
+        return;
+    }
     readIds_.push_back(read.id);
     seriesId_ = read.seriesId;
     reader::ReadSeries_IntermediateResponses piece;
@@ -375,33 +492,24 @@ void ReaderRunner::faulted(app::FaultCode code, const std::string& text) {
 void ReaderRunner::idle() {
     if (!current_ || stage_ != Stage::Reading) return;
     if (current_->kind == Kind::ReadSeries && !error_) return;   // ends with the series
+    // Once the controller's step (with its last command) is done.
     later([this] {
         if (!current_ || stage_ != Stage::Reading) return;
-        if (!error_ && read_) {
-            reader::ReadPlate_Responses responses;
-            for (int row = 0; row < core::kRows; ++row)
-                for (int column = 0; column < core::kColumns; ++column) {
-                    responses.add_wells()->set_value(core::wellName(row, column));
-                    responses.add_values()->set_value(read_->well(row, column).value.value_or(0.0));
-                }
-            responses.mutable_readid()->set_value(read_->id);
-            succeedCurrent(responses.SerializeAsString());
-        }
+        if (!error_ && !read_) failCurrent(undefinedError("The read ended without values."));
         endCurrent();
     });
 }
 
 void ReaderRunner::seriesEnded() {
     if (!current_ || stage_ != Stage::Reading || current_->kind != Kind::ReadSeries) return;
+    if (!error_) {
+        reader::ReadSeries_Responses responses;
+        responses.mutable_seriesid()->set_value(seriesId_);
+        for (const std::string& id : readIds_) responses.add_readids()->set_value(id);
+        succeedCurrent(responses.SerializeAsString());
+    }
     later([this] {
-        if (!current_ || stage_ != Stage::Reading) return;
-        if (!error_) {
-            reader::ReadSeries_Responses responses;
-            responses.mutable_seriesid()->set_value(seriesId_);
-            for (const std::string& id : readIds_) responses.add_readids()->set_value(id);
-            succeedCurrent(responses.SerializeAsString());
-        }
-        endCurrent();
+        if (current_ && stage_ == Stage::Reading) endCurrent();
     });
 }
 

@@ -4,6 +4,8 @@
 // person drives the window, and followed through its typed events. Every
 // call here comes on the main thread (the gRPC side posts them).
 #include <QObject>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <deque>
 #include <functional>
@@ -42,6 +44,18 @@ public:
     void setValue(int) override {}
 };
 
+// Timers of one controller: when it goes, those still due do nothing.
+class GuardedTimers : public ui::Timers {
+public:
+    explicit GuardedTimers(ui::Timers& inner) : inner_(inner) {}
+    void singleShot(std::chrono::milliseconds delay, std::function<void()> action) override;
+    void retire() { *alive_ = false; }
+
+private:
+    ui::Timers& inner_;
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+};
+
 class ReaderRunner : public QObject, public app::ControllerObserver {
     Q_OBJECT
 public:
@@ -58,6 +72,10 @@ public:
 
     // Looks for the reader; the state says when it is ready.
     void start();
+    // Simulation mode: the program's own simulated reader on a pseudo-terminal
+    // instead of the real one, and back. Only while no command runs or
+    // waits; false with the reason otherwise.
+    bool useSimulator(bool on, std::string& error);
     // Queued: jobs run one after the other, each once the reader is idle.
     void submit(Job job);
     // Cancel: a job still waiting ends at once, a read ends before its
@@ -91,6 +109,8 @@ private:
     void endCurrent();
     void noReader();
     void armWatch(std::chrono::milliseconds within);
+    void connectReader();
+    void disconnectReader();
     std::chrono::milliseconds remainingAfter(app::RunPhase phase) const;
 
     StateBoard& board_;
@@ -104,6 +124,7 @@ private:
     std::unique_ptr<ui_qt::ArchiveService> archive_;
     std::unique_ptr<storage::ArchiveRecorder> recorder_;
     std::unique_ptr<serial_qt::QtPortRegistry> registry_;
+    std::unique_ptr<GuardedTimers> timers_;
     std::unique_ptr<app::SerialPortDemoController> controller_;
 
     std::deque<Job> queue_;
@@ -117,6 +138,9 @@ private:
     std::string seriesId_;
     std::function<void()> quit_;
     QTimer watch_;              // steps the controller sets no deadline for
+    std::unique_ptr<QProcess> simulator_;
+    std::unique_ptr<QTemporaryDir> simulatorDir_;
+    std::optional<std::string> realPorts_, realNoSystemPorts_;   // the environment before simulation
 };
 
 }  // namespace sila

@@ -12,6 +12,7 @@
 #include "sila/server_identity.h"
 #include "sila/server_lock.h"
 #include "sila/silaservice_service.h"
+#include "sila/simulation_service.h"
 #include "sila/state_board.h"
 
 namespace sila {
@@ -53,6 +54,7 @@ bool SilaServer::start(std::string& error) {
     lockService_ = std::make_unique<LockService>(*lock_);
     cancelService_ = std::make_unique<CancelService>(*runner_, *executions_);
     readerService_ = std::make_unique<ReaderService>(*runner_, *lock_, *board_, *executions_);
+    simulationService_ = std::make_unique<SimulationService>(*runner_, *lock_, *board_);
 
     grpc::ServerBuilder builder;
     builder.AddListeningPort(listeningAddress(options_.bind, options_.port), credentials, &port_);
@@ -60,6 +62,7 @@ bool SilaServer::start(std::string& error) {
     builder.RegisterService(lockService_.get());
     builder.RegisterService(cancelService_.get());
     builder.RegisterService(readerService_.get());
+    builder.RegisterService(simulationService_.get());
     server_ = builder.BuildAndStart();
     if (!server_ || port_ == 0) {
         server_.reset();

@@ -22,6 +22,7 @@ class ReaderService;
 class ServerIdentity;
 class ServerLock;
 class SiLAServiceImpl;
+class SimulationService;
 class StateBoard;
 
 class SilaServer {
@@ -49,6 +50,7 @@ private:
     std::unique_ptr<LockService> lockService_;
     std::unique_ptr<CancelService> cancelService_;
     std::unique_ptr<ReaderService> readerService_;
+    std::unique_ptr<SimulationService> simulationService_;
     std::unique_ptr<grpc::Server> server_;
     std::unique_ptr<Announcement> announcement_;
 };

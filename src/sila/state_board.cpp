@@ -28,6 +28,13 @@ void StateBoard::setFilters(const std::array<int, 6>& filters) {
     cv_.notify_all();
 }
 
+void StateBoard::setSimulation(bool on) {
+    std::lock_guard lock(mutex_);
+    view_.simulation = on;
+    ++view_.version;
+    cv_.notify_all();
+}
+
 void StateBoard::stop() {
     std::lock_guard lock(mutex_);
     view_.stopping = true;

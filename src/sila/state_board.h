@@ -21,10 +21,12 @@ public:
         std::array<int, 6> filters{};   // nm; 0 for an empty position
         unsigned version = 0;
         bool stopping = false;
+        bool simulation = false;   // the program's own simulated reader in use
     };
 
     void setState(ReaderState state);
     void setFilters(const std::array<int, 6>& filters);
+    void setSimulation(bool on);
     // The server is going down: every waiting subscriber returns.
     void stop();
 

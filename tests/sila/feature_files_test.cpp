@@ -29,6 +29,8 @@ const FeatureFile kFeatures[] = {
      "sila2.org.silastandard.core.lockcontroller.v1.LockController"},
     {sila::kCancelController, "third_party/sila/feature_definitions/CancelController.sila.xml",
      "sila2.org.silastandard.core.commands.cancelcontroller.v1.CancelController"},
+    {sila::kSimulationController, "third_party/sila/feature_definitions/SimulationController.sila.xml",
+     "sila2.org.silastandard.core.simulationcontroller.v1.SimulationController"},
     {sila::kAbsorbanceReader, "src/sila/features/AbsorbanceReader.sila.xml",
      "sila2.org.platereader.instruments.absorbancereader.v1.AbsorbanceReader"},
 };

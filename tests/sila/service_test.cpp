@@ -53,6 +53,7 @@ TEST_F(SilaTest, ServiceDescribesTheServerAndServesEachFeatureDefinition) {
     EXPECT_EQ(ids, (std::vector<std::string>{"org.silastandard/core/SiLAService/v1",
                                              "org.silastandard/core/LockController/v1",
                                              "org.silastandard/core.commands/CancelController/v1",
+                                             "org.silastandard/core/SimulationController/v1",
                                              "org.platereader/instruments/AbsorbanceReader/v1"}));
     for (const std::string& id : ids) {
         ss::GetFeatureDefinition_Parameters p;

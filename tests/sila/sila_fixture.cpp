@@ -72,7 +72,8 @@ Clients::Clients(const std::shared_ptr<grpc::Channel>& channel)
     : reader(ar::AbsorbanceReader::NewStub(channel)),
       lock(lc::LockController::NewStub(channel)),
       service(ss::SiLAService::NewStub(channel)),
-      cancel(cc::CancelController::NewStub(channel)) {}
+      cancel(cc::CancelController::NewStub(channel)),
+      simulation(sc::SimulationController::NewStub(channel)) {}
 
 std::unique_ptr<grpc::ClientContext> context(std::chrono::milliseconds limit, const std::string& lockIdentifier) {
     auto c = std::make_unique<grpc::ClientContext>();

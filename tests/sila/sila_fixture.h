@@ -16,6 +16,7 @@
 #include "LockController.grpc.pb.h"
 #include "CancelController.grpc.pb.h"
 #include "SiLAService.grpc.pb.h"
+#include "SimulationController.grpc.pb.h"
 #include "support/e2e.h"
 
 namespace sila_test {
@@ -26,6 +27,7 @@ namespace fw = sila2::org::silastandard;
 namespace lc = sila2::org::silastandard::core::lockcontroller::v1;
 namespace ss = sila2::org::silastandard::core::silaservice::v1;
 namespace cc = sila2::org::silastandard::core::commands::cancelcontroller::v1;
+namespace sc = sila2::org::silastandard::core::simulationcontroller::v1;
 
 class ServerProcess {
 public:
@@ -54,6 +56,7 @@ struct Clients {
     std::unique_ptr<lc::LockController::Stub> lock;
     std::unique_ptr<ss::SiLAService::Stub> service;
     std::unique_ptr<cc::CancelController::Stub> cancel;
+    std::unique_ptr<sc::SimulationController::Stub> simulation;
 };
 
 // A context that waits up to `limit` and carries the lock identifier if given.
