@@ -1,5 +1,6 @@
 #include "sila/server.h"
 
+#include <absl/synchronization/mutex.h>
 #include <grpcpp/grpcpp.h>
 
 #include "sila/announcement.h"
@@ -36,6 +37,9 @@ SilaServer::SilaServer(Options options)
 SilaServer::~SilaServer() { shutdown(); }
 
 bool SilaServer::start(std::string& error) {
+    // Debian's Abseil checks every lock taken for cycles; gRPC takes many
+    // per call. The server's own locks are never nested.
+    absl::SetMutexDeadlockDetectionMode(absl::OnDeadlockCycle::kIgnore);
     std::shared_ptr<grpc::ServerCredentials> credentials;
     if (options_.insecure) {
         credentials = grpc::InsecureServerCredentials();
@@ -57,6 +61,13 @@ bool SilaServer::start(std::string& error) {
     simulationService_ = std::make_unique<SimulationService>(*runner_, *lock_, *board_);
 
     grpc::ServerBuilder builder;
+    // One completion queue and few pollers: the calls are short, and
+    // threads that poll on their own cost processor time when idle.
+    builder.SetSyncServerOption(grpc::ServerBuilder::SyncServerOption::NUM_CQS, 1);
+    builder.SetSyncServerOption(grpc::ServerBuilder::SyncServerOption::MIN_POLLERS, 1);
+    builder.SetSyncServerOption(grpc::ServerBuilder::SyncServerOption::MAX_POLLERS, 2);
+    // No per-call bookkeeping for channel inspection.
+    builder.AddChannelArgument(GRPC_ARG_ENABLE_CHANNELZ, 0);
     builder.AddListeningPort(listeningAddress(options_.bind, options_.port), credentials, &port_);
     builder.RegisterService(silaService_.get());
     builder.RegisterService(lockService_.get());
