@@ -85,10 +85,12 @@ def read_plate(reader, ar, fw, sim):
     commands = [c for c, _, _, _ in dialogue]
     readout = next(i for i, c in enumerate(commands) if c == "RN")
     dialogue = dialogue[:readout + 1]
-    floor = rb.measurement_floor(sim, dialogue).t
+    ideal = rb.measurement_floor(sim, dialogue)
+    floor = ideal.t
     measured = done - requested
     return uuid, {"measured_s": measured, "floor_s": floor, "overhead": (measured - floor) / floor,
-                  "request_to_LN_ms": 1000 * (dialogue[0][1] - requested), "commands": commands}
+                  "request_to_LN_ms": 1000 * (dialogue[0][1] - requested), "commands": commands,
+                  "steps": rb.steps(dialogue, ideal.sent, requested, done, floor, "result")}
 
 
 def cpu_share(pid, seconds, during=None):
