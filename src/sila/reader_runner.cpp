@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QMetaObject>
 #include <cstdlib>
+#include <limits>
 
 #include "AbsorbanceReader.pb.h"
 #include "app/controller.h"
@@ -55,6 +56,9 @@ bool recalibrates(app::FaultCode code) {
     return code == F::MotorPositionLost || code == F::ShakingAborted || code == F::InitFailed || code == F::ReaderFault;
 }
 
+// A cell that holds no number is no number.
+double valueOf(const core::WellReading& well) { return well.value.value_or(std::numeric_limits<double>::quiet_NaN()); }
+
 std::string shakingTitle(const std::string& mode) { return mode == "none" ? "---" : mode; }
 
 std::string filterTitle(int nm, const std::vector<std::string>& titles) {
@@ -90,6 +94,18 @@ void GuardedTimers::singleShot(std::chrono::milliseconds delay, std::function<vo
     inner_.singleShot(delay, [alive = alive_, action = std::move(action)] {
         if (*alive) action();
     });
+}
+
+void ResultAtPause::pause(std::chrono::microseconds duration) {
+    flush();
+    inner_.pause(duration);
+}
+
+void ResultAtPause::flush() {
+    if (!held_) return;
+    const auto deliver = std::move(held_);
+    held_ = nullptr;
+    deliver();
 }
 
 void ReaderRunner::disconnectReader() {
@@ -190,6 +206,7 @@ void ReaderRunner::connectReader() {
     timers_ = std::make_unique<GuardedTimers>(services_.timers);
     core::Platform platform = services_.platform();
     platform.timers = timers_.get();
+    platform.pause = &pause_;
     controller_ = std::make_unique<app::SerialPortDemoController>(*registry_, platform);
     controller_->addObserver(this);
     controller_->setArchive(recorder_.get());
@@ -321,6 +338,7 @@ void ReaderRunner::failCurrent(const grpc::Status& error) {
 }
 
 void ReaderRunner::endCurrent() {
+    pause_.flush();
     watch_.stop();
     current_.reset();
     stage_ = Stage::None;
@@ -449,10 +467,12 @@ void ReaderRunner::readOutTaken(const core::ReadOut& read) {
         for (int row = 0; row < core::kRows; ++row)
             for (int column = 0; column < core::kColumns; ++column) {
                 responses.add_wells()->set_value(core::wellName(row, column));
-                responses.add_values()->set_value(read.well(row, column).value.value_or(0.0));
+                responses.add_values()->set_value(valueOf(read.well(row, column)));
             }
         responses.mutable_readid()->set_value(read.id);
-        succeedCurrent(responses.SerializeAsString());
+        pause_.hold([execution = current_->execution, bytes = responses.SerializeAsString()] {
+            execution->succeed(bytes);
+        });
         return;
     }
     readIds_.push_back(read.id);
@@ -460,7 +480,7 @@ void ReaderRunner::readOutTaken(const core::ReadOut& read) {
     reader::ReadSeries_IntermediateResponses piece;
     piece.mutable_cycle()->set_value(read.cycle);
     piece.mutable_elapsedseconds()->set_value(read.elapsedSeconds);
-    for (const core::WellReading& well : read.wells) piece.add_values()->set_value(well.value.value_or(0.0));
+    for (const core::WellReading& well : read.wells) piece.add_values()->set_value(valueOf(well));
     piece.mutable_readid()->set_value(read.id);
     current_->execution->addIntermediate(piece.SerializeAsString());
 }
@@ -495,6 +515,7 @@ void ReaderRunner::idle() {
     // Once the controller's step (with its last command) is done.
     later([this] {
         if (!current_ || stage_ != Stage::Reading) return;
+        pause_.flush();
         if (!error_ && !read_) failCurrent(undefinedError("The read ended without values."));
         endCurrent();
     });
@@ -506,7 +527,9 @@ void ReaderRunner::seriesEnded() {
         reader::ReadSeries_Responses responses;
         responses.mutable_seriesid()->set_value(seriesId_);
         for (const std::string& id : readIds_) responses.add_readids()->set_value(id);
-        succeedCurrent(responses.SerializeAsString());
+        pause_.hold([execution = current_->execution, bytes = responses.SerializeAsString()] {
+            execution->succeed(bytes);
+        });
     }
     later([this] {
         if (current_ && stage_ == Stage::Reading) endCurrent();

@@ -56,6 +56,21 @@ private:
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
+// The controller's pauses: a result held for the client goes out as the
+// next pause begins, that is once the command before it has been written
+// (the last command of a read), not after that command's pause.
+class ResultAtPause : public ui::Pause {
+public:
+    explicit ResultAtPause(ui::Pause& inner) : inner_(inner) {}
+    void pause(std::chrono::microseconds duration) override;
+    void hold(std::function<void()> deliver) { held_ = std::move(deliver); }
+    void flush();
+
+private:
+    ui::Pause& inner_;
+    std::function<void()> held_;
+};
+
 class ReaderRunner : public QObject, public app::ControllerObserver {
     Q_OBJECT
 public:
@@ -125,6 +140,7 @@ private:
     std::unique_ptr<storage::ArchiveRecorder> recorder_;
     std::unique_ptr<serial_qt::QtPortRegistry> registry_;
     std::unique_ptr<GuardedTimers> timers_;
+    ResultAtPause pause_{services_.pause};
     std::unique_ptr<app::SerialPortDemoController> controller_;
 
     std::deque<Job> queue_;

@@ -56,6 +56,8 @@ TEST_F(SilaTest, ReadPlateReturnsTheWellsAndArchivesTheReadAsTheWindowDoes) {
     EXPECT_EQ(r.wells(95).value(), "H12");
     const auto grid = fault_tour::singleGrid(fault_tour::readPlate(scratch_.path("plate.txt")));
     for (int i = 0; i < 96; ++i) EXPECT_DOUBLE_EQ(r.values(i).value(), std::stod(grid[i])) << r.wells(i).value();
+    // The result comes as the last command goes out.
+    ASSERT_TRUE(sim().waitForCommand("OD", 10s, 2));
     EXPECT_EQ(sim().received(), withStartUp({"LN", "RI", "OD", "YI", "MNaf450", "RN", "OD"}));
     const auto reads = archivedReads(dataHome());
     ASSERT_EQ(reads.size(), 1u);
@@ -81,6 +83,7 @@ TEST_F(SilaTest, DualReadWithShakingAndTheFilters) {
     ASSERT_TRUE(status.ok());
     const auto grid = fault_tour::dualGrid(fault_tour::readPlate(scratch_.path("plate.txt")));
     for (int i = 0; i < 96; ++i) EXPECT_DOUBLE_EQ(r.values(i).value(), std::stod(grid[i]));
+    ASSERT_TRUE(sim().waitForCommand("OD", 10s, 2));
     EXPECT_EQ(sim().received(), withStartUp({"LN", "RI", "OD", "SPcy002in2", "YI", "MDaf405bf620", "RD", "OD"}));
 }
 
@@ -171,6 +174,20 @@ INSTANTIATE_TEST_SUITE_P(
                       Fault{"OtherReaderFault", "--fault", "MN=er13,once", "ReaderFault", true},
                       Fault{"IncompleteReadOut", "--corrupt", "RN=truncate,once", "IncompleteReadOut", false}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SilaTest, AReaderThatStopsAnsweringEndsTheReadAndTheNextGoesOn) {
+    // The read-out never comes: the step's deadline (its time plus the margin) ends the read.
+    startReader({"--corrupt", "RN=drop,once"});
+    startServer();
+    const std::string uuid = startRead(readParameters(450));
+    EXPECT_EQ(followToEnd(*clients().reader, uuid, "ReadPlate").commandstatus(), fw::ExecutionInfo::finishedWithError);
+    grpc::Status status;
+    resultOf(*clients().reader, uuid, &status);
+    EXPECT_EQ(errorOf(status).identifier,
+              "org.platereader/instruments/AbsorbanceReader/v1/DefinedExecutionError/ReaderNotAnswering");
+    const std::string again = startRead(readParameters(450));
+    EXPECT_EQ(followToEnd(*clients().reader, again, "ReadPlate").commandstatus(), fw::ExecutionInfo::finishedSuccessfully);
+}
 
 TEST_F(SilaTest, AReaderFaultCarriesTheReadersText) {
     startReader({"--fault", "MN=er13,once"});

@@ -39,6 +39,7 @@ TEST_F(SilaTest, SimulationModeReadsFromTheProgramsOwnReaderAndRealModeComesBack
     ASSERT_TRUE(waitForState(*clients().reader, "Idle"));
     const std::string real = startRead(readParameters(450));
     EXPECT_EQ(followToEnd(*clients().reader, real, "ReadPlate").commandstatus(), fw::ExecutionInfo::finishedSuccessfully);
+    ASSERT_TRUE(sim().waitForCommand("OD", 10s, 2));
     const auto received = sim().received();
     ASSERT_GT(received.size(), before);
     EXPECT_EQ(received[before], "RS") << "the real reader is searched for again";
