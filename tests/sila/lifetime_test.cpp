@@ -1,6 +1,8 @@
 // A client that goes away and a server told to stop, in the middle of a read.
 #include "sila/sila_fixture.h"
 
+#include <QFile>
+#include <QProcessEnvironment>
 #include <csignal>
 
 using namespace sila_test;
@@ -62,4 +64,22 @@ TEST_F(SilaTest, InsecureOnlyOnTheLoopback) {
     ASSERT_TRUE(refused.waitForFinished(30000));
     EXPECT_EQ(refused.exitCode(), 2);
     EXPECT_NE(refused.readAllStandardError().indexOf("loopback"), -1);
+}
+
+TEST_F(SilaTest, TheServerHoldsTheReaderAndTheCommandLineIsToldWho) {
+    startReader();
+    startServer();
+    // The same device through its own name, not the link the server used.
+    const QString device = QFile::symLinkTarget(sim().link());
+    QProcess cli;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("XDG_CONFIG_HOME", configHome());
+    env.insert("XDG_DATA_HOME", dataHome());
+    cli.setProcessEnvironment(env);
+    cli.start(PLATEREADER_CLI_PATH, {"--port", device, "filters"});
+    ASSERT_TRUE(cli.waitForFinished(60000));
+    EXPECT_EQ(cli.exitCode(), 3);
+    const std::string err = cli.readAllStandardError().toStdString();
+    const std::string holder = "held by platereader-sila (pid " + std::to_string(server().process().processId()) + ")";
+    EXPECT_NE(err.find(holder), std::string::npos) << err;
 }
