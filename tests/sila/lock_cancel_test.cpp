@@ -33,6 +33,15 @@ TEST_F(SilaTest, WhileOneClientHoldsTheLockTheOtherIsRefusedAndNothingIsSent) {
     Clients other(server().connect());
     ASSERT_TRUE(lockServer(*clients().lock, "robot-run-17", 0).ok());
     EXPECT_TRUE(isLocked(*other.lock));
+    {
+        lc::Get_FCPAffectedByMetadata_LockIdentifier_Responses affected;
+        auto c = context();
+        ASSERT_TRUE(other.lock->Get_FCPAffectedByMetadata_LockIdentifier(c.get(), {}, &affected).ok());
+        std::vector<std::string> ids;
+        for (const auto& a : affected.affectedcalls()) ids.push_back(a.value());
+        EXPECT_EQ(ids, (std::vector<std::string>{"org.platereader/instruments/AbsorbanceReader/v1",
+                                                 "org.silastandard/core/SimulationController/v1"}));
+    }
     EXPECT_EQ(errorOf(lockServer(*other.lock, "mine", 0)).identifier,
               "org.silastandard/core/LockController/v1/DefinedExecutionError/ServerAlreadyLocked");
 

@@ -243,3 +243,60 @@ TEST_F(SilaTest, WithoutAReaderTheStateSaysSoAndCommandsFail) {
     const Error e = errorOf(clients().reader->ReadPlate(c.get(), readParameters(450), &confirmation));
     EXPECT_EQ(e.identifier, "org.platereader/instruments/AbsorbanceReader/v1/DefinedExecutionError/NoReader");
 }
+
+TEST_F(SilaTest, ReadSeriesGivesEachReadAsItComesThenTheSeries) {
+    startReader();
+    startServer();
+    ar::ReadSeries_Parameters p;
+    p.mutable_measurementfilter()->set_value(450);
+    p.mutable_referencefilter()->set_value(0);
+    p.mutable_shakingmode()->set_value("none");
+    p.mutable_shakingseconds()->set_value(0);
+    p.mutable_count()->set_value(2);
+    p.mutable_intervalseconds()->set_value(0);
+    fw::CommandConfirmation confirmation;
+    {
+        auto c = context();
+        ASSERT_TRUE(clients().reader->ReadSeries(c.get(), p, &confirmation).ok());
+    }
+    const fw::CommandExecutionUUID id = confirmation.commandexecutionuuid();
+    auto c = context(120s);
+    auto pieces = clients().reader->ReadSeries_Intermediate(c.get(), id);
+    std::vector<ar::ReadSeries_IntermediateResponses> reads;
+    ar::ReadSeries_IntermediateResponses piece;
+    while (pieces->Read(&piece)) reads.push_back(piece);
+    EXPECT_TRUE(pieces->Finish().ok());
+    ASSERT_EQ(reads.size(), 2u);
+    EXPECT_EQ(reads[0].cycle().value(), 1);
+    EXPECT_EQ(reads[1].cycle().value(), 2);
+    EXPECT_LT(reads[0].elapsedseconds().value(), reads[1].elapsedseconds().value());
+    EXPECT_EQ(reads[1].values_size(), 96);
+    EXPECT_EQ(followToEnd(*clients().reader, id.value(), "ReadSeries").commandstatus(),
+              fw::ExecutionInfo::finishedSuccessfully);
+    ar::ReadSeries_Responses result;
+    auto rc = context();
+    ASSERT_TRUE(clients().reader->ReadSeries_Result(rc.get(), id, &result).ok());
+    ASSERT_EQ(result.readids_size(), 2);
+    EXPECT_EQ(result.readids(0).value(), reads[0].readid().value());
+    EXPECT_EQ(result.readids(1).value(), reads[1].readid().value());
+    const auto archived = archivedReads(dataHome());
+    ASSERT_EQ(archived.size(), 2u);
+    EXPECT_EQ(archived[1].first, reads[1].readid().value());
+    // Each read is the whole dialogue of one.
+    ASSERT_TRUE(sim().waitForCommand("OD", 10s, 3));
+    EXPECT_EQ(sim().received(), withStartUp({"LN", "RI", "OD", "YI", "MNaf450", "RN", "OD", "YI", "MNaf450", "RN",
+                                             "OD"}));
+}
+
+TEST_F(SilaTest, AResultAskedForTooEarlyOrWithAnUnknownUuidIsAFrameworkError) {
+    startReader({"--measure-delay", "1"});
+    startServer();
+    const std::string uuid = startRead(readParameters(450));
+    grpc::Status status;
+    resultOf(*clients().reader, uuid, &status);
+    EXPECT_EQ(errorOf(status).kind, "framework");
+    EXPECT_EQ(errorOf(status).identifier, "COMMAND_EXECUTION_NOT_FINISHED");
+    resultOf(*clients().reader, "00000000-0000-0000-0000-000000000000", &status);
+    EXPECT_EQ(errorOf(status).identifier, "INVALID_COMMAND_EXECUTION_UUID");
+    followToEnd(*clients().reader, uuid, "ReadPlate");
+}
