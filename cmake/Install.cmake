@@ -42,6 +42,9 @@ set(PLATEREADER_MAN_PAGES platereader plate-reader-sim)
 if(TARGET platereader-cli)
   list(APPEND PLATEREADER_MAN_PAGES platereader-cli)
 endif()
+if(TARGET platereader-sila)
+  list(APPEND PLATEREADER_MAN_PAGES platereader-sila)
+endif()
 set(PLATEREADER_MAN_GZ)
 foreach(page IN LISTS PLATEREADER_MAN_PAGES)
   set(gz ${PROJECT_BINARY_DIR}/man/${page}.1.gz)
@@ -71,6 +74,12 @@ foreach(size IN LISTS PLATEREADER_ICON_SIZES)
     DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
 endforeach()
 install(FILES ${PLATEREADER_MAN_GZ} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+# The SiLA 2 server as a systemd user service.
+if(TARGET platereader-sila)
+  configure_file(${PROJECT_SOURCE_DIR}/data/systemd/platereader-sila.service.in
+    ${PROJECT_BINARY_DIR}/data/platereader-sila.service @ONLY)
+  install(FILES ${PROJECT_BINARY_DIR}/data/platereader-sila.service DESTINATION lib/systemd/user)
+endif()
 install(FILES ${PLATEREADER_QM_FILES} DESTINATION ${CMAKE_INSTALL_DATADIR}/platereader/translations)
 # The manual, with the screenshots it shows; read offline from Help > Manual.
 install(DIRECTORY docs/manual/ DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/platereader/manual

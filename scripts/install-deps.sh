@@ -16,6 +16,7 @@ packages=(
   locales
   librsvg2-bin qt6-translations-l10n dpkg-dev man-db
   libgsl-dev
+  libgrpc++-dev protobuf-compiler-grpc libprotobuf-dev protobuf-compiler libssl-dev libavahi-client-dev libxml2-utils
 )
 
 missing=()

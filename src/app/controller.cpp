@@ -44,6 +44,10 @@ void SerialPortDemoController::connectOutlets(const core::Outlets& outlets) {
     if (!MyVariables::foundReader() && outlets_.MeasureButton) setIdle(false);
 }
 
+void SerialPortDemoController::removeObserver(ControllerObserver* observer) {
+    observers_.erase(std::remove(observers_.begin(), observers_.end(), observer), observers_.end());
+}
+
 void SerialPortDemoController::setSerialPort(serial::PortPtr port) {
     serialPort_ = std::move(port);
     if (!serialPort_) return;
@@ -74,6 +78,7 @@ void SerialPortDemoController::probe(const serial::PortPtr& port) {
 
 void SerialPortDemoController::searchDeadlinePassed() {
     if (MyVariables::foundReader()) return;
+    tell([](ControllerObserver& o) { o.faulted(FaultCode::NoReader, {}); });
     endRunWithoutReader(noReaderInformative());
 }
 
@@ -114,6 +119,7 @@ void SerialPortDemoController::hasFoundAReaderWithSerialport(serial::Port& port)
     serial::PortPtr reader = probedPort(port);
     setSerialPort(reader);
     platform_.console->line("Reader found on " + portLabel(port));
+    tell([&port](ControllerObserver& o) { o.readerFound(port.name(), port.stableName()); });
     releasePorts(&port);
 
     core::SettingsStore& store = settings();
@@ -182,10 +188,17 @@ void SerialPortDemoController::carryOut(const protocol::Steps& steps, serial::Po
         case Kind::CheckFilters: findLCs(); break;
         case Kind::ShowFilter:
             protocol::applyFilterReply(step.filter, outlets_, MyVariables::filterWavelengths(), WLbuttons_);
+            // The check asks the six positions in order: the last answer ends it.
+            if (step.filter.position == 6)
+                tell([](ControllerObserver& o) { o.filtersKnown(MyVariables::filterWavelengths()); });
             break;
         case Kind::ShowReadOut: showReadOut(*step.readOut); break;
         case Kind::ReadOutFailed: readOutFailed(step.text); break;
         case Kind::Alert:
+            if (step.fault) {
+                const std::string text = step.fault == FaultCode::ReaderFault ? step.alert.message : std::string();
+                tell([&step, &text](ControllerObserver& o) { o.faulted(*step.fault, text); });
+            }
             if (series_.active) {
                 // A fault ends the series; the reads before it are kept.
                 ui::Alert alert = step.alert;
@@ -199,6 +212,11 @@ void SerialPortDemoController::carryOut(const protocol::Steps& steps, serial::Po
             break;
         case Kind::Idle: setIdle(true); break;
         case Kind::Log: consoleLine(step.text); break;
+        case Kind::PlateMoved: {
+            const bool out = step.plateOut;
+            tell([out](ControllerObserver& o) { o.plateMoved(out); });
+            break;
+        }
         }
     }
     armDeadline();
@@ -226,6 +244,7 @@ void SerialPortDemoController::describeRun(core::ReadOut& read) const {
 
 void SerialPortDemoController::notifyReadOut(core::ReadOut& read) {
     for (const ReadOutObserver& observer : readOutObservers_) observer(read);
+    tell([&read](ControllerObserver& o) { o.readOutTaken(read); });
 }
 
 void SerialPortDemoController::showReadOut(core::ReadOut read) {
@@ -264,6 +283,10 @@ void SerialPortDemoController::armDeadline() {
     if (step == armedStep_) return;
     armedStep_ = step;
     const unsigned generation = ++deadlineGeneration_;
+    if (step != protocol::WaitingStep::None) {
+        const auto expected = protocol::expectedDuration(step, runShaking_.seconds);
+        tell([step, expected](ControllerObserver& o) { o.phaseEntered(step, expected); });
+    }
     if (step == protocol::WaitingStep::None || !platform_.timers) return;
     platform_.timers->singleShot(protocol::stepDeadline(step, runShaking_.seconds),
                                  [this, step, generation] { deadlinePassed(step, generation); });
@@ -279,6 +302,7 @@ void SerialPortDemoController::onPortRemoved(serial::Port& port) {
     if (MyVariables::quitFlag()) return;
     // After adoption only the reader's own port ends the run.
     if (MyVariables::foundReader() && &port != serialPort_.get()) return;
+    tell([](ControllerObserver& o) { o.faulted(FaultCode::PortLost, {}); });
     endRunWithoutReader(protocol::kNoReaderInformative);
 }
 
@@ -355,6 +379,7 @@ void SerialPortDemoController::setIdle(bool idle) {
         if (b) b->setEnabled(idle);
     for (ui::Button* b : outlets_.filterButtons())
         if (b) b->setEnabled(idle);
+    if (idle) tell([](ControllerObserver& o) { o.idle(); });
 }
 
 void SerialPortDemoController::waitSeconds(int seconds) {

@@ -7,6 +7,7 @@
 
 #include <functional>
 
+#include "app/controller_events.h"
 #include "core/action_target.h"
 #include "core/host.h"
 #include "core/outlets.h"
@@ -90,6 +91,11 @@ public:
     void serverFault(const storage::Fault& fault) override;
     void serverBack() override;
     void addReadOutObserver(ReadOutObserver observer) { readOutObservers_.push_back(std::move(observer)); }
+    // Told of every event as a value; not owned, removed before it goes.
+    void addObserver(ControllerObserver* observer) { observers_.push_back(observer); }
+    void removeObserver(ControllerObserver* observer);
+    // The id of the series under way or of the last one, "" before any.
+    const std::string& seriesId() const { return series_.id; }
 
     // core::ActionTarget
     void Measure() override;
@@ -183,6 +189,11 @@ private:
     protocol::Dispatcher dispatcher_;
     core::ReadOut shown_;
     std::vector<ReadOutObserver> readOutObservers_;
+    std::vector<ControllerObserver*> observers_;
+    template <typename Event>
+    void tell(const Event& event) {
+        for (ControllerObserver* observer : std::vector<ControllerObserver*>(observers_)) event(*observer);
+    }
     // The run being measured: its shaking and when Start was pressed.
     core::Shaking runShaking_;
     std::chrono::system_clock::time_point runStarted_{};

@@ -41,6 +41,7 @@ void SerialPortDemoController::describeCycle(core::ReadOut& read) const {
 
 void SerialPortDemoController::afterSeriesRead() {
     if (outlets_.seriesProgress) outlets_.seriesProgress->setValue(series_.cycle);
+    tell([this](ControllerObserver& o) { o.seriesProgress(series_.cycle, series_.repeat.count); });
     if (!seriesContinues()) {
         endSeries();
         return;
@@ -121,6 +122,7 @@ void SerialPortDemoController::endSeries() {
     ++series_.generation;
     if (outlets_.seriesProgress) outlets_.seriesProgress->setVisible(false);
     if (outlets_.StopButton) outlets_.StopButton->setEnabled(false);
+    tell([](ControllerObserver& o) { o.seriesEnded(); });
     showHeldArchiveAlert();
 }
 

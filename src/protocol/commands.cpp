@@ -31,6 +31,13 @@ std::string boundedMessage(const std::string& buffer) {
 }
 }  // namespace
 
+Fault readerFault(const std::string& buffer) {
+    if (contains(buffer, "er42")) return Fault::MotorPositionLost;
+    if (contains(buffer, "er75")) return Fault::ShakingAborted;
+    if (contains(buffer, "er94")) return Fault::InitFailed;
+    return Fault::ReaderFault;
+}
+
 std::optional<ui::Alert> faultAlert(const std::string& buffer) {
     if (contains(buffer, reply::kProbeFault)) return std::nullopt;
     if (contains(buffer, "er42")) return ui::Alert{"Error 42", "Motor position lost.\rRecalibrating...", {}};

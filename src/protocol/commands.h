@@ -47,6 +47,22 @@ inline constexpr std::string_view kReadoutDual = "RDer00";
 inline constexpr std::string_view kProbeFault = "er18";
 }  // namespace reply
 
+// What went wrong, as the front ends tell it apart.
+enum class Fault {
+    MotorPositionLost,   // er42
+    ShakingAborted,      // er75
+    InitFailed,          // er94
+    ReaderFault,         // any other fault reply; its text goes with it
+    IncompleteReadOut,   // the read-out could not be decoded
+    NotAnswering,        // a step of the measurement got no answer in time
+    NoFilter,            // no usable filter to measure with
+    NoReader,            // no reader answered the search
+    PortLost,            // the reader's port went away
+};
+
+// The fault a fault reply (a buffer without "er00") stands for.
+Fault readerFault(const std::string& buffer);
+
 // The alert for a fault reply (a buffer without "er00"), or nothing for
 // "er18", which answers the probe.
 std::optional<ui::Alert> faultAlert(const std::string& buffer);

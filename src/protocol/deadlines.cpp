@@ -15,6 +15,24 @@ std::chrono::milliseconds stepDeadline(WaitingStep step, int shakingSeconds) {
     return std::chrono::milliseconds::zero();
 }
 
+std::chrono::milliseconds expectedDuration(WaitingStep step, int shakingSeconds) {
+    using std::chrono::milliseconds;
+    switch (step) {
+        // The reader shakes for the chosen time from its command on; "YI"
+        // and its pause fall inside the next step's count.
+        case WaitingStep::Shaking: return milliseconds(1000 * shakingSeconds);
+        // The 1 s wait once the plate is ready, the measuring command's pause.
+        case WaitingStep::PlateInit: return milliseconds(1500);
+        // About 3 s of measuring from the command on, then 1 s and the
+        // read-out command's pause.
+        case WaitingStep::Measuring: return milliseconds(4000);
+        // The 1 s wait after the read-out command.
+        case WaitingStep::ReadOut: return milliseconds(1000);
+        case WaitingStep::None: break;
+    }
+    return milliseconds::zero();
+}
+
 std::string stepDescription(WaitingStep step) {
     switch (step) {
         case WaitingStep::Shaking: return "shaking the plate";

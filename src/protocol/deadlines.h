@@ -21,6 +21,10 @@ inline constexpr std::chrono::seconds kReaderReadOutTime{10};
 // The deadline of a step; shaking lasts the chosen time.
 std::chrono::milliseconds stepDeadline(WaitingStep step, int shakingSeconds);
 
+// How long a step takes when all goes well: the reader's own work and the
+// pauses the dialogue keeps until the next step begins.
+std::chrono::milliseconds expectedDuration(WaitingStep step, int shakingSeconds);
+
 // "shaking the plate", "moving the plate in", "measuring", "sending the values"
 std::string stepDescription(WaitingStep step);
 

@@ -39,8 +39,9 @@ void dropHandled(std::string& buffer) {
 
 Steps incompleteReadOut(std::string raw) {
     // The previous result stays; the operator is told to measure again.
-    return {Step::of(Step::Kind::ReadOutFailed, std::move(raw)), Step::showAlert(kIncompleteReadout),
-            Step::of(Step::Kind::Idle), Step::status(""), Step::send(command::kOD)};
+    return {Step::of(Step::Kind::ReadOutFailed, std::move(raw)),
+            Step::showAlert(kIncompleteReadout, Fault::IncompleteReadOut), Step::of(Step::Kind::Idle),
+            Step::status(""), Step::send(command::kOD)};
 }
 
 }  // namespace
@@ -108,7 +109,9 @@ Steps Dispatcher::successReply(const std::string& buffer, const ReplyInputs& inp
         }
     if (!row) {
         // Answers to LN, OD, CD and XSxy: only logged.
-        takeOutstanding(answeredPrefix(buffer, reply::kSuccess));
+        const std::string answered = answeredPrefix(buffer, reply::kSuccess);
+        const bool taken = takeOutstanding(answered);
+        if (taken && answered == command::kPlateIn) return {Step::log(buffer), Step::plateMoved(false)};
         return {Step::log(buffer)};
     }
     if (!takeOutstanding(row->prefix)) return {Step::log("Ignored a reply to a command that was not sent: " + buffer)};
@@ -120,7 +123,7 @@ Steps Dispatcher::successReply(const std::string& buffer, const ReplyInputs& inp
         Steps steps{Step::wait(1), Step::status("...measuring...")};
         if (!inputs.measurementFilter) {
             // Nothing to measure with: say so instead of sending half a command.
-            steps.push_back(Step::showAlert(kNoFilter));
+            steps.push_back(Step::showAlert(kNoFilter, Fault::NoFilter));
             steps.push_back(Step::status(""));
             steps.push_back(Step::of(Step::Kind::Idle));
             return steps;
@@ -139,7 +142,8 @@ Steps Dispatcher::successReply(const std::string& buffer, const ReplyInputs& inp
         step.filter = *filter;
         return {step};
     }
-    if (marker == reply::kPlateOut8 || marker == reply::kPlateOut0) return {Step::send(command::kOD)};
+    if (marker == reply::kPlateOut8 || marker == reply::kPlateOut0)
+        return {Step::plateMoved(true), Step::send(command::kOD)};
     if (marker == reply::kMeasuredSingle) return {Step::wait(1), Step::send(command::kReadSingle), Step::wait(1)};
     if (marker == reply::kMeasuredDual) return {Step::wait(1), Step::send(command::kReadDual), Step::wait(1)};
     return readOut(buffer, marker == reply::kReadoutDual);
@@ -169,7 +173,7 @@ Steps Dispatcher::faultReply(const std::string& buffer, const ReplyInputs& input
         return {Step::log("Ignored a fault reply to no command: " + buffer)};
     // The dialogue starts again from the recalibration.
     outstanding_.clear();
-    return {Step::showAlert(*alert), Step::send(command::kRecalibrate)};
+    return {Step::showAlert(*alert, readerFault(buffer)), Step::send(command::kRecalibrate)};
 }
 
 Steps Dispatcher::onDamagedChunk(const std::string& buffer, bool endsReply) {
@@ -183,7 +187,8 @@ Steps Dispatcher::onDamagedChunk(const std::string& buffer, bool endsReply) {
 Steps Dispatcher::onDeadlinePassed(WaitingStep step) {
     if (step == WaitingStep::None || step != waitingStep()) return {};
     outstanding_.clear();
-    return {Step::showAlert(readerStoppedAnswering(step)), Step::status(""), Step::of(Step::Kind::Idle)};
+    return {Step::showAlert(readerStoppedAnswering(step), Fault::NotAnswering), Step::status(""),
+            Step::of(Step::Kind::Idle)};
 }
 
 }  // namespace protocol

@@ -10,6 +10,7 @@
 
 #include "core/alerts.h"
 #include "core/read_out.h"
+#include "protocol/commands.h"
 #include "protocol/decoding.h"
 
 namespace protocol {
@@ -27,6 +28,7 @@ struct Step {
         Alert,          // alert
         Idle,           // the idle controls usable again
         Log,            // text: one console line
+        PlateMoved,     // plateOut: the carrier reached its place (out, or in)
     };
     Kind kind = Kind::Log;
     std::string text;
@@ -34,6 +36,8 @@ struct Step {
     FilterReply filter;
     std::optional<core::ReadOut> readOut;
     ui::Alert alert;
+    std::optional<Fault> fault;   // with an alert that tells of a fault
+    bool plateOut = false;
 
     bool operator==(const Step&) const = default;
 
@@ -51,9 +55,15 @@ struct Step {
     }
     static Step status(std::string text) { return of(Kind::SetStatus, std::move(text)); }
     static Step log(std::string line) { return of(Kind::Log, std::move(line)); }
-    static Step showAlert(ui::Alert a) {
+    static Step showAlert(ui::Alert a, std::optional<Fault> fault = std::nullopt) {
         Step step = of(Kind::Alert);
         step.alert = std::move(a);
+        step.fault = fault;
+        return step;
+    }
+    static Step plateMoved(bool out) {
+        Step step = of(Kind::PlateMoved);
+        step.plateOut = out;
         return step;
     }
 };

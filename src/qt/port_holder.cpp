@@ -17,11 +17,20 @@ bool allDigits(const std::string& text) {
     return true;
 }
 
+// The kernel keeps 15 characters of a program's name ("platereader-sil");
+// the command line has it whole.
+constexpr size_t kKernelNameLength = 15;
+
 std::string commandName(const fs::path& processDir) {
     std::ifstream in(processDir / "comm");
     std::string name;
     std::getline(in, name);
-    return name;
+    if (name.size() < kKernelNameLength) return name;
+    std::ifstream commandLine(processDir / "cmdline");
+    std::string first;
+    std::getline(commandLine, first, '\0');
+    const std::string whole = fs::path(first).filename().string();
+    return whole.rfind(name, 0) == 0 ? whole : name;
 }
 }  // namespace
 

@@ -56,6 +56,7 @@ Outcome run(const QString& program, const QStringList& args, bool bare = false, 
 }
 
 bool hasCliTarget() { return QFileInfo::exists(buildDir() + QStringLiteral("/platereader-cli")); }
+bool hasSilaTarget() { return QFileInfo::exists(buildDir() + QStringLiteral("/platereader-sila")); }
 
 // The files every install holds, relative to the prefix.
 QStringList expectedFiles() {
@@ -73,6 +74,9 @@ QStringList expectedFiles() {
     for (int size : {16, 24, 32, 48, 64, 128, 256, 512})
         files << QStringLiteral("share/icons/hicolor/%1x%1/apps/%2.png").arg(size).arg(kAppId);
     if (hasCliTarget()) files << "bin/platereader-cli" << "share/man/man1/platereader-cli.1.gz";
+    if (hasSilaTarget())
+        files << "bin/platereader-sila" << "share/man/man1/platereader-sila.1.gz"
+              << "lib/systemd/user/platereader-sila.service";
     return files;
 }
 
@@ -241,7 +245,7 @@ TEST_F(Installed, ManPagesAreWellFormedRoff) {
             EXPECT_NE(text.find("dialout"), std::string::npos) << "the serial-port permission";
         }
     }
-    EXPECT_EQ(count, hasCliTarget() ? 3 : 2);
+    EXPECT_EQ(count, 2 + (hasCliTarget() ? 1 : 0) + (hasSilaTarget() ? 1 : 0));
 }
 
 TEST_F(Installed, StartsAgainstTheSimulatedReaderInGerman) {

@@ -1,0 +1,177 @@
+#include "sila/sila_fixture.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcessEnvironment>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <csignal>
+
+#include "sila/lock_service.h"
+#include "sila/sila_errors.h"
+#include "support/qt_events.h"
+
+namespace sila_test {
+
+ServerProcess::ServerProcess(const QString& configHome, const QString& dataHome, const QString& readerLink,
+                             const QStringList& extra)
+    : configHome_(configHome) {
+    testing_support::ensureCoreApplication();
+    QDir().mkpath(configHome);
+    QDir().mkpath(dataHome);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("XDG_CONFIG_HOME", configHome);
+    env.insert("XDG_DATA_HOME", dataHome);
+    env.insert("LC_ALL", "C.UTF-8");
+    env.remove("DBUS_SESSION_BUS_ADDRESS");
+    env.remove("PLATEREADER_ARCHIVE_SERVER");
+    process_.setProcessEnvironment(env);
+    process_.setProgram(PLATEREADER_SILA_PATH);
+    process_.setArguments(QStringList{"--reader", readerLink, "--bind", "127.0.0.1", "--port", "0", "--no-discovery"} +
+                          extra);
+    process_.setProcessChannelMode(QProcess::SeparateChannels);
+    process_.start();
+    if (!process_.waitForStarted(10000)) return;
+    // "platereader-sila: serving on port N (TLS)"
+    std::string out;
+    testing_support::processEventsUntil(
+        [&] {
+            out += process_.readAllStandardOutput().toStdString();
+            return out.find('\n') != std::string::npos || process_.state() == QProcess::NotRunning;
+        },
+        30s);
+    const std::string marker = "serving on port ";
+    const size_t at = out.find(marker);
+    if (at != std::string::npos) port_ = std::atoi(out.c_str() + at + marker.size());
+}
+
+ServerProcess::~ServerProcess() {
+    if (process_.state() == QProcess::NotRunning) return;
+    ::kill(static_cast<pid_t>(process_.processId()), SIGTERM);
+    if (!process_.waitForFinished(60000)) process_.kill(), process_.waitForFinished(2000);
+}
+
+std::optional<int> ServerProcess::waitForExit(std::chrono::milliseconds limit) {
+    if (!process_.waitForFinished(static_cast<int>(limit.count()))) return std::nullopt;
+    if (process_.exitStatus() != QProcess::NormalExit) return -1;
+    return process_.exitCode();
+}
+
+std::shared_ptr<grpc::Channel> ServerProcess::connect() const {
+    QFile pem(configHome_ + "/PlateReader/sila-certificate.pem");
+    pem.open(QIODevice::ReadOnly);
+    grpc::SslCredentialsOptions tls;
+    tls.pem_root_certs = pem.readAll().toStdString();
+    grpc::ChannelArguments arguments;
+    // Each connection its own: two clients are two connections.
+    arguments.SetInt(GRPC_ARG_USE_LOCAL_SUBCHANNEL_POOL, 1);
+    return grpc::CreateCustomChannel("localhost:" + std::to_string(port_), grpc::SslCredentials(tls), arguments);
+}
+
+Clients::Clients(const std::shared_ptr<grpc::Channel>& channel)
+    : reader(ar::AbsorbanceReader::NewStub(channel)),
+      lock(lc::LockController::NewStub(channel)),
+      service(ss::SiLAService::NewStub(channel)),
+      cancel(cc::CancelController::NewStub(channel)),
+      simulation(sc::SimulationController::NewStub(channel)) {}
+
+std::unique_ptr<grpc::ClientContext> context(std::chrono::milliseconds limit, const std::string& lockIdentifier) {
+    auto c = std::make_unique<grpc::ClientContext>();
+    c->set_deadline(std::chrono::system_clock::now() + limit);
+    if (!lockIdentifier.empty()) {
+        lc::Metadata_LockIdentifier metadata;
+        metadata.mutable_lockidentifier()->set_value(lockIdentifier);
+        c->AddMetadata(sila::kLockMetadataKey, metadata.SerializeAsString());
+    }
+    return c;
+}
+
+ar::ReadPlate_Parameters readParameters(int filter, int reference, const std::string& mode, int seconds) {
+    ar::ReadPlate_Parameters p;
+    p.mutable_measurementfilter()->set_value(filter);
+    p.mutable_referencefilter()->set_value(reference);
+    p.mutable_shakingmode()->set_value(mode);
+    p.mutable_shakingseconds()->set_value(seconds);
+    return p;
+}
+
+fw::ExecutionInfo followToEnd(ar::AbsorbanceReader::Stub& reader, const std::string& uuid, const std::string& command,
+                              std::vector<fw::ExecutionInfo>* all) {
+    auto c = context(120s);
+    fw::CommandExecutionUUID id;
+    id.set_value(uuid);
+    std::unique_ptr<grpc::ClientReader<fw::ExecutionInfo>> stream;
+    if (command == "ReadPlate") stream = reader.ReadPlate_Info(c.get(), id);
+    else if (command == "ReadSeries") stream = reader.ReadSeries_Info(c.get(), id);
+    else stream = reader.Calibrate_Info(c.get(), id);
+    fw::ExecutionInfo info, last;
+    while (stream->Read(&info)) {
+        last = info;
+        if (all) all->push_back(info);
+    }
+    stream->Finish();
+    return last;
+}
+
+bool waitForState(ar::AbsorbanceReader::Stub& reader, const std::string& state, std::chrono::milliseconds limit) {
+    auto c = context(limit);
+    auto stream = reader.Subscribe_ReaderState(c.get(), ar::Subscribe_ReaderState_Parameters());
+    ar::Subscribe_ReaderState_Responses r;
+    bool seen = false;
+    while (!seen && stream->Read(&r)) seen = r.readerstate().value() == state;
+    c->TryCancel();
+    stream->Finish();
+    return seen;
+}
+
+Error errorOf(const grpc::Status& status) {
+    fw::SiLAError e;
+    if (!sila::decodeError(status, e)) return {};
+    if (e.has_validationerror()) return {"validation", e.validationerror().parameter(), e.validationerror().message()};
+    if (e.has_definedexecutionerror())
+        return {"defined", e.definedexecutionerror().erroridentifier(), e.definedexecutionerror().message()};
+    if (e.has_undefinedexecutionerror()) return {"undefined", "", e.undefinedexecutionerror().message()};
+    if (e.has_frameworkerror())
+        return {"framework", fw::FrameworkError::ErrorType_Name(e.frameworkerror().errortype()), e.frameworkerror().message()};
+    return {};
+}
+
+std::vector<std::pair<std::string, bool>> archivedReads(const QString& dataHome) {
+    std::vector<std::pair<std::string, bool>> out;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "sila_test_archive");
+        db.setDatabaseName(dataHome + "/PlateReader/archive.sqlite");
+        if (db.open()) {
+            QSqlQuery q(db);
+            q.exec("SELECT id, failed FROM reads ORDER BY seq");
+            while (q.next()) out.emplace_back(q.value(0).toString().toStdString(), q.value(1).toInt() != 0);
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase("sila_test_archive");
+    return out;
+}
+
+void SilaTest::startReader(const QStringList& switches) {
+    sim_ = std::make_unique<e2e::Simulator>(scratch_.path("reader"),
+                                            QStringList{"--seed", "7", "--write-plate", scratch_.path("plate.txt")} +
+                                                switches);
+    ASSERT_TRUE(sim_->started());
+}
+
+void SilaTest::startServer(const QStringList& extra) {
+    server_ = std::make_unique<ServerProcess>(configHome(), dataHome(), scratch_.path("reader"), extra);
+    ASSERT_TRUE(server_->started()) << server_->process().readAllStandardError().toStdString();
+    clients_ = std::make_unique<Clients>(server_->connect());
+    ASSERT_TRUE(waitForState(*clients_->reader, "Idle"));
+}
+
+std::string SilaTest::startRead(const ar::ReadPlate_Parameters& p, const std::string& lockIdentifier) {
+    fw::CommandConfirmation confirmation;
+    auto c = context(60s, lockIdentifier);
+    const grpc::Status status = clients_->reader->ReadPlate(c.get(), p, &confirmation);
+    EXPECT_TRUE(status.ok()) << status.error_message();
+    return confirmation.commandexecutionuuid().value();
+}
+
+}  // namespace sila_test
