@@ -17,6 +17,8 @@
 #include <unistd.h>
 
 #include "app/my_variables.h"
+#include "cli/archive_commands.h"
+#include "cli/archive_options.h"
 #include "cli/archive_seam.h"
 #include "core/uuid.h"
 #include "cli/exit_codes.h"
@@ -166,6 +168,14 @@ std::string filterList(const std::array<std::string, 6>& filters) {
 int main(int argc, char** argv) {
     QStringList arguments;
     for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
+    if (cli::isArchiveCommand(arguments) && !arguments.contains("--help") && !arguments.contains("-h")) {
+        // The archive's commands open no port and start no controller.
+        std::signal(SIGPIPE, SIG_IGN);
+        QCoreApplication application(argc, argv);
+        QCoreApplication::setOrganizationName("PlateReader");
+        QCoreApplication::setApplicationName("PlateReader");
+        return cli::runArchiveCommand(arguments);
+    }
     cli::Options options;
     std::string error;
     switch (cli::parseOptions(arguments, options, error)) {

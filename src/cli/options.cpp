@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "actions/run_start.h"
+#include "cli/archive_options.h"
 #include "cli/exit_codes.h"
 
 namespace cli {
@@ -26,7 +27,7 @@ const QCommandLineOption kShake("shake", "measure: shake the plate first: low, m
 const QCommandLineOption kSeconds("seconds", "measure: shaking time, 1 to 999 seconds.", "N");
 const QCommandLineOption kRepeat("repeat", "measure: N reads in a series, 1 to 9999.", "N");
 const QCommandLineOption kEvery("every", "measure: seconds from the start of one read to the next, 0 to 86400.", "SECONDS");
-const QCommandLineOption kFormat("format", "measure: csv (default), csv-long, json or result.", "FORMAT");
+const QCommandLineOption kFormat("format", "measure: csv (default), csv-long, json, asm or result.", "FORMAT");
 const QCommandLineOption kOutput("output", "measure: write the values to FILE instead of standard output.", "FILE");
 
 const QList<QCommandLineOption>& allOptions() {
@@ -72,13 +73,15 @@ std::string helpText() {
            "                        could not be opened\n"
            "  filters               the six filter positions and their wavelengths\n"
            "  measure --filter NM [--reference NM] [--shake low|medium|high|wide --seconds N]\n"
-           "          [--repeat N [--every SECONDS]] [--format csv|csv-long|json|result]\n"
+           "          [--repeat N [--every SECONDS]] [--format csv|csv-long|json|asm|result]\n"
            "          [--output FILE]\n"
            "                        one read of the plate, or N reads; the values go to\n"
            "                        standard output or FILE (result: the window's result\n"
-           "                        file, one read only); each read is written as it comes\n"
+           "                        file, one read only; asm: an Allotrope Simple Model\n"
+           "                        document); each read is written as it comes\n"
            "  plate in|out          move the plate carrier in or out\n"
-           "  calibrate             recalibrate the reader, then check its filters\n"
+           "  calibrate             recalibrate the reader, then check its filters\n" +
+           archiveHelpText() +
            "\n"
            "Options:\n"
            "  --port PATH           use the reader on PATH; no other port is probed\n"
@@ -108,14 +111,14 @@ ParseOutcome parseOptions(const QStringList& arguments, Options& options, std::s
 
     const QStringList positional = parser.positionalArguments();
     if (positional.isEmpty()) {
-        fail(error, "COMMAND: missing; allowed are ports, filters, measure, plate in|out, calibrate");
+        fail(error, "COMMAND: missing; allowed are ports, filters, measure, plate in|out, calibrate, history, export");
         return ParseOutcome::Error;
     }
     options.command = positional.front().toStdString();
     const std::string& command = options.command;
     if (command != "ports" && command != "filters" && command != "measure" && command != "plate" &&
         command != "calibrate") {
-        fail(error, "COMMAND: '" + command + "' is not a command; allowed are ports, filters, measure, plate in|out, calibrate");
+        fail(error, "COMMAND: '" + command + "' is not a command; allowed are ports, filters, measure, plate in|out, calibrate, history, export");
         return ParseOutcome::Error;
     }
     if (command == "plate") {
@@ -219,12 +222,12 @@ ParseOutcome parseOptions(const QStringList& arguments, Options& options, std::s
         const std::string name = parser.value(kFormat).toStdString();
         const auto format = formatNamed(name);
         if (!format) {
-            fail(error, "--format: '" + name + "' is not allowed; allowed are csv, csv-long, json, result");
+            fail(error, "--format: '" + name + "' is not allowed; allowed are csv, csv-long, json, asm, result");
             return ParseOutcome::Error;
         }
         options.format = *format;
         if (options.format == Format::Result && options.repeat > 1) {
-            fail(error, "--format: result holds one read; with --repeat allowed are csv, csv-long, json");
+            fail(error, "--format: result holds one read; with --repeat allowed are csv, csv-long, json, asm");
             return ParseOutcome::Error;
         }
     }

@@ -83,6 +83,9 @@ storage::Result<storage::HistoryPage> SqlArchive::history(const storage::History
         row.port = query.value(8).toString().toStdString();
         row.note = query.value(9).toString().toStdString();
         row.failed = query.value(10).toBool();
+        row.stableName = query.value(11).toString().toStdString();
+        row.login = query.value(12).toString().toStdString();
+        row.host = query.value(13).toString().toStdString();
         page.rows.push_back(std::move(row));
         page.keys.push_back({arrived, seq});
     }

@@ -39,6 +39,9 @@ struct HistoryRow {
     std::string port;
     std::string note;
     bool failed = false;
+    std::string stableName;   // the reader's adapter
+    std::string login;        // who made the read
+    std::string host;         // on which PC
 };
 
 // The position of a row in the history's order (newest first): where the

@@ -263,11 +263,16 @@ TEST_F(Measure, AsmOfADualReadAndOfASeriesValidate) {
                            "--output", one});
     ASSERT_EQ(run.status, 0) << run.err;
     const auto expected = dualGrid(plate());
+    // The series from standard output, as it is written read by read.
     const QString series = path("series.json");
-    run = runCli({"--port", sim.link(), "measure", "--filter", "450", "--repeat", "2", "--format", "asm", "--output",
-                  series},
-                 {}, std::chrono::seconds(150));
+    run = runCli({"--port", sim.link(), "measure", "--filter", "450", "--repeat", "2", "--format", "asm"}, {},
+                 std::chrono::seconds(150));
     ASSERT_EQ(run.status, 0) << run.err;
+    {
+        QFile out(series);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(QByteArray::fromStdString(run.out));
+    }
 
     const auto verdicts = asm_check::validate({one, series});
     ASSERT_EQ(verdicts.size(), 2u);
