@@ -90,12 +90,20 @@ ui::Alert alertFor(const Fault& fault, FaultPlace place) {
     case FaultKind::NotFound:
         alert.message = "That read is not in the archive.";
         break;
+    case FaultKind::ForeignTables:
+        alert.message = local ? "The archive file holds tables that are not this program's archive."
+                              : "The archive server's tables are not this program's archive.";
+        break;
     case FaultKind::Other:
         alert.message = local ? "The read could not be archived." : "The archive server did not take the reads.";
         break;
     }
     if (fault.kind == FaultKind::NotFound)
         alert.informative = "";
+    else if (fault.kind == FaultKind::ForeignTables)
+        alert.informative = std::string("Nothing was changed there. ") +
+                            (local ? "Move the file away or choose another folder."
+                                   : "Reads are kept in this computer's archive; choose another database.");
     else if (local)
         alert.informative = "The read is shown but not archived. Reads already in the archive are unchanged.";
     else

@@ -17,6 +17,7 @@ enum class FaultKind {
     LoginRefused,   // the server refused the login
     Unreachable,    // the server cannot be reached or went away
     NotFound,       // no read with that id
+    ForeignTables,  // tables of that name whose columns are not the archive's
     Other,
 };
 
