@@ -1,6 +1,7 @@
 #include "app/controller.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "actions/calibration.h"
 #include "actions/run_start.h"
@@ -11,6 +12,7 @@
 #include "app/port_advice.h"
 #include "export/export_actions.h"
 #include "link/command_sender.h"
+#include "link/reader_choice.h"
 #include "link/receive_side.h"
 #include "protocol/commands.h"
 #include "protocol/deadlines.h"
@@ -53,7 +55,11 @@ void SerialPortDemoController::setSerialPort(serial::PortPtr port) {
 // --- discovery --------------------------------------------------------------
 
 void SerialPortDemoController::lookForPorts() {
-    for (const serial::PortPtr& port : serialPortManager_.availablePorts()) {
+    const core::ReaderMemory* memory = platform_.readerMemory;
+    const serial::ReaderChoice choice = serial::readerChoice(
+        std::getenv(serial::kReaderVariable), memory ? memory->adapter() : "", memory && memory->pinned());
+    if (!choice.only.empty()) platform_.console->line("Looking for the reader on " + choice.only + " only");
+    for (const serial::PortPtr& port : serial::orderForProbing(serialPortManager_.availablePorts(), choice)) {
         if (MyVariables::foundReader()) break;
         probed_.push_back(port);
         platform_.console->line("Probing " + portLabel(*port));
@@ -105,6 +111,11 @@ void SerialPortDemoController::hasFoundAReaderWithSerialport(serial::Port& port)
     setSerialPort(reader);
     platform_.console->line("Reader found on " + portLabel(port));
     releasePorts(&port);
+    // Asked first next time (a pinned reader keeps its adapter).
+    if (core::ReaderMemory* memory = platform_.readerMemory; memory && !memory->pinned()) {
+        const std::string identity = serial::adapterIdentity(port);
+        if (memory->adapter() != identity) memory->remember(identity);
+    }
 
     core::SettingsStore& store = settings();
     if (store.stringForKey(core::kCalibOnStart))

@@ -28,6 +28,7 @@
 #include "cli/read_out_render.h"
 #include "cli/series_render.h"
 #include "cli/session.h"
+#include "link/reader_choice.h"
 #include "qt/qt_files.h"
 #include "qt/qt_port_registry.h"
 #include "qt/qt_settings_store.h"
@@ -200,6 +201,7 @@ int main(int argc, char** argv) {
             return cli::kOutputNotWritable;
         }
     }
+    if (!options.reader.empty()) ::setenv(serial::kReaderVariable, options.reader.c_str(), 1);
     if (!options.port.empty()) {
         ::setenv(serial_qt::kPortsVariable, options.port.c_str(), 1);
         ::setenv(serial_qt::kNoSystemPortsVariable, "1", 1);

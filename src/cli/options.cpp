@@ -19,6 +19,7 @@ namespace {
 const QCommandLineOption kHelp({"h", "help"}, "Show this help.");
 const QCommandLineOption kVersion("version", "Show the version.");
 const QCommandLineOption kPort("port", "Use the reader on PATH; no other port is probed.", "PATH");
+const QCommandLineOption kReader("reader", "Use the reader on the adapter NAME (stable name, path or ttyUSB0).", "NAME");
 const QCommandLineOption kQuiet({"q", "quiet"}, "No progress on standard error (errors still show).");
 const QCommandLineOption kVerbose("verbose", "Show every command and reply on standard error.");
 const QCommandLineOption kFilter("filter", "measure: the measurement filter's wavelength in nm, e.g. 450.", "NM");
@@ -31,7 +32,7 @@ const QCommandLineOption kFormat("format", "measure: csv (default), csv-long, js
 const QCommandLineOption kOutput("output", "measure: write the values to FILE instead of standard output.", "FILE");
 
 const QList<QCommandLineOption>& allOptions() {
-    static const QList<QCommandLineOption> all{kHelp, kVersion, kPort, kQuiet, kVerbose, kFilter, kReference,
+    static const QList<QCommandLineOption> all{kHelp, kVersion, kPort, kReader, kQuiet, kVerbose, kFilter, kReference,
                                                kShake, kSeconds, kRepeat, kEvery, kFormat, kOutput};
     return all;
 }
@@ -63,7 +64,7 @@ std::string fail(std::string& error, const std::string& text) {
 }  // namespace
 
 std::string helpText() {
-    return "Usage: platereader-cli [--port PATH] [--quiet] [--verbose] COMMAND [options]\n"
+    return "Usage: platereader-cli [--port PATH | --reader NAME] [--quiet] [--verbose] COMMAND [options]\n"
            "\n"
            "The plate reader from a shell, a script or a robot: the same dialogue with the\n"
            "reader as the Plate Reader window's Measure and Start.\n"
@@ -85,6 +86,9 @@ std::string helpText() {
            "\n"
            "Options:\n"
            "  --port PATH           use the reader on PATH; no other port is probed\n"
+           "  --reader NAME         with several readers: the one on the adapter NAME (its\n"
+           "                        /dev/serial/by-id name, path or ttyUSB0); no other port\n"
+           "                        is probed (also PLATEREADER_READER=NAME)\n"
            "  -q, --quiet           no progress on standard error (errors still show)\n"
            "  --verbose             every command and reply on standard error\n"
            "  -h, --help            this help\n"
@@ -136,6 +140,13 @@ ParseOutcome parseOptions(const QStringList& arguments, Options& options, std::s
     }
 
     options.quiet = parser.isSet(kQuiet);
+    if (parser.isSet(kReader)) {
+        options.reader = parser.value(kReader).toStdString();
+        if (options.reader.empty()) {
+            fail(error, "--reader: an empty name is not allowed; give an adapter's name as ports lists it");
+            return ParseOutcome::Error;
+        }
+    }
     options.verbose = parser.isSet(kVerbose);
     if (parser.isSet(kPort)) {
         options.port = parser.value(kPort).toStdString();

@@ -12,6 +12,7 @@ namespace cli {
 struct Options {
     std::string command;   // ports, filters, measure, plate, calibrate
     std::string port;      // --port PATH: skip discovery
+    std::string reader;    // --reader NAME: only the adapter of that name
     bool quiet = false;
     bool verbose = false;
     MeasureSetup setup;
