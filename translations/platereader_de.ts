@@ -741,8 +741,16 @@ Ein Filter wird mit seiner Schaltfläche im Hauptfenster gewechselt.</translatio
         <translation>E&amp;xportieren…</translation>
     </message>
     <message>
-        <source>Export the chosen reads as CSV (one row per well) or a spreadsheet</source>
-        <translation>Die gewählten Messungen als CSV (eine Zeile je Well) oder als Tabelle exportieren</translation>
+        <source>Export the chosen reads as CSV (one row per well), a spreadsheet or Allotrope Simple Model JSON</source>
+        <translation>Die gewählten Messungen als CSV (eine Zeile je Well), als Tabelle oder als Allotrope-Simple-Model-JSON exportieren</translation>
+    </message>
+    <message>
+        <source>Send earlier reads</source>
+        <translation>Frühere Messungen senden</translation>
+    </message>
+    <message>
+        <source>Send the reads archived on this computer to the server; it keeps each once</source>
+        <translation>Die auf diesem Computer archivierten Messungen an den Server senden; er behält jede einmal</translation>
     </message>
 </context>
 <context>

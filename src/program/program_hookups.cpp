@@ -116,6 +116,13 @@ void ProgramHookups::connect(app::SerialPortDemoController& controller, ui_qt::Q
             },
             name, *exportServices);
     });
+    history->setServerChosen(archive->config().server.has_value());
+    QObject::connect(history, &ui_qt::HistoryWindow::sendEarlierReads, history, [c, archive] {
+        later([c, archive] {
+            const storage::Result<std::int64_t> queued = archive->sendEarlierReads();
+            if (!queued.ok()) c->runAlert(storage::alertFor(queued.fault, storage::FaultPlace::LocalArchive));
+        });
+    });
     QObject::connect(history, &ui_qt::HistoryWindow::archiveFault, history, [c](const storage::Fault& fault) {
         later([c, fault] { c->runAlert(storage::alertFor(fault, storage::FaultPlace::LocalArchive)); });
     });
@@ -124,12 +131,13 @@ void ProgramHookups::connect(app::SerialPortDemoController& controller, ui_qt::Q
     auto* settingsWindow = windows.settingsWindow()->findChild<QPushButton*>(QStringLiteral("archiveServerButton"));
     ui_qt::QtSettingsStore* settings = settings_.get();
     if (settingsWindow)
-        QObject::connect(settingsWindow, &QPushButton::clicked, settingsWindow, [settings, archive, windows = &windows] {
+        QObject::connect(settingsWindow, &QPushButton::clicked, settingsWindow, [settings, archive, history, windows = &windows] {
             ui_qt::ArchiveServerDialog dialog(*settings, windows->settingsWindow());
             QObject::connect(&dialog, &ui_qt::ArchiveServerDialog::serverChosen, &dialog,
-                             [archive](const std::optional<storage::ServerAddress>& address) {
+                             [archive, history](const std::optional<storage::ServerAddress>& address) {
                                  if (qEnvironmentVariableIsEmpty("PLATEREADER_ARCHIVE_SERVER"))
                                      archive->setServer(address);
+                                 history->setServerChosen(archive->config().server.has_value());
                              });
             const ui_qt::ModalGate::Scope held;
             dialog.exec();

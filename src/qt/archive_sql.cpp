@@ -153,6 +153,24 @@ storage::Fault SqlArchive::setNote(const std::string& id, const std::string& not
     return db_.commit();
 }
 
+storage::Result<std::int64_t> SqlArchive::queueEveryRead(std::int64_t nowMs) {
+    if (storage::Fault fault = ensureOpen(); fault) return {0, fault};
+    if (storage::Fault fault = db_.begin(); fault) return {0, fault};
+    for (const QString& sql :
+         {QStringLiteral("INSERT OR IGNORE INTO outbox (kind, item_id, queued_ms) SELECT 'read', id, ? FROM reads "
+                         "ORDER BY seq"),
+          QStringLiteral("INSERT OR IGNORE INTO outbox (kind, item_id, queued_ms) SELECT 'note', id, ? FROM "
+                         "note_changes ORDER BY changed_ms, id")}) {
+        QSqlQuery queue(db_.database());
+        if (storage::Fault fault = db_.run(queue, sql, {qint64(nowMs)}); fault) {
+            db_.rollback();
+            return {0, fault};
+        }
+    }
+    if (storage::Fault fault = db_.commit(); fault) return {0, fault};
+    return pendingCount();
+}
+
 storage::Result<std::int64_t> SqlArchive::pendingCount() {
     if (storage::Fault fault = ensureOpen(); fault) return {0, fault};
     QSqlQuery query(db_.database());
