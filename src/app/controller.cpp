@@ -220,6 +220,7 @@ void SerialPortDemoController::describeRun(core::ReadOut& read) const {
         read.port = serialPort_->name();
         read.stableName = serialPort_->stableName();
     }
+    if (platform_.readerMemory) read.readerName = platform_.readerMemory->name();
     read.dateLabel = protocol::dateStamp(read.arrived);
     read.filterLabel = "Filter: " + measurement.value_or("");
     read.referenceLabel = "Reference: " + reference.value_or("");

@@ -216,7 +216,7 @@ std::string historyCsvLine(const storage::HistoryRow& row) {
     using exports::csvText;
     return csvText(row.id) + ',' + csvText(exports::isoUtcTime(row.arrived)) + ',' + csvText(row.measurementFilter) +
            ',' + csvText(row.referenceFilter) + ',' + csvText(row.host) + ',' + csvText(row.login) + ',' +
-           csvText(row.stableName) + ',' + csvText(row.note) + ',' + (row.failed ? "1" : "0") + '\n';
+           csvText(row.readerName) + ',' + csvText(row.stableName) + ',' + csvText(row.note) + ',' + (row.failed ? "1" : "0") + '\n';
 }
 
 std::string historyJsonObject(const storage::HistoryRow& row) {
@@ -225,7 +225,8 @@ std::string historyJsonObject(const storage::HistoryRow& row) {
     return "{\"id\": " + jsonString(row.id) + ", \"time\": " + jsonString(exports::isoUtcTime(row.arrived)) +
            ", \"measurementFilter\": " + jsonString(row.measurementFilter) +
            ", \"referenceFilter\": " + orNull(row.referenceFilter) + ", \"pc\": " + jsonString(row.host) +
-           ", \"user\": " + jsonString(row.login) + ", \"reader\": " + jsonString(row.stableName) +
+           ", \"user\": " + jsonString(row.login) + ", \"reader\": " + orNull(row.readerName) +
+           ", \"adapter\": " + jsonString(row.stableName) +
            ", \"note\": " + jsonString(row.note) + ", \"failed\": " + (row.failed ? "true" : "false") + "}";
 }
 

@@ -14,7 +14,7 @@ namespace cli {
 int runArchiveCommand(const QStringList& arguments);
 
 // The history's header line and one line per row, for --format csv.
-inline constexpr const char* kHistoryCsvHeader = "id,time,measurement_filter,reference_filter,pc,user,reader,note,failed\n";
+inline constexpr const char* kHistoryCsvHeader = "id,time,measurement_filter,reference_filter,pc,user,reader,adapter,note,failed\n";
 std::string historyCsvLine(const storage::HistoryRow& row);
 // One JSON object, without a line feed.
 std::string historyJsonObject(const storage::HistoryRow& row);

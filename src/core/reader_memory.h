@@ -15,6 +15,9 @@ public:
     virtual bool pinned() const = 0;
     virtual void remember(const std::string& adapter) = 0;
     virtual void setPinned(bool pinned) = 0;
+    // The name a user gives the reader ("Reader 2, room 114"), kept with every read.
+    virtual std::string name() const = 0;
+    virtual void setName(const std::string& name) = 0;
 };
 
 }  // namespace core

@@ -90,7 +90,9 @@ std::string head(const core::ReadOut& read) {
     std::string out = "{\n  \"$asm.manifest\": " + jsonString(kAsmManifest) + ",\n";
     out += "  \"plate reader aggregate document\": {\n";
     out += "   \"device system document\": {\"device identifier\": " + jsonString(deviceIdentifier(read)) +
-           ", \"model number\": " + jsonString(kReaderModel) + "},\n";
+           ", \"model number\": " + jsonString(kReaderModel) +
+           (read.readerName.empty() ? std::string() : ", \"asset management identifier\": " + jsonString(read.readerName)) +
+           "},\n";
     out += "   \"plate reader document\": [\n";
     return out;
 }

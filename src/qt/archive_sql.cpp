@@ -86,6 +86,7 @@ storage::Result<storage::HistoryPage> SqlArchive::history(const storage::History
         row.stableName = query.value(11).toString().toStdString();
         row.login = query.value(12).toString().toStdString();
         row.host = query.value(13).toString().toStdString();
+        row.readerName = query.value(14).toString().toStdString();
         page.rows.push_back(std::move(row));
         page.keys.push_back({arrived, seq});
     }

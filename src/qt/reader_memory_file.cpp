@@ -5,6 +5,7 @@ namespace ui_qt {
 namespace {
 const QString kAdapter = QStringLiteral("adapter");
 const QString kPinned = QStringLiteral("pinned");
+const QString kName = QStringLiteral("name");
 }  // namespace
 
 ReaderMemoryFile::ReaderMemoryFile() : settings_(QStringLiteral("PlateReader"), QStringLiteral("Reader")) {}
@@ -26,6 +27,16 @@ void ReaderMemoryFile::remember(const std::string& adapter) {
 
 void ReaderMemoryFile::setPinned(bool pinned) {
     settings_.setValue(kPinned, pinned ? QStringLiteral("true") : QStringLiteral("false"));
+    settings_.sync();
+}
+
+std::string ReaderMemoryFile::name() const {
+    const QVariant value = settings_.value(kName);
+    return value.typeId() == QMetaType::QString ? value.toString().toStdString() : std::string();
+}
+
+void ReaderMemoryFile::setName(const std::string& name) {
+    settings_.setValue(kName, QString::fromStdString(name));
     settings_.sync();
 }
 

@@ -16,6 +16,8 @@ public:
     bool pinned() const override;
     void remember(const std::string& adapter) override;
     void setPinned(bool pinned) override;
+    std::string name() const override;
+    void setName(const std::string& name) override;
 
 private:
     mutable QSettings settings_;

@@ -40,6 +40,7 @@ struct HistoryRow {
     std::string note;
     bool failed = false;
     std::string stableName;   // the reader's adapter
+    std::string readerName;   // the name a user gave the reader, or ""
     std::string login;        // who made the read
     std::string host;         // on which PC
 };

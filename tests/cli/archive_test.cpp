@@ -38,6 +38,7 @@ std::vector<core::ReadOut> labReads() {
                                  : testing_support::sampleReadOut(i + 1, i != 0, day + days(i));
         r.id = "0f8e2c1a-0000-4000-8000-00000000000" + std::to_string(i + 1);
         r.measurementFilter = i == 1 ? "450" : "405";
+        if (i == 1) r.readerName = "Reader 2, room 114";
         reads.push_back(r);
     }
     return reads;
@@ -99,7 +100,9 @@ TEST_F(ArchiveCommands, HistoryListsNewestFirstWithWhoAndWhere) {
     EXPECT_EQ(second["referenceFilter"].toString(), "620");
     EXPECT_EQ(second["pc"].toString(), "pc-b");
     EXPECT_EQ(second["user"].toString(), "bea");
-    EXPECT_EQ(second["reader"].toString(), "usb-FTDI_FT232R_USB_UART_A10KZ3-if00-port0");
+    EXPECT_EQ(second["reader"].toString(), "Reader 2, room 114");
+    EXPECT_EQ(second["adapter"].toString(), "usb-FTDI_FT232R_USB_UART_A10KZ3-if00-port0");
+    EXPECT_TRUE(rows[3].toObject()["reader"].isNull());
     EXPECT_EQ(second["note"].toString(), "Plate 7, \"lysate\"");
     EXPECT_TRUE(rows[3].toObject()["referenceFilter"].isNull());
     EXPECT_TRUE(rows[0].toObject()["failed"].toBool());
@@ -108,9 +111,9 @@ TEST_F(ArchiveCommands, HistoryListsNewestFirstWithWhoAndWhere) {
     ASSERT_EQ(csv.status, 0) << csv.err;
     const auto lines = linesOf(csv.out);
     ASSERT_EQ(lines.size(), 5u) << csv.out;
-    EXPECT_EQ(lines[0], "id,time,measurement_filter,reference_filter,pc,user,reader,note,failed");
-    EXPECT_EQ(lines[3], id(2) + ",2026-01-11T10:00:00Z,450,620,pc-b,bea,usb-FTDI_FT232R_USB_UART_A10KZ3-if00-port0,"
-                                "\"Plate 7, \"\"lysate\"\"\",0");
+    EXPECT_EQ(lines[0], "id,time,measurement_filter,reference_filter,pc,user,reader,adapter,note,failed");
+    EXPECT_EQ(lines[3], id(2) + ",2026-01-11T10:00:00Z,450,620,pc-b,bea,\"Reader 2, room 114\","
+                                "usb-FTDI_FT232R_USB_UART_A10KZ3-if00-port0,\"Plate 7, \"\"lysate\"\"\",0");
 }
 
 namespace {

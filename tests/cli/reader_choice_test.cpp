@@ -6,6 +6,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QSettings>
 #include <algorithm>
 
@@ -76,6 +79,7 @@ TEST_F(TwoReaders, TheAdapterLastUsedIsAskedFirstAndRemembered) {
 
 TEST_F(TwoReaders, ASecondProgramWithReaderTakesTheOther) {
     remember(b_->link(), true);
+    QSettings(memoryFile(), QSettings::IniFormat).setValue("name", "Reader B, room 114");
     const QStringList both = environment({a_->link(), b_->link()});
     CliProcess first({"measure", "--filter", "450"}, both);
     ASSERT_TRUE(b_->waitForCommand("MNaf450", 60s));
@@ -87,6 +91,12 @@ TEST_F(TwoReaders, ASecondProgramWithReaderTakesTheOther) {
     const Finished measured = first.wait(120s);
     ASSERT_EQ(measured.status, 0) << measured.err;
     EXPECT_FALSE(countOf(a_->received(), "MNaf450"));
+    // The read keeps the name the reader was given.
+    const Finished listed = runCli({"history", "--format", "json"}, both);
+    ASSERT_EQ(listed.status, 0) << listed.err;
+    const QJsonArray reads = QJsonDocument::fromJson(QByteArray::fromStdString(listed.out)).array();
+    ASSERT_EQ(reads.size(), 1);
+    EXPECT_EQ(reads[0].toObject()["reader"].toString(), "Reader B, room 114");
 
     // PLATEREADER_READER does the same.
     const Finished third = runCli({"filters"}, both + QStringList{"PLATEREADER_READER=" + a_->link()});
