@@ -7,6 +7,7 @@
 #include "app/controller.h"
 #include "export/export_actions.h"
 #include "qt/archive_server_dialog.h"
+#include "qt/reader_dialog.h"
 #include "qt/archive_service.h"
 #include "qt/background_series_writer.h"
 #include "qt/history_window.h"
@@ -142,6 +143,16 @@ void ProgramHookups::connect(app::SerialPortDemoController& controller, ui_qt::Q
             const ui_qt::ModalGate::Scope held;
             dialog.exec();
         });
+
+    // The reader's adapter and name, kept apart from the reader's settings.
+    auto* readerButton = windows.settingsWindow()->findChild<QPushButton*>(QStringLiteral("readerAdapterButton"));
+    if (readerButton && platform.readerMemory)
+        QObject::connect(readerButton, &QPushButton::clicked, readerButton,
+                         [memory = platform.readerMemory, windows = &windows] {
+                             ui_qt::ReaderDialog dialog(*memory, windows->settingsWindow());
+                             const ui_qt::ModalGate::Scope held;
+                             dialog.exec();
+                         });
 
     // Repeated reads feed the series window as they arrive.
     controller.addReadOutObserver([this](core::ReadOut& read) {
