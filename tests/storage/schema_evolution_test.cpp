@@ -149,8 +149,9 @@ protected:
         target.steps = steps;
         return target;
     }
-    // A plain connection of the database's own, as psql would have.
-    QVariant value(const QString& sql) {
+    // Runs `sql` on a plain connection of the database's own, as psql
+    // would; the first value of the first row when there is one.
+    QVariant run(const QString& sql, bool* ok = nullptr) {
         QVariant result;
         {
             QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), QStringLiteral("schema-raw"));
@@ -161,27 +162,18 @@ protected:
             db.setUserName(QString::fromStdString(a.user));
             EXPECT_TRUE(db.open());
             QSqlQuery query(db);
-            if (query.exec(sql) && query.next()) result = query.value(0);
+            const bool done = query.exec(sql);
+            if (ok) *ok = done;
+            if (done && query.next()) result = query.value(0);
             db.close();
         }
         QSqlDatabase::removeDatabase(QStringLiteral("schema-raw"));
         return result;
     }
+    QVariant value(const QString& sql) { return run(sql); }
     bool exec(const QString& sql) {
         bool ok = false;
-        {
-            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), QStringLiteral("schema-raw"));
-            const storage::ServerAddress a = server->address(database);
-            db.setHostName(QString::fromStdString(a.host));
-            db.setPort(a.port);
-            db.setDatabaseName(QString::fromStdString(a.database));
-            db.setUserName(QString::fromStdString(a.user));
-            EXPECT_TRUE(db.open());
-            QSqlQuery query(db);
-            ok = query.exec(sql);
-            db.close();
-        }
-        QSqlDatabase::removeDatabase(QStringLiteral("schema-raw"));
+        run(sql, &ok);
         return ok;
     }
     QString tables() {
