@@ -15,6 +15,7 @@ packages=(
   at-spi2-core python3-pyatspi python3-openpyxl desktop-file-utils appstream
   locales python3-jsonschema
   librsvg2-bin qt6-translations-l10n dpkg-dev man-db
+  libgsl-dev
 )
 
 missing=()
@@ -27,5 +28,8 @@ echo "Installing: ${missing[*]}"
 SUDO=""
 [ "$(id -u)" -eq 0 ] || SUDO="sudo"
 export DEBIAN_FRONTEND=noninteractive
-$SUDO apt-get update -qq
-$SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+# Another package manager (the desktop's automatic updates, a second
+# install) may hold the lock: wait for it up to ten minutes.
+apt=(apt-get -o DPkg::Lock::Timeout=600)
+$SUDO "${apt[@]}" update -qq
+$SUDO "${apt[@]}" install -y -qq --no-install-recommends "${missing[@]}"

@@ -464,6 +464,46 @@ Schnittstellen des Systems aus. Serielle Geräte gehören der Gruppe „dialout�
         <source>Shaking: %1</source>
         <translation>Schütteln: %1</translation>
     </message>
+    <message>
+        <source>low</source>
+        <translation>schwach</translation>
+    </message>
+    <message>
+        <source>medium</source>
+        <translation>mittel</translation>
+    </message>
+    <message>
+        <source>high</source>
+        <translation>stark</translation>
+    </message>
+    <message>
+        <source>wide</source>
+        <translation>weit</translation>
+    </message>
+    <message>
+        <source>Note: %1</source>
+        <translation>Notiz: %1</translation>
+    </message>
+    <message>
+        <source>%1, %2 s</source>
+        <translation>%1, %2 s</translation>
+    </message>
+    <message>
+        <source>Reader found on %1</source>
+        <translation>Lesegerät gefunden an %1</translation>
+    </message>
+    <message>
+        <source>Use it now? Its filters are checked first, as at the start.</source>
+        <translation>Jetzt verwenden? Zuerst werden seine Filter geprüft, wie beim Start.</translation>
+    </message>
+    <message>
+        <source>Use Reader</source>
+        <translation>Lesegerät verwenden</translation>
+    </message>
+    <message>
+        <source>Not Now</source>
+        <translation>Nicht jetzt</translation>
+    </message>
 </context>
 <context>
     <name>PortNotifications</name>
@@ -997,6 +1037,14 @@ Ein Filter wird mit seiner Schaltfläche im Hauptfenster gewechselt.</translatio
     <message>
         <source>Export the print-out as a PDF file</source>
         <translation>Den Ausdruck als PDF-Datei exportieren</translation>
+    </message>
+    <message>
+        <source>Note</source>
+        <translation>Notiz</translation>
+    </message>
+    <message>
+        <source>Note: %1</source>
+        <translation>Notiz: %1</translation>
     </message>
 </context>
 <context>

@@ -11,6 +11,7 @@
 #include "protocol/operator_alerts.h"
 #include "app/port_advice.h"
 #include "export/export_actions.h"
+#include "export/read_fields.h"
 #include "link/command_sender.h"
 #include "link/reader_choice.h"
 #include "link/receive_side.h"
@@ -61,16 +62,20 @@ void SerialPortDemoController::lookForPorts() {
     if (!choice.only.empty()) platform_.console->line("Looking for the reader on " + choice.only + " only");
     for (const serial::PortPtr& port : serial::orderForProbing(serialPortManager_.availablePorts(), choice)) {
         if (MyVariables::foundReader()) break;
-        probed_.push_back(port);
-        platform_.console->line("Probing " + portLabel(*port));
-        setSerialPort(port);
-        // A second attempt when the first open failed.
-        port->setDelegate(this);
-        port->open();
-        sendString(protocol::command::kProbe);
-        sendString(protocol::command::kProbe);
+        probe(port);
     }
     platform_.timers->singleShot(kSearchDeadline, [this] { searchDeadlinePassed(); });
+}
+
+void SerialPortDemoController::probe(const serial::PortPtr& port) {
+    probed_.push_back(port);
+    platform_.console->line("Probing " + portLabel(*port));
+    setSerialPort(port);
+    // A second attempt when the first open failed.
+    port->setDelegate(this);
+    port->open();
+    sendString(protocol::command::kProbe);
+    sendString(protocol::command::kProbe);
 }
 
 void SerialPortDemoController::searchDeadlinePassed() {
@@ -107,6 +112,11 @@ serial::PortPtr SerialPortDemoController::probedPort(const serial::Port& port) c
 void SerialPortDemoController::hasFoundAReaderWithSerialport(serial::Port& port) {
     if (MyVariables::foundReader()) return;
     MyVariables::foundReader() = true;
+    // While the offer is open a second answer does not offer it again.
+    if (withoutReader_ && !offerReturningReader(port)) {
+        MyVariables::foundReader() = false;
+        return;
+    }
     serial::PortPtr reader = probedPort(port);
     setSerialPort(reader);
     platform_.console->line("Reader found on " + portLabel(port));
@@ -235,7 +245,14 @@ void SerialPortDemoController::showReadOut(core::ReadOut read) {
     describeCycle(read);
     const auto archived = archive(read);
     notifyReadOut(read);
-    if (outlets_.measurement) outlets_.measurement->setVisible(true);
+    if (outlets_.measurement) {
+        // The later reads of a series leave the keyboard where the operator
+        // has put it (Stop, the history, a file panel).
+        if (series_.active && series_.cycle > 1)
+            outlets_.measurement->showWithoutFocus();
+        else
+            outlets_.measurement->setVisible(true);
+    }
     setIdle(!seriesContinues());
     shown_ = std::move(read);
     grid_.show(shown_, outlets_);
@@ -290,6 +307,7 @@ void SerialPortDemoController::onPortError(serial::Port& port, const serial::Por
 void SerialPortDemoController::serialPortsWereConnected(const serial::PortList& ports) {
     platform_.console->line("Ports were connected: " + serial::describePortList(ports));
     postUserNotificationForConnectedPorts(ports);
+    probeReturningPorts(ports);
 }
 
 void SerialPortDemoController::serialPortsWereDisconnected(const serial::PortList& ports) {
@@ -398,8 +416,10 @@ void SerialPortDemoController::exportPdf() {
 }
 
 results::ResultContext SerialPortDemoController::resultContext() {
+    // Save proposes the dated name that Export proposes.
     return {grid_, outlets_, platform_, shown_,
-            [this](core::ReadOut read, const std::string& name) { showRead(std::move(read), name); }};
+            [this](core::ReadOut read, const std::string& name) { showRead(std::move(read), name); },
+            exports::suggestedName(shown_, ".txt")};
 }
 
 }  // namespace app

@@ -157,6 +157,12 @@ private:
     void releasePorts(const serial::Port* keep);
     void endRunWithoutReader(const std::string& informative);
     void continueWithoutReader();
+    // Ports plugged in while working without a reader are probed as at the
+    // start; one that answers is offered, and adopted when accepted.
+    void probeReturningPorts(const serial::PortList& ports);
+    // Opens the port and sends it the probe.
+    void probe(const serial::PortPtr& port);
+    bool offerReturningReader(serial::Port& port);
     std::optional<storage::ArchiveEffects> archive(core::ReadOut& read);
     std::string noReaderInformative() const;
     serial::PortPtr probedPort(const serial::Port& port) const;

@@ -42,6 +42,11 @@ void SerialPortDemoController::showRead(core::ReadOut read, const std::string& t
 // stay unusable, loading, the history and the results window work.
 void SerialPortDemoController::continueWithoutReader() {
     withoutReader_ = true;
+    // A reader pulled during the run is no longer the reader: one that
+    // comes back is found anew.
+    MyVariables::foundReader() = false;
+    dispatcher_.forgetOutstanding();
+    MyVariables::replyBuffer().clear();
     setIdle(false);
     if (outlets_.loadButton) outlets_.loadButton->setEnabled(true);
     grid_.build(outlets_);

@@ -6,6 +6,7 @@
 #include "export/asm_json.h"
 #include "export/csv_writer.h"
 #include "export/read_fields.h"
+#include "export/json_text.h"
 #include "export/read_json.h"
 #include "results/result_text.h"
 
@@ -26,6 +27,8 @@ using exports::csvField;
 
 std::string secondsText(double seconds) { return exports::secondsText(seconds); }
 
+std::string jsonString(const std::string& text) { return exports::jsonString(text); }
+
 std::optional<Format> formatNamed(const std::string& name) {
     if (name == "csv") return Format::Csv;
     if (name == "csv-long") return Format::CsvLong;
@@ -45,11 +48,11 @@ std::optional<double> cellValue(const std::string& text) {
     return value;
 }
 
-std::string render(const core::ReadOut& readOut, Format format) {
+std::string render(const core::ReadOut& readOut, Format format, const Additions* additions) {
     switch (format) {
     case Format::Csv: return renderCsv(readOut);
-    case Format::CsvLong: return renderCsvLong(readOut);
-    case Format::Json: return renderJson(readOut);
+    case Format::CsvLong: return renderCsvLong(readOut, additions);
+    case Format::Json: return renderJson(readOut, additions);
     case Format::Result: return renderResultText(readOut);
     case Format::Asm: return exports::asmDocument(readOut);
     }
@@ -68,18 +71,21 @@ std::string renderCsv(const core::ReadOut& readOut) {
     return out;
 }
 
-std::string renderCsvLong(const core::ReadOut& readOut) {
-    std::string out = "well,row,column,value,filter,reference\n";
+std::string renderCsvLong(const core::ReadOut& readOut, const Additions* additions) {
+    std::string out = "well,row,column,value,filter,reference" + (additions ? additions->csvLongHeader : "") + "\n";
     for (int r = 0; r < core::kRows; ++r)
         for (int c = 0; c < core::kColumns; ++c) {
             out += core::wellName(r, c) + ',' + static_cast<char>('A' + r) + ',' + std::to_string(c + 1) + ',' +
                    shownValue(readOut.well(r, c)) + ',' + csvField(readOut.measurementFilter) + ',' +
-                   csvField(readOut.referenceFilter) + '\n';
+                   csvField(readOut.referenceFilter) +
+                   (additions ? additions->csvLongWells[static_cast<size_t>(core::wellIndex(r, c))] : "") + '\n';
         }
     return out;
 }
 
-std::string renderJson(const core::ReadOut& readOut) { return exports::readJson(readOut); }
+std::string renderJson(const core::ReadOut& readOut, const Additions* additions) {
+    return exports::readJson(readOut, false, additions ? additions->jsonMembers : std::string());
+}
 
 std::string renderResultText(const core::ReadOut& readOut) {
     results::ResultTexts texts;

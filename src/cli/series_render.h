@@ -4,6 +4,7 @@
 // csv and csv-long gain the cycle (and the time since the series began) in
 // front of every line; json becomes an array of reads; asm one document
 // with a plate reader document per read.
+#include <functional>
 #include <string>
 
 #include "cli/read_out_render.h"
@@ -16,6 +17,14 @@ class SeriesRender {
 public:
     SeriesRender(Format format, bool series) : format_(format), series_(series) {}
 
+    // What each read's output gains (a layout's columns and members);
+    // `csvLongHeader` is what the csv-long header line gains.
+    using AdditionsOf = std::function<Additions(const core::ReadOut&)>;
+    void setAdditions(AdditionsOf additions, std::string csvLongHeader) {
+        additions_ = std::move(additions);
+        csvLongHeader_ = std::move(csvLongHeader);
+    }
+
     // Everything up to and including this read; the first call brings the header.
     std::string next(const core::ReadOut& readOut);
     // What closes the output; "" when nothing was written.
@@ -26,6 +35,8 @@ private:
 
     Format format_;
     bool series_;
+    AdditionsOf additions_;
+    std::string csvLongHeader_;
     bool started_ = false;
     exports::AsmWriter asm_;   // asm: one document, a plate reader document per read
 };

@@ -23,7 +23,7 @@ std::string shownValue(const core::WellReading& well) {
     return trimmed(well.text);
 }
 
-std::string readJson(const core::ReadOut& readOut, bool withId) {
+std::string readJson(const core::ReadOut& readOut, bool withId, const std::string& moreMembers) {
     std::string out = "{\n";
     if (withId) out += "  \"id\": " + jsonString(readOut.id) + ",\n";
     if (readOut.cycle > 0) {
@@ -57,7 +57,9 @@ std::string readJson(const core::ReadOut& readOut, bool withId) {
         if (w.reference) out += ", \"reference\": " + std::to_string(*w.reference);
         out += i + 1 < core::kWells ? "},\n" : "}\n";
     }
-    out += "  ]\n}\n";
+    out += "  ]";
+    out += moreMembers;
+    out += "\n}\n";
     return out;
 }
 

@@ -9,8 +9,9 @@
 namespace exports {
 
 // The object, ending in a line feed; with `withId` the read's id first
-// (archived reads; a fresh read's output is the same with or without an archive).
-std::string readJson(const core::ReadOut& read, bool withId = false);
+// (archived reads; a fresh read's output is the same with or without an
+// archive). `moreMembers` (each ",\n  \"name\": value") follow the wells.
+std::string readJson(const core::ReadOut& read, bool withId = false, const std::string& moreMembers = {});
 
 // The value as the cell shows it ("0.123" of " 0.123"), or "" when the well
 // has no finite value.

@@ -6,6 +6,7 @@
 
 #include "app/controller.h"
 #include "export/export_actions.h"
+#include "qt/accessibility.h"
 #include "qt/archive_server_dialog.h"
 #include "qt/reader_dialog.h"
 #include "qt/archive_service.h"
@@ -49,10 +50,14 @@ private:
     storage::ArchiveListener& target_;
 };
 
-void enable(QAction* action, std::function<void()> run) {
+void connectAction(QAction* action, std::function<void()> run) {
     if (!action) return;
     QObject::connect(action, &QAction::triggered, action, [run = std::move(run)] { run(); });
-    action->setEnabled(true);
+}
+
+void enable(QAction* action, std::function<void()> run) {
+    connectAction(action, std::move(run));
+    if (action) action->setEnabled(true);
 }
 }  // namespace
 
@@ -68,6 +73,8 @@ void ProgramHookups::build(ui_qt::QtWindows& windows) {
     recorder_ = std::make_unique<storage::ArchiveRecorder>(*archive_, ui_qt::currentProvenance());
     history_ = std::make_unique<ui_qt::HistoryWindow>(*archive_);
     history_->setObjectName(QStringLiteral("historyWindow"));
+    // A window to a screen reader, which announces it when it opens.
+    ui_qt::a11y::window(history_.get());
     seriesView_ = std::make_unique<ui_qt::QtSeriesView>(windows.mainWindow());
     seriesWriter_ = std::make_unique<ui_qt::BackgroundSeriesWriter>();
 }
@@ -178,8 +185,9 @@ void ProgramHookups::connect(app::SerialPortDemoController& controller, ui_qt::Q
     });
 
     const ui_qt::MainMenuActions& menu = windows.menu();
-    enable(menu.exportData, [c] { c->exportData(); });
-    enable(menu.exportPdf, [c] { c->exportPdf(); });
+    // Enabled with Save (see QtWindows).
+    connectAction(menu.exportData, [c] { c->exportData(); });
+    connectAction(menu.exportPdf, [c] { c->exportPdf(); });
     enable(menu.history, [history] {
         history->show();
         history->raise();

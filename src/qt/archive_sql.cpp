@@ -125,6 +125,7 @@ storage::Result<StoredRead> SqlArchive::loadStored(const std::string& id) {
 
 storage::Result<core::ReadOut> SqlArchive::load(const std::string& id) {
     storage::Result<StoredRead> read = loadStored(id);
+    read.value.readOut.note = read.value.note;
     return {std::move(read.value.readOut), read.fault};
 }
 

@@ -61,6 +61,10 @@ const char* const kCatalogue[] = {
     QT_TRANSLATE_NOOP("PlateReader", "No Reader found"),
     QT_TRANSLATE_NOOP("PlateReader", "Please (re-)connect Reader to USB and power and restart"),
     QT_TRANSLATE_NOOP("PlateReader", "Continue Without Reader"),
+    QT_TRANSLATE_NOOP("PlateReader", "Reader found on %1"),
+    QT_TRANSLATE_NOOP("PlateReader", "Use it now? Its filters are checked first, as at the start."),
+    QT_TRANSLATE_NOOP("PlateReader", "Use Reader"),
+    QT_TRANSLATE_NOOP("PlateReader", "Not Now"),
     QT_TRANSLATE_NOOP("PlateReader", "%1: could not be opened"),
     QT_TRANSLATE_NOOP("PlateReader", "%1 (add your user to the group \"%2\" that owns the device, then log in again)"),
     QT_TRANSLATE_NOOP("PlateReader", "%1 (another program is using it)"),
@@ -179,5 +183,21 @@ QString coreText(const QString& text) {
 }
 
 QString coreText(const std::string& text) { return coreText(QString::fromStdString(text)); }
+
+QString shakingInWords(const std::string& mode, int seconds, const QString& none) {
+    // The modes as the reader's settings name them.
+    static const char* const kModes[] = {
+        QT_TRANSLATE_NOOP("PlateReader", "low"),
+        QT_TRANSLATE_NOOP("PlateReader", "medium"),
+        QT_TRANSLATE_NOOP("PlateReader", "high"),
+        QT_TRANSLATE_NOOP("PlateReader", "wide"),
+        QT_TRANSLATE_NOOP("PlateReader", "%1, %2 s"),
+    };
+    (void)kModes;
+    if (mode.empty() || seconds <= 0) return none;
+    return QCoreApplication::translate(kCoreTextContext, "%1, %2 s")
+        .arg(QCoreApplication::translate(kCoreTextContext, mode.c_str()))
+        .arg(seconds);
+}
 
 }  // namespace ui_qt
