@@ -3,7 +3,9 @@
 // the history window over 100,000 archived reads: opening it with its
 // first rows drawn, filtering, and resident memory while scrolling through
 // all of them.
-//   archive_bench [--folder DIR] [--reads N] [--writes N] [--json FILE]
+//   archive_bench [--folder DIR] [--reads N] [--writes N] [--json FILE] [--keep FILE]
+// --keep copies the filled history archive to FILE (for timing
+// `platereader-cli history` over it).
 // DIR (default: a new folder under $TMPDIR or /tmp) should be on the disk
 // the archive will live on: the write figure is mostly its fsync.
 #include <QApplication>
@@ -62,6 +64,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QString folderArg;
     QString jsonPath;
+    QString keepPath;
     int reads = 100000;
     int writes = 300;
     for (int i = 1; i + 1 < argc; i += 2) {
@@ -71,6 +74,7 @@ int main(int argc, char** argv) {
         else if (key == "--reads") reads = value.toInt();
         else if (key == "--writes") writes = value.toInt();
         else if (key == "--json") jsonPath = value;
+        else if (key == "--keep") keepPath = value;
     }
     QTemporaryDir temporary(folderArg.isEmpty() ? QDir::tempPath() + "/archive-bench-XXXXXX"
                                                 : folderArg + "/archive-bench-XXXXXX");
@@ -115,6 +119,7 @@ int main(int argc, char** argv) {
                     static_cast<double>(t.elapsed()) / 1000.0);
         figures["history_reads"] = reads;
         figures["file_mib"] = static_cast<double>(QFile(history).size()) / (1024.0 * 1024.0);
+        if (!keepPath.isEmpty() && !QFile::copy(history, keepPath)) return 1;
     }
     const double rssBefore = residentMiB();
     QElapsedTimer open;

@@ -13,7 +13,7 @@ packages=(
   libqt6sql6-sqlite libqt6sql6-psql libpq-dev postgresql qt6-charts-dev libqt6opengl6-dev libxlsxwriter-dev
   qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools linguist-qt6
   at-spi2-core python3-pyatspi python3-openpyxl desktop-file-utils appstream
-  locales
+  locales python3-jsonschema
   librsvg2-bin qt6-translations-l10n dpkg-dev man-db
   libgsl-dev
   libgrpc++-dev protobuf-compiler-grpc libprotobuf-dev protobuf-compiler libssl-dev libavahi-client-dev libxml2-utils

@@ -13,6 +13,7 @@
 #include "app/controller.h"
 #include "program/program_hookups.h"
 #include "app/my_variables.h"
+#include "qt/reader_memory_file.h"
 #include "qt/qt_port_registry.h"
 #include "qt/dbus_notifications.h"
 #include "qt/qt_alerts.h"
@@ -105,6 +106,8 @@ int main(int argc, char** argv) {
     platform.process = &process;
     platform.notifications = &notifications;
     platform.files = &files;
+    ui_qt::ReaderMemoryFile readerMemory;
+    platform.readerMemory = &readerMemory;
 
     // Each window where the operator left it last time.
     ui_qt::WindowStates windowStates;

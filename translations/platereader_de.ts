@@ -797,8 +797,16 @@ Ein Filter wird mit seiner Schaltfläche im Hauptfenster gewechselt.</translatio
         <translation>E&amp;xportieren…</translation>
     </message>
     <message>
-        <source>Export the chosen reads as CSV (one row per well) or a spreadsheet</source>
-        <translation>Die gewählten Messungen als CSV (eine Zeile je Well) oder als Tabelle exportieren</translation>
+        <source>Export the chosen reads as CSV (one row per well), a spreadsheet or Allotrope Simple Model JSON</source>
+        <translation>Die gewählten Messungen als CSV (eine Zeile je Well), als Tabelle oder als Allotrope-Simple-Model-JSON exportieren</translation>
+    </message>
+    <message>
+        <source>Send earlier reads</source>
+        <translation>Frühere Messungen senden</translation>
+    </message>
+    <message>
+        <source>Send the reads archived on this computer to the server; it keeps each once</source>
+        <translation>Die auf diesem Computer archivierten Messungen an den Server senden; er behält jede einmal</translation>
     </message>
 </context>
 <context>
@@ -895,6 +903,45 @@ Ein Filter wird mit seiner Schaltfläche im Hauptfenster gewechselt.</translatio
 %1</source>
         <translation>Das Handbuch ist nicht installiert. Gesucht wurde in:
 %1</translation>
+    </message>
+</context>
+<context>
+    <name>ui_qt::ReaderDialog</name>
+    <message>
+        <source>Reader adapter</source>
+        <translation>Adapter des Lesegeräts</translation>
+    </message>
+    <message>
+        <source>Not found yet</source>
+        <translation>Noch nicht gefunden</translation>
+    </message>
+    <message>
+        <source>Adapter</source>
+        <translation>Adapter</translation>
+    </message>
+    <message>
+        <source>&amp;Only this adapter</source>
+        <translation>&amp;Nur dieser Adapter</translation>
+    </message>
+    <message>
+        <source>At the next start only this adapter is asked for the reader; otherwise it is asked first</source>
+        <translation>Beim nächsten Start wird nur dieser Adapter nach dem Lesegerät gefragt; sonst wird er zuerst gefragt</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>e.g. Reader 2, room 114</source>
+        <translation>z. B. Lesegerät 2, Raum 114</translation>
+    </message>
+    <message>
+        <source>Adapter:</source>
+        <translation>Adapter:</translation>
+    </message>
+    <message>
+        <source>&amp;Name:</source>
+        <translation>N&amp;ame:</translation>
     </message>
 </context>
 <context>
@@ -1189,6 +1236,14 @@ Gilt ab dem nächsten Start.</translation>
     <message>
         <source>Send every read to the lab&apos;s PostgreSQL server as well</source>
         <translation>Jede Messung auch an den PostgreSQL-Server des Labors senden</translation>
+    </message>
+    <message>
+        <source>Reader a&amp;dapter…</source>
+        <translation>A&amp;dapter des Lesegeräts…</translation>
+    </message>
+    <message>
+        <source>The reader&apos;s adapter, whether to look for the reader there only, and its name</source>
+        <translation>Der Adapter des Lesegeräts, ob nur dort gesucht wird, und sein Name</translation>
     </message>
 </context>
 <context>

@@ -1,6 +1,7 @@
 #include "app/controller.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "actions/calibration.h"
 #include "actions/run_start.h"
@@ -12,6 +13,7 @@
 #include "export/export_actions.h"
 #include "export/read_fields.h"
 #include "link/command_sender.h"
+#include "link/reader_choice.h"
 #include "link/receive_side.h"
 #include "protocol/commands.h"
 #include "protocol/deadlines.h"
@@ -58,7 +60,11 @@ void SerialPortDemoController::setSerialPort(serial::PortPtr port) {
 // --- discovery --------------------------------------------------------------
 
 void SerialPortDemoController::lookForPorts() {
-    for (const serial::PortPtr& port : serialPortManager_.availablePorts()) {
+    const core::ReaderMemory* memory = platform_.readerMemory;
+    const serial::ReaderChoice choice = serial::readerChoice(
+        std::getenv(serial::kReaderVariable), memory ? memory->adapter() : "", memory && memory->pinned());
+    if (!choice.only.empty()) platform_.console->line("Looking for the reader on " + choice.only + " only");
+    for (const serial::PortPtr& port : serial::orderForProbing(serialPortManager_.availablePorts(), choice)) {
         if (MyVariables::foundReader()) break;
         probe(port);
     }
@@ -121,6 +127,11 @@ void SerialPortDemoController::hasFoundAReaderWithSerialport(serial::Port& port)
     platform_.console->line("Reader found on " + portLabel(port));
     tell([&port](ControllerObserver& o) { o.readerFound(port.name(), port.stableName()); });
     releasePorts(&port);
+    // Asked first next time (a pinned reader keeps its adapter).
+    if (core::ReaderMemory* memory = platform_.readerMemory; memory && !memory->pinned()) {
+        const std::string identity = serial::adapterIdentity(port);
+        if (memory->adapter() != identity) memory->remember(identity);
+    }
 
     core::SettingsStore& store = settings();
     if (store.stringForKey(core::kCalibOnStart))
@@ -237,6 +248,7 @@ void SerialPortDemoController::describeRun(core::ReadOut& read) const {
         read.port = serialPort_->name();
         read.stableName = serialPort_->stableName();
     }
+    if (platform_.readerMemory) read.readerName = platform_.readerMemory->name();
     read.dateLabel = protocol::dateStamp(read.arrived);
     read.filterLabel = "Filter: " + measurement.value_or("");
     read.referenceLabel = "Reference: " + reference.value_or("");

@@ -21,6 +21,7 @@ core::Platform HeadlessPlatform::platform() {
     p.console = &console;
     p.process = &process;
     p.files = &files;
+    p.readerMemory = &readerMemory;
     return p;
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/platform.h"
+#include "qt/reader_memory_file.h"
 #include "qt/qt_files.h"
 #include "qt/qt_services.h"
 
@@ -71,6 +72,7 @@ public:
     ui_qt::BlockingPause pause;
     ui_qt::SystemClock clock;
     ui_qt::QtFiles files;
+    ui_qt::ReaderMemoryFile readerMemory;   // the same as the window's
 
     // No desktop notifications on the command line.
     core::Platform platform();

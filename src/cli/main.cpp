@@ -17,6 +17,8 @@
 #include <unistd.h>
 
 #include "app/my_variables.h"
+#include "cli/archive_commands.h"
+#include "cli/archive_options.h"
 #include "cli/archive_seam.h"
 #include "core/uuid.h"
 #include "cli/exit_codes.h"
@@ -27,6 +29,7 @@
 #include "cli/reduce_command.h"
 #include "cli/series_render.h"
 #include "cli/session.h"
+#include "link/reader_choice.h"
 #include "qt/qt_files.h"
 #include "qt/qt_port_registry.h"
 #include "qt/qt_settings_store.h"
@@ -193,6 +196,14 @@ std::string filterList(const std::array<std::string, 6>& filters) {
 int main(int argc, char** argv) {
     QStringList arguments;
     for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
+    if (cli::isArchiveCommand(arguments) && !arguments.contains("--help") && !arguments.contains("-h")) {
+        // The archive's commands open no port and start no controller.
+        std::signal(SIGPIPE, SIG_IGN);
+        QCoreApplication application(argc, argv);
+        QCoreApplication::setOrganizationName("PlateReader");
+        QCoreApplication::setApplicationName("PlateReader");
+        return cli::runArchiveCommand(arguments);
+    }
     cli::Options options;
     std::string error;
     switch (cli::parseOptions(arguments, options, error)) {
@@ -217,6 +228,7 @@ int main(int argc, char** argv) {
             return cli::kOutputNotWritable;
         }
     }
+    if (!options.reader.empty()) ::setenv(serial::kReaderVariable, options.reader.c_str(), 1);
     // The layout is read before the reader is touched: a bad file costs no measurement.
     std::optional<cli::ReductionSetup> reduction;
     if (!options.layoutFile.empty()) {

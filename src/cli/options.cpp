@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "actions/run_start.h"
+#include "cli/archive_options.h"
 #include "cli/exit_codes.h"
 
 namespace cli {
@@ -19,6 +20,7 @@ namespace {
 const QCommandLineOption kHelp({"h", "help"}, "Show this help.");
 const QCommandLineOption kVersion("version", "Show the version.");
 const QCommandLineOption kPort("port", "Use the reader on PATH; no other port is probed.", "PATH");
+const QCommandLineOption kReader("reader", "Use the reader on the adapter NAME (stable name, path or ttyUSB0).", "NAME");
 const QCommandLineOption kQuiet({"q", "quiet"}, "No progress on standard error (errors still show).");
 const QCommandLineOption kVerbose("verbose", "Show every command and reply on standard error.");
 const QCommandLineOption kFilter("filter", "measure: the measurement filter's wavelength in nm, e.g. 450.", "NM");
@@ -27,7 +29,7 @@ const QCommandLineOption kShake("shake", "measure: shake the plate first: low, m
 const QCommandLineOption kSeconds("seconds", "measure: shaking time, 1 to 999 seconds.", "N");
 const QCommandLineOption kRepeat("repeat", "measure: N reads in a series, 1 to 9999.", "N");
 const QCommandLineOption kEvery("every", "measure: seconds from the start of one read to the next, 0 to 86400.", "SECONDS");
-const QCommandLineOption kFormat("format", "measure: csv (default), csv-long, json or result.", "FORMAT");
+const QCommandLineOption kFormat("format", "measure: csv (default), csv-long, json, asm or result.", "FORMAT");
 const QCommandLineOption kOutput("output", "measure: write the values to FILE instead of standard output.", "FILE");
 const QCommandLineOption kLayout("layout", "measure, reduce: the plate layout file (CSV).", "FILE");
 const QCommandLineOption kFit("fit", "measure, reduce: the standard curve: linear, 4pl or 5pl.", "MODEL");
@@ -35,7 +37,7 @@ const QCommandLineOption kInput("input", "reduce: a read saved by measure --form
 const QCommandLineOption kNoArchive("no-archive", "measure: do not archive the reads.");
 
 const QList<QCommandLineOption>& allOptions() {
-    static const QList<QCommandLineOption> all{kHelp, kVersion, kPort, kQuiet, kVerbose, kFilter, kReference,
+    static const QList<QCommandLineOption> all{kHelp, kVersion, kPort, kReader, kQuiet, kVerbose, kFilter, kReference,
                                                kShake, kSeconds, kRepeat, kEvery, kFormat, kOutput,
                                                kLayout, kFit, kInput, kNoArchive};
     return all;
@@ -103,7 +105,7 @@ ParseOutcome parseReduce(const QCommandLineParser& parser, Options& options, std
 }  // namespace
 
 std::string helpText() {
-    return "Usage: platereader-cli [--port PATH] [--quiet] [--verbose] COMMAND [options]\n"
+    return "Usage: platereader-cli [--port PATH | --reader NAME] [--quiet] [--verbose] COMMAND [options]\n"
            "\n"
            "The plate reader from a shell, a script or a robot: the same dialogue with the\n"
            "reader as the Plate Reader window's Measure and Start.\n"
@@ -113,11 +115,12 @@ std::string helpText() {
            "                        could not be opened\n"
            "  filters               the six filter positions and their wavelengths\n"
            "  measure --filter NM [--reference NM] [--shake low|medium|high|wide --seconds N]\n"
-           "          [--repeat N [--every SECONDS]] [--format csv|csv-long|json|result]\n"
+           "          [--repeat N [--every SECONDS]] [--format csv|csv-long|json|asm|result]\n"
            "          [--output FILE] [--no-archive]\n"
            "                        one read of the plate, or N reads; the values go to\n"
            "                        standard output or FILE (result: the window's result\n"
-           "                        file, one read only); each read is written as it comes\n"
+           "                        file, one read only; asm: an Allotrope Simple Model\n"
+           "                        document); each read is written as it comes\n"
            "                        and archived (--no-archive: not archived)\n"
            "          [--layout FILE [--fit linear|4pl|5pl]]\n"
            "                        with a plate layout, csv-long gains the columns type,\n"
@@ -128,10 +131,14 @@ std::string helpText() {
            "                        the same reduction of a read (or series) that measure\n"
            "                        --format json saved; no reader needed\n"
            "  plate in|out          move the plate carrier in or out\n"
-           "  calibrate             recalibrate the reader, then check its filters\n"
+           "  calibrate             recalibrate the reader, then check its filters\n" +
+           archiveHelpText() +
            "\n"
            "Options:\n"
            "  --port PATH           use the reader on PATH; no other port is probed\n"
+           "  --reader NAME         with several readers: the one on the adapter NAME (its\n"
+           "                        /dev/serial/by-id name, path or ttyUSB0); no other port\n"
+           "                        is probed (also PLATEREADER_READER=NAME)\n"
            "  -q, --quiet           no progress on standard error (errors still show)\n"
            "  --verbose             every command and reply on standard error\n"
            "  -h, --help            this help\n"
@@ -163,7 +170,7 @@ ParseOutcome parseOptions(const QStringList& arguments, Options& options, std::s
 
     const QStringList positional = parser.positionalArguments();
     if (positional.isEmpty()) {
-        fail(error, "COMMAND: missing; allowed are ports, filters, measure, reduce, plate in|out, calibrate");
+        fail(error, "COMMAND: missing; allowed are ports, filters, measure, reduce, plate in|out, calibrate, history, export");
         return ParseOutcome::Error;
     }
     options.command = positional.front().toStdString();
@@ -171,7 +178,7 @@ ParseOutcome parseOptions(const QStringList& arguments, Options& options, std::s
     if (command != "ports" && command != "filters" && command != "measure" && command != "reduce" &&
         command != "plate" && command != "calibrate") {
         fail(error, "COMMAND: '" + command +
-                        "' is not a command; allowed are ports, filters, measure, reduce, plate in|out, calibrate");
+                        "' is not a command; allowed are ports, filters, measure, reduce, plate in|out, calibrate, history, export");
         return ParseOutcome::Error;
     }
     if (command == "plate") {
@@ -189,6 +196,13 @@ ParseOutcome parseOptions(const QStringList& arguments, Options& options, std::s
     }
 
     options.quiet = parser.isSet(kQuiet);
+    if (parser.isSet(kReader)) {
+        options.reader = parser.value(kReader).toStdString();
+        if (options.reader.empty()) {
+            fail(error, "--reader: an empty name is not allowed; give an adapter's name as ports lists it");
+            return ParseOutcome::Error;
+        }
+    }
     options.verbose = parser.isSet(kVerbose);
     if (parser.isSet(kPort)) {
         options.port = parser.value(kPort).toStdString();
@@ -317,12 +331,12 @@ ParseOutcome parseOptions(const QStringList& arguments, Options& options, std::s
         const std::string name = parser.value(kFormat).toStdString();
         const auto format = formatNamed(name);
         if (!format) {
-            fail(error, "--format: '" + name + "' is not allowed; allowed are csv, csv-long, json, result");
+            fail(error, "--format: '" + name + "' is not allowed; allowed are csv, csv-long, json, asm, result");
             return ParseOutcome::Error;
         }
         options.format = *format;
         if (options.format == Format::Result && options.repeat > 1) {
-            fail(error, "--format: result holds one read; with --repeat allowed are csv, csv-long, json");
+            fail(error, "--format: result holds one read; with --repeat allowed are csv, csv-long, json, asm");
             return ParseOutcome::Error;
         }
     }

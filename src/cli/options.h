@@ -15,6 +15,7 @@ namespace cli {
 struct Options {
     std::string command;   // ports, filters, measure, reduce, plate, calibrate
     std::string port;      // --port PATH: skip discovery
+    std::string reader;    // --reader NAME: only the adapter of that name
     bool quiet = false;
     bool verbose = false;
     MeasureSetup setup;

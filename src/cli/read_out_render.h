@@ -1,7 +1,7 @@
 #pragma once
 // The read-out as the command line writes it: a plate-shaped CSV, one line
-// per well (csv-long), JSON, or the result text exactly as the window's Save
-// writes it. Numbers always use '.', whatever the locale.
+// per well (csv-long), JSON, an Allotrope Simple Model document (asm), or the
+// result text exactly as the window's Save writes it. Numbers always use '.', whatever the locale.
 //
 // A small rendering of its own; the shared exporters can take its place.
 #include <array>
@@ -12,7 +12,7 @@
 
 namespace cli {
 
-enum class Format { Csv, CsvLong, Json, Result };
+enum class Format { Csv, CsvLong, Json, Result, Asm };
 
 std::optional<Format> formatNamed(const std::string& name);
 

@@ -22,7 +22,8 @@ std::string SeriesRender::header() const {
     case Format::Csv: return "cycle,row,1,2,3,4,5,6,7,8,9,10,11,12\n";
     case Format::CsvLong: return "cycle,elapsed_s,well,row,column,value,filter,reference" + csvLongHeader_ + "\n";
     case Format::Json: return "[\n";
-    case Format::Result: return {};
+    case Format::Result:
+    case Format::Asm: return {};
     }
     return {};
 }
@@ -45,12 +46,14 @@ std::string SeriesRender::next(const core::ReadOut& readOut) {
         return out + (first ? "" : ",\n") + object;
     }
     case Format::Result: return out + render(readOut, format_);
+    case Format::Asm: return out + asm_.next(readOut);
     }
     return out;
 }
 
 std::string SeriesRender::footer() const {
     if (!series_ || !started_) return {};
+    if (format_ == Format::Asm) return asm_.end();
     return format_ == Format::Json ? "\n]\n" : "";
 }
 

@@ -2,12 +2,14 @@
 // Repeated reads written as they come: a header, one piece per read and a
 // footer, so that what has been read is complete output at every point.
 // csv and csv-long gain the cycle (and the time since the series began) in
-// front of every line; json becomes an array of reads.
+// front of every line; json becomes an array of reads; asm one document
+// with a plate reader document per read.
 #include <functional>
 #include <string>
 
 #include "cli/read_out_render.h"
 #include "core/read_out.h"
+#include "export/asm_json.h"
 
 namespace cli {
 
@@ -36,6 +38,7 @@ private:
     AdditionsOf additions_;
     std::string csvLongHeader_;
     bool started_ = false;
+    exports::AsmWriter asm_;   // asm: one document, a plate reader document per read
 };
 
 }  // namespace cli

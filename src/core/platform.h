@@ -7,6 +7,7 @@
 #include "core/notifications.h"
 #include "core/panels.h"
 #include "core/printer.h"
+#include "core/reader_memory.h"
 #include "core/timing.h"
 
 namespace core {
@@ -23,6 +24,7 @@ struct Platform {
     ui::Process* process = nullptr;
     ui::Notifications* notifications = nullptr;
     ui::Files* files = nullptr;
+    core::ReaderMemory* readerMemory = nullptr;   // none: every port is probed in the system's order
 };
 
 }  // namespace core

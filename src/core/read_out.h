@@ -54,6 +54,7 @@ struct ReadOut {
 
     std::string port;          // e.g. "ttyUSB0"
     std::string stableName;    // e.g. "usb-FTDI_FT232R-if00-port0", or ""
+    std::string readerName;    // the name a user gave the reader in Settings, or ""
     std::string raw;           // the read-out reply as received
 
     // The three labels of the results window as shown:

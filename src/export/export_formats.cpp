@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cctype>
 
+#include "export/asm_json.h"
 #include "export/csv_writer.h"
+#include "export/read_fields.h"
 #include "export/xlsx_writer.h"
 
 namespace exports {
@@ -13,16 +15,17 @@ namespace {
 const FormatEntry kPlate{ExportFormat::PlateCsv, "CSV, plate shape (*.csv)", ".csv"};
 const FormatEntry kLong{ExportFormat::LongCsv, "CSV, one row per well (*.csv)", ".csv"};
 const FormatEntry kXlsx{ExportFormat::Xlsx, "Excel workbook (*.xlsx)", ".xlsx"};
+const FormatEntry kAsm{ExportFormat::Asm, "Allotrope Simple Model JSON (*.json)", ".json"};
 
 }  // namespace
 
 const std::vector<FormatEntry>& readFormats() {
-    static const std::vector<FormatEntry> kFormats{kPlate, kLong, kXlsx};
+    static const std::vector<FormatEntry> kFormats{kPlate, kLong, kXlsx, kAsm};
     return kFormats;
 }
 
 const std::vector<FormatEntry>& historyFormats() {
-    static const std::vector<FormatEntry> kFormats{kLong, kXlsx};
+    static const std::vector<FormatEntry> kFormats{kLong, kXlsx, kAsm};
     return kFormats;
 }
 
@@ -65,6 +68,9 @@ ExportResult exportRead(ExportFormat format, const core::ReadOut& read, const st
             return exportLongCsv(readsOf({&read, 1}), path);
         case ExportFormat::Xlsx:
             return exportXlsx(read, path);
+        case ExportFormat::Asm:
+            if (const auto why = refusal(read)) return ExportResult::refused(*why);
+            return exportAsm(readsOf({&read, 1}), path);
     }
     return ExportResult::failed("Unknown format");
 }
@@ -82,6 +88,8 @@ ExportResult exportReads(ExportFormat format, const ReadOutSource& reads, const 
             return exportLongCsv(reads, path);
         case ExportFormat::Xlsx:
             return exportXlsx(reads, path);
+        case ExportFormat::Asm:
+            return exportAsm(reads, path);
     }
     return ExportResult::failed("Unknown format");
 }

@@ -11,17 +11,17 @@
 
 namespace exports {
 
-enum class ExportFormat { PlateCsv, LongCsv, Xlsx };
+enum class ExportFormat { PlateCsv, LongCsv, Xlsx, Asm };
 
 struct FormatEntry {
     ExportFormat format;
     std::string nameFilter;   // as the save panel shows it
-    std::string extension;    // ".csv", ".xlsx"
+    std::string extension;    // ".csv", ".xlsx", ".json"
 };
 
-// The shown read: plate-shaped CSV, long CSV, spreadsheet.
+// The shown read: plate-shaped CSV, long CSV, spreadsheet, Allotrope JSON.
 const std::vector<FormatEntry>& readFormats();
-// Several reads from the history: long CSV, spreadsheet (a plate-shaped
+// Several reads from the history: long CSV, spreadsheet, Allotrope JSON (a plate-shaped
 // CSV holds one read).
 const std::vector<FormatEntry>& historyFormats();
 std::vector<std::string> nameFilters(const std::vector<FormatEntry>& formats);

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <ctime>
 
 namespace exports {
 
@@ -80,6 +81,22 @@ std::string isoTime(const core::ReadOut& read) {
     std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02dT%02d:%02d:%02d", c->year, c->month, c->day, c->hour,
                   c->minute, c->second);
     return buffer;
+}
+
+std::string isoUtcTime(std::chrono::system_clock::time_point when) {
+    if (when == std::chrono::system_clock::time_point{}) return {};
+    const std::time_t t = std::chrono::system_clock::to_time_t(when);
+    std::tm utc{};
+    gmtime_r(&t, &utc);
+    char buf[32];
+    const size_t n = std::strftime(buf, sizeof buf, "%Y-%m-%dT%H:%M:%SZ", &utc);
+    return std::string(buf, n);
+}
+
+std::string secondsText(double seconds) {
+    char buf[32];
+    const auto end = std::to_chars(buf, buf + sizeof buf, seconds, std::chars_format::fixed, 3).ptr;
+    return std::string(buf, end);
 }
 
 std::string suggestedName(const core::ReadOut& read, const std::string& extension) {

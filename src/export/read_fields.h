@@ -2,6 +2,7 @@
 // The fields of a read as the exports write them, the same whatever the
 // locale: numbers with "." and the shortest text that reads back to the
 // same value, times in ISO 8601 with the offset.
+#include <chrono>
 #include <optional>
 #include <string>
 
@@ -20,6 +21,12 @@ std::string numberText(int value);
 // an arrival time (one loaded from a result file) gives its date label as
 // "2024-03-05T14:07:09" (no offset known), or "".
 std::string isoTime(const core::ReadOut& read);
+
+// A moment in UTC as "2026-12-18T20:01:02Z"; "" for the zero time point.
+std::string isoUtcTime(std::chrono::system_clock::time_point when);
+
+// "12.345": seconds with three decimals.
+std::string secondsText(double seconds);
 
 // "Measurement 2024-03-05 14-07-09" + extension (e.g. ".csv"), from the
 // arrival time or the date label; "Measurement" + extension without either.

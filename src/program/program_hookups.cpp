@@ -8,6 +8,7 @@
 #include "export/export_actions.h"
 #include "qt/accessibility.h"
 #include "qt/archive_server_dialog.h"
+#include "qt/reader_dialog.h"
 #include "qt/archive_service.h"
 #include "qt/background_series_writer.h"
 #include "qt/history_window.h"
@@ -131,6 +132,13 @@ void ProgramHookups::connect(app::SerialPortDemoController& controller, ui_qt::Q
             },
             name, *exportServices);
     });
+    history->setServerChosen(archive->config().server.has_value());
+    QObject::connect(history, &ui_qt::HistoryWindow::sendEarlierReads, history, [c, archive] {
+        later([c, archive] {
+            const storage::Result<std::int64_t> queued = archive->sendEarlierReads();
+            if (!queued.ok()) c->runAlert(storage::alertFor(queued.fault, storage::FaultPlace::LocalArchive));
+        });
+    });
     QObject::connect(history, &ui_qt::HistoryWindow::archiveFault, history, [c](const storage::Fault& fault) {
         later([c, fault] { c->runAlert(historyAlert(fault)); });
     });
@@ -139,16 +147,27 @@ void ProgramHookups::connect(app::SerialPortDemoController& controller, ui_qt::Q
     auto* settingsWindow = windows.settingsWindow()->findChild<QPushButton*>(QStringLiteral("archiveServerButton"));
     ui_qt::QtSettingsStore* settings = settings_.get();
     if (settingsWindow)
-        QObject::connect(settingsWindow, &QPushButton::clicked, settingsWindow, [settings, archive, windows = &windows] {
+        QObject::connect(settingsWindow, &QPushButton::clicked, settingsWindow, [settings, archive, history, windows = &windows] {
             ui_qt::ArchiveServerDialog dialog(*settings, windows->settingsWindow());
             QObject::connect(&dialog, &ui_qt::ArchiveServerDialog::serverChosen, &dialog,
-                             [archive](const std::optional<storage::ServerAddress>& address) {
+                             [archive, history](const std::optional<storage::ServerAddress>& address) {
                                  if (qEnvironmentVariableIsEmpty("PLATEREADER_ARCHIVE_SERVER"))
                                      archive->setServer(address);
+                                 history->setServerChosen(archive->config().server.has_value());
                              });
             const ui_qt::ModalGate::Scope held;
             dialog.exec();
         });
+
+    // The reader's adapter and name, kept apart from the reader's settings.
+    auto* readerButton = windows.settingsWindow()->findChild<QPushButton*>(QStringLiteral("readerAdapterButton"));
+    if (readerButton && platform.readerMemory)
+        QObject::connect(readerButton, &QPushButton::clicked, readerButton,
+                         [memory = platform.readerMemory, windows = &windows] {
+                             ui_qt::ReaderDialog dialog(*memory, windows->settingsWindow());
+                             const ui_qt::ModalGate::Scope held;
+                             dialog.exec();
+                         });
 
     // Repeated reads feed the series window as they arrive.
     controller.addReadOutObserver([this](core::ReadOut& read) {

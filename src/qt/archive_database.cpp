@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlDriver>
+#include <algorithm>
 #include <atomic>
 #include <libpq-fe.h>
 
@@ -138,38 +139,88 @@ storage::Fault ArchiveDatabase::openConnection() {
     return {};
 }
 
-storage::Result<int> ArchiveDatabase::schemaVersion() {
+const std::vector<storage::Migration>& ArchiveDatabase::steps() const {
+    return target_.steps ? *target_.steps : storage::migrations(target_.dialect);
+}
+
+storage::Result<std::vector<std::string>> ArchiveDatabase::columnsOf(const std::string& table) {
+    std::vector<std::string> columns;
+    QSqlQuery query(database());
+    const QString sql = target_.dialect == storage::Dialect::Sqlite
+                            ? QStringLiteral("SELECT name FROM pragma_table_info(?)")
+                            : QStringLiteral("SELECT column_name FROM information_schema.columns "
+                                             "WHERE table_schema = current_schema() AND table_name = ?");
+    if (storage::Fault fault = run(query, sql, {QString::fromStdString(table)}); fault) return {columns, fault};
+    while (query.next()) columns.push_back(query.value(0).toString().toLower().toStdString());
+    return {columns, {}};
+}
+
+storage::Fault ArchiveDatabase::checkTables(const storage::SchemaState& found, bool ahead) {
+    const int known = steps().empty() ? 0 : steps().back().version;
+    // An empty database may hold no table of the archive's names; an
+    // archive, the columns of the version it says it has (or, when ahead,
+    // at least those this program writes).
+    const storage::TableColumns expected =
+        storage::columnsAt(steps(), found.version == 0 ? known : std::min(found.version, known));
+    storage::TableColumns there;
+    for (const auto& [table, columns] : expected) {
+        const auto present = columnsOf(table);
+        if (!present.ok()) return present.fault;
+        if (!present.value.empty()) there[table] = present.value;
+    }
+    std::string problem;
+    if (found.version == 0) {
+        if (!there.empty()) problem = "The database already holds a table " + there.begin()->first + ".";
+    } else {
+        problem = storage::columnsProblem(expected, there, ahead);
+    }
+    if (problem.empty()) return {};
+    return {storage::FaultKind::ForeignTables, problem};
+}
+
+storage::Result<storage::SchemaState> ArchiveDatabase::schemaVersion() {
     QSqlQuery query(database());
     const QString probe = target_.dialect == storage::Dialect::Sqlite
                               ? QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name = 'schema_info'")
                               : QStringLiteral("SELECT count(*) FROM pg_tables WHERE tablename = 'schema_info' "
                                                "AND schemaname = current_schema()");
-    if (storage::Fault fault = run(query, probe); fault) return {0, fault};
-    if (!query.next()) return {0, {storage::FaultKind::Other, "The archive's tables cannot be listed."}};
+    if (storage::Fault fault = run(query, probe); fault) return {{}, fault};
+    if (!query.next()) return {{}, {storage::FaultKind::Other, "The archive's tables cannot be listed."}};
     if (query.value(0).toInt() == 0) {
         if (target_.dialect == storage::Dialect::Sqlite) {
             QSqlQuery others(database());
             if (storage::Fault fault = run(others, QStringLiteral("SELECT count(*) FROM sqlite_master")); fault)
-                return {0, fault};
+                return {{}, fault};
             if (others.next() && others.value(0).toInt() > 0)
-                return {0, {storage::FaultKind::Damaged, "The file holds a database that is not an archive."}};
+                return {{}, {storage::FaultKind::Damaged, "The file holds a database that is not an archive."}};
         }
-        return {0, {}};
+        return {{}, {}};
     }
     QSqlQuery version(database());
     if (storage::Fault fault = run(version, QStringLiteral("SELECT version FROM schema_info")); fault)
-        return {0, fault};
-    if (!version.next()) return {0, {storage::FaultKind::Damaged, "The archive's version is missing."}};
-    return {version.value(0).toInt(), {}};
+        return {{}, fault};
+    if (!version.next()) return {{}, {storage::FaultKind::Damaged, "The archive's version is missing."}};
+    storage::SchemaState state;
+    state.version = version.value(0).toInt();
+    if (state.version >= storage::kOldestWriterSince) {
+        QSqlQuery oldest(database());
+        if (storage::Fault fault = run(oldest, QStringLiteral("SELECT oldest_writer FROM schema_info")); fault)
+            return {{}, fault};
+        if (oldest.next() && !oldest.value(0).isNull()) state.oldestWriter = oldest.value(0).toInt();
+    }
+    return {state, {}};
 }
 
 storage::Fault ArchiveDatabase::migrate() {
     {
         // Most opens find the archive current and need no write lock.
-        const storage::Result<int> found = schemaVersion();
+        const storage::Result<storage::SchemaState> found = schemaVersion();
         if (!found.ok()) return found.fault;
-        const storage::MigrationPlan plan = storage::planMigrations(found.value, target_.dialect);
+        const storage::MigrationPlan plan = storage::planMigrations(found.value, steps());
         if (plan.fault) return plan.fault;
+        // Nothing is changed in tables that are not this program's archive.
+        if (storage::Fault fault = checkTables(found.value, plan.ahead); fault) return fault;
+        ahead_ = plan.ahead;
         if (target_.dialect == storage::Dialect::Sqlite) {
             // Only now that the file is known to be an archive (or empty)
             // is its journal changed.
@@ -189,10 +240,12 @@ storage::Fault ArchiveDatabase::migrate() {
         if (storage::Fault fault = run(lock, QStringLiteral("SELECT pg_advisory_xact_lock(7274700013)")); fault)
             return fail(fault);
     }
-    const storage::Result<int> found = schemaVersion();
+    const storage::Result<storage::SchemaState> found = schemaVersion();
     if (!found.ok()) return fail(found.fault);
-    const storage::MigrationPlan plan = storage::planMigrations(found.value, target_.dialect);
+    const storage::MigrationPlan plan = storage::planMigrations(found.value, steps());
     if (plan.fault) return fail(plan.fault);
+    if (storage::Fault fault = checkTables(found.value, plan.ahead); fault) return fail(fault);
+    ahead_ = plan.ahead;
     for (const storage::Migration& step : plan.steps) {
         for (const std::string& statement : step.statements) {
             QSqlQuery query(database());
@@ -202,6 +255,13 @@ storage::Fault ArchiveDatabase::migrate() {
         if (storage::Fault fault = run(version, QStringLiteral("UPDATE schema_info SET version = ?"), {step.version});
             fault)
             return fail(fault);
+        if (step.version >= storage::kOldestWriterSince) {
+            QSqlQuery oldest(database());
+            if (storage::Fault fault =
+                    run(oldest, QStringLiteral("UPDATE schema_info SET oldest_writer = ?"), {step.oldestWriter});
+                fault)
+                return fail(fault);
+        }
     }
     if (plan.steps.empty()) {
         rollback();

@@ -9,6 +9,7 @@
 #include <QVariant>
 #include <functional>
 #include <initializer_list>
+#include <vector>
 
 #include "storage/archive_fault.h"
 #include "storage/schema.h"
@@ -22,6 +23,9 @@ struct ArchiveTarget {
     storage::ServerAddress server;    // the PostgreSQL server
     int busyTimeoutMs = 500;          // SQLite: how long to wait for another writer
     int connectTimeoutSeconds = 3;    // PostgreSQL: how long to wait for the server
+    // The steps this program knows; none: the program's own. (Tests play
+    // older and newer programs with fewer or more.)
+    const std::vector<storage::Migration>* steps = nullptr;
 };
 
 class ArchiveDatabase {
@@ -57,16 +61,25 @@ public:
     storage::Fault run(QSqlQuery& query, const QString& sql, const QVariantList& values);
     storage::Fault faultOf(const QSqlError& error) const;
 
-    // The schema version found, 0 for an empty database.
-    storage::Result<int> schemaVersion();
+    // The schema version found (0 for an empty database) and its oldest writer.
+    storage::Result<storage::SchemaState> schemaVersion();
+    // Whether the archive found is ahead of this program (which then writes
+    // its own columns only); known once open.
+    bool ahead() const { return ahead_; }
+    const std::vector<storage::Migration>& steps() const;
 
 private:
     storage::Fault openConnection();
     storage::Fault migrate();
+    // Why the tables found are not this program's archive: a fault of kind
+    // ForeignTables, or none.
+    storage::Fault checkTables(const storage::SchemaState& found, bool ahead);
+    storage::Result<std::vector<std::string>> columnsOf(const std::string& table);
 
     ArchiveTarget target_;
     QString connectionName_;
     std::function<void(int)> connected_;
+    bool ahead_ = false;
 };
 
 }  // namespace ui_qt

@@ -19,7 +19,7 @@ QVariant optionalDouble(const std::optional<double>& v) {
 const char* kReadColumns =
     "id, source, failed, measurement_filter, reference_filter, shake_mode, shake_seconds, started_ms, arrived_ms, "
     "utc_offset_s, port, stable_name, raw, date_label, filter_label, reference_label, series_id, cycle, elapsed_s, "
-    "program_version, login, host, note, search, raw_bytes";
+    "program_version, login, host, note, search, raw_bytes, reader_name";
 
 }  // namespace
 
@@ -56,6 +56,7 @@ storage::Result<bool> insertRead(ArchiveDatabase& db, const StoredRead& read) {
         text(read.note),
         text(storage::searchText(r, read.note)),
         QByteArray(r.raw.data(), static_cast<qsizetype>(r.raw.size())),
+        r.readerName.empty() ? QVariant(QMetaType::fromType<QString>()) : text(r.readerName),
     };
     QSqlQuery insert(db.database());
     if (storage::Fault fault = db.run(insert, sql, values); fault) return {false, fault};
@@ -119,6 +120,7 @@ storage::Result<StoredRead> selectRead(ArchiveDatabase& db, const std::string& i
     read.note = str(23);
     // Reads archived before the bytes were kept have their text only.
     if (!query.value(25).isNull()) r.raw = query.value(25).toByteArray().toStdString();
+    r.readerName = str(26);
     query.finish();
 
     QSqlQuery wells(db.database());

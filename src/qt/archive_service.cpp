@@ -112,6 +112,16 @@ void ArchiveService::sendNow() {
     if (worker_) QMetaObject::invokeMethod(worker_, &ArchiveSyncWorker::sendNow, Qt::QueuedConnection);
 }
 
+storage::Result<std::int64_t> ArchiveService::sendEarlierReads() {
+    if (!config_.server) return {0, {storage::FaultKind::Other, "No archive server is chosen."}};
+    const storage::Result<std::int64_t> waiting =
+        local_.queueEveryRead(storage::toMs(std::chrono::system_clock::now()));
+    if (!waiting.ok()) return waiting;
+    tellPending();
+    sendNow();
+    return waiting;
+}
+
 void ArchiveService::tellPending() {
     const storage::Result<std::int64_t> waiting = local_.pendingCount();
     if (!waiting.ok()) return;

@@ -66,6 +66,10 @@ public:
 
     // Asks the sender to try now (after a store it does so by itself).
     void sendNow();
+    // "Send earlier reads": every read kept here goes to the server (each
+    // once, by its UUID; those it has already are skipped there); the
+    // pending count then tells the progress. Refused without a server.
+    storage::Result<std::int64_t> sendEarlierReads();
 
 signals:
     void pendingChanged(qint64 waiting);

@@ -87,6 +87,10 @@ storage::Result<storage::HistoryPage> SqlArchive::history(const storage::History
         row.port = query.value(8).toString().toStdString();
         row.note = query.value(9).toString().toStdString();
         row.failed = query.value(10).toBool();
+        row.stableName = query.value(11).toString().toStdString();
+        row.login = query.value(12).toString().toStdString();
+        row.host = query.value(13).toString().toStdString();
+        row.readerName = query.value(14).toString().toStdString();
         page.rows.push_back(std::move(row));
         page.keys.push_back({arrived, seq});
     }
@@ -154,6 +158,24 @@ storage::Fault SqlArchive::setNote(const std::string& id, const std::string& not
         }
     }
     return db_.commit();
+}
+
+storage::Result<std::int64_t> SqlArchive::queueEveryRead(std::int64_t nowMs) {
+    if (storage::Fault fault = ensureOpen(); fault) return {0, fault};
+    if (storage::Fault fault = db_.begin(); fault) return {0, fault};
+    for (const QString& sql :
+         {QStringLiteral("INSERT OR IGNORE INTO outbox (kind, item_id, queued_ms) SELECT 'read', id, ? FROM reads "
+                         "ORDER BY seq"),
+          QStringLiteral("INSERT OR IGNORE INTO outbox (kind, item_id, queued_ms) SELECT 'note', id, ? FROM "
+                         "note_changes ORDER BY changed_ms, id")}) {
+        QSqlQuery queue(db_.database());
+        if (storage::Fault fault = db_.run(queue, sql, {qint64(nowMs)}); fault) {
+            db_.rollback();
+            return {0, fault};
+        }
+    }
+    if (storage::Fault fault = db_.commit(); fault) return {0, fault};
+    return pendingCount();
 }
 
 storage::Result<std::int64_t> SqlArchive::pendingCount() {

@@ -45,6 +45,12 @@ public:
     // The whole stored read with its provenance and note.
     storage::Result<StoredRead> loadStored(const std::string& id);
 
+    // Puts every read kept here, and every change of its note, in the
+    // outbox (those waiting already stay as they are), oldest first: reads
+    // archived before the server was chosen. The server keeps each once, by
+    // its UUID. Gives the number of reads now waiting.
+    storage::Result<std::int64_t> queueEveryRead(std::int64_t nowMs);
+
     // The sender's side of the outbox, oldest first.
     storage::Result<std::vector<OutboxItem>> outbox(int limit);
     storage::Fault removeFromOutbox(const std::vector<std::int64_t>& seqs);

@@ -93,13 +93,21 @@ HistoryWindow::HistoryWindow(storage::Archive& archive, QWidget* parent)
     openButton->setEnabled(false);
     exportButton = new QPushButton(tr("E&xport…"), this);
     exportButton->setObjectName(QStringLiteral("historyExport"));
-    exportButton->setToolTip(tr("Export the chosen reads as CSV (one row per well) or a spreadsheet"));
+    exportButton->setToolTip(tr("Export the chosen reads as CSV (one row per well), a spreadsheet or Allotrope Simple Model JSON"));
     nameAfterLabel(exportButton);
     exportButton->setEnabled(false);
+    // Reads kept here before the server was chosen were never queued for it.
+    sendEarlierButton = new QPushButton(tr("Send earlier reads"), this);
+    sendEarlierButton->setObjectName(QStringLiteral("historySendEarlier"));
+    sendEarlierButton->setToolTip(tr("Send the reads archived on this computer to the server; it keeps each once"));
+    nameAfterLabel(sendEarlierButton);
+    sendEarlierButton->setAutoDefault(false);
+    sendEarlierButton->hide();
     closeButton = new QPushButton(tr("Close"), this);
     closeButton->setObjectName(QStringLiteral("historyClose"));
     nameAfterLabel(closeButton);
     for (QPushButton* b : {openButton, exportButton, closeButton}) b->setAutoDefault(false);
+    connect(sendEarlierButton, &QPushButton::clicked, this, &HistoryWindow::sendEarlierReads);
 
     auto* filters = new QGridLayout;
     filters->addWidget(fromEnabled, 0, 0);
@@ -120,6 +128,7 @@ HistoryWindow::HistoryWindow(storage::Archive& archive, QWidget* parent)
     buttons->addStretch(1);
     buttons->addWidget(openButton);
     buttons->addWidget(exportButton);
+    buttons->addWidget(sendEarlierButton);
     buttons->addWidget(closeButton);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(filters);
@@ -138,7 +147,8 @@ HistoryWindow::HistoryWindow(storage::Archive& archive, QWidget* parent)
     setTabOrder(noteEdit, saveNoteButton);
     setTabOrder(saveNoteButton, openButton);
     setTabOrder(openButton, exportButton);
-    setTabOrder(exportButton, closeButton);
+    setTabOrder(exportButton, sendEarlierButton);
+    setTabOrder(sendEarlierButton, closeButton);
 
     // Typing waits for a pause; Return searches at once.
     searchDelay_ = new QTimer(this);
@@ -237,6 +247,8 @@ void HistoryWindow::setPendingCount(qint64 waiting) {
     pendingLabel->setText(waiting > 0 ? text : QString());
     pendingLabel->setAccessibleName(pendingLabel->text());
 }
+
+void HistoryWindow::setServerChosen(bool chosen) { sendEarlierButton->setVisible(chosen); }
 
 void HistoryWindow::updateCount() {
     const int n = model_->rowCount();

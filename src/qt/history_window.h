@@ -41,6 +41,7 @@ public:
     QPushButton* saveNoteButton;
     QPushButton* openButton;
     QPushButton* exportButton;
+    QPushButton* sendEarlierButton;   // shown while a server is chosen
     QPushButton* closeButton;
 
 public slots:
@@ -51,6 +52,8 @@ public slots:
     void readArchived();
     // "N reads wait to be sent to the server."; hidden at 0.
     void setPendingCount(qint64 waiting);
+    // Whether a lab's server is chosen: "Send earlier reads" is offered then.
+    void setServerChosen(bool chosen);
     void applyFilter();
     void openSelected();
     void exportSelected();
@@ -60,6 +63,8 @@ signals:
     void openRead(const QString& id);
     // The reads chosen in the list (one or many), newest first, to export.
     void exportReads(const QStringList& ids);
+    // "Send earlier reads": every read kept on this computer to the server.
+    void sendEarlierReads();
     // A fault met while reading the archive or keeping a note.
     void archiveFault(const storage::Fault& fault);
 

@@ -9,7 +9,8 @@ namespace serial_qt {
 std::string terminalNameFor(const std::string& path);
 
 // The /dev/serial/by-id link that leads to the same device as `path`, by
-// its file name, or "" when there is none.
+// its file name; for an adapter without a serial number its
+// /dev/serial/by-path link; "" when there is neither.
 std::string stableNameFor(const std::string& path);
 
 }  // namespace serial_qt

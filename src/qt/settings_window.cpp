@@ -53,6 +53,12 @@ SettingsWindow::SettingsWindow(QWidget* parent) : QDialog(parent) {
     archiveServer->setToolTip(tr("Send every read to the lab's PostgreSQL server as well"));
     archiveServer->setAutoDefault(false);
     nameAfterLabel(archiveServer);
+    // Which adapter is the reader, with several serial devices or readers.
+    readerAdapter = new QPushButton(tr("Reader a&dapter…"), this);
+    readerAdapter->setObjectName(QStringLiteral("readerAdapterButton"));
+    readerAdapter->setToolTip(tr("The reader's adapter, whether to look for the reader there only, and its name"));
+    readerAdapter->setAutoDefault(false);
+    nameAfterLabel(readerAdapter);
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
     closeButton = buttons->button(QDialogButtonBox::Close);
@@ -64,7 +70,11 @@ SettingsWindow::SettingsWindow(QWidget* parent) : QDialog(parent) {
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(reader);
     layout->addWidget(plate);
-    layout->addWidget(archiveServer, 0, Qt::AlignLeft);
+    auto* services = new QHBoxLayout;
+    services->addWidget(archiveServer);
+    services->addWidget(readerAdapter);
+    services->addStretch(1);
+    layout->addLayout(services);
     layout->addStretch(1);
     layout->addWidget(buttons);
     layout->setSizeConstraint(QLayout::SetMinimumSize);
@@ -72,7 +82,8 @@ SettingsWindow::SettingsWindow(QWidget* parent) : QDialog(parent) {
     setTabOrder(calibOnStart, plateIn);
     setTabOrder(plateIn, plateOut);
     setTabOrder(plateOut, archiveServer);
-    setTabOrder(archiveServer, closeButton);
+    setTabOrder(archiveServer, readerAdapter);
+    setTabOrder(readerAdapter, closeButton);
 }
 
 }  // namespace ui_qt

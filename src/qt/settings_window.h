@@ -17,6 +17,7 @@ public:
     QPushButton* plateIn = nullptr;      // movePlateIN
     QPushButton* plateOut = nullptr;     // movePlateOUT
     QPushButton* archiveServer = nullptr;   // archiveServerButton
+    QPushButton* readerAdapter = nullptr;   // readerAdapterButton
     QPushButton* closeButton = nullptr;
 };
 

@@ -39,6 +39,10 @@ struct HistoryRow {
     std::string port;
     std::string note;
     bool failed = false;
+    std::string stableName;   // the reader's adapter
+    std::string readerName;   // the name a user gave the reader, or ""
+    std::string login;        // who made the read
+    std::string host;         // on which PC
 };
 
 // The position of a row in the history's order (newest first): where the

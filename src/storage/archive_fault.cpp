@@ -94,6 +94,9 @@ ui::Alert alertFor(const Fault& fault, FaultPlace place) {
         break;
     case FaultKind::Refused:
         alert.message = "The archive server refused a read.";
+    case FaultKind::ForeignTables:
+        alert.message = local ? "The archive file holds tables that are not this program's archive."
+                              : "The archive server's tables are not this program's archive.";
         break;
     case FaultKind::Other:
         alert.message = local ? "The read could not be archived." : "The archive server did not take the reads.";
@@ -103,6 +106,10 @@ ui::Alert alertFor(const Fault& fault, FaultPlace place) {
         alert.informative = "";
     else if (fault.kind == FaultKind::Refused)
         alert.informative = "It stays in this computer's archive and is not sent again; the other reads are sent.";
+    else if (fault.kind == FaultKind::ForeignTables)
+        alert.informative = std::string("Nothing was changed there. ") +
+                            (local ? "Move the file away or choose another folder."
+                                   : "Reads are kept in this computer's archive; choose another database.");
     else if (local)
         alert.informative = "The read is shown but not archived. Reads already in the archive are unchanged.";
     else

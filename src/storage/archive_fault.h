@@ -18,6 +18,7 @@ enum class FaultKind {
     Unreachable,    // the server cannot be reached or went away
     NotFound,       // no read with that id
     Refused,        // the server refused one read for what it holds
+    ForeignTables,  // tables of that name whose columns are not the archive's
     Other,
 };
 

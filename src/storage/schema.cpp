@@ -1,5 +1,6 @@
 #include "storage/schema.h"
 
+#include <algorithm>
 #include <string>
 
 namespace storage {
@@ -11,6 +12,28 @@ namespace {
 const char* kSearchBackfill =
     "UPDATE reads SET search = lower(date_label || ' | ' || measurement_filter || ' | ' || reference_filter"
     " || ' | ' || shake_mode || ' | ' || port || ' | ' || stable_name || ' | ' || note)";
+
+// Version 3 only adds, and programs of version 2 may go on writing: the
+// oldest writer is recorded from here on, and the reader's own name (the
+// one a user gives it) gets a column of its own.
+//
+// The raw reply's bytes are kept exactly as well (`raw` holds them
+// escaped); the local outbox sets aside the reads the server refused for
+// their content, with why, and names the server each queued item waits for
+// (none for those queued before).
+const std::vector<std::string> kSqliteVersion3{
+    "ALTER TABLE schema_info ADD COLUMN oldest_writer INTEGER",
+    "ALTER TABLE reads ADD COLUMN reader_name TEXT",
+    "ALTER TABLE reads ADD COLUMN raw_bytes BLOB",
+    "ALTER TABLE outbox ADD COLUMN refused TEXT",
+    "ALTER TABLE outbox ADD COLUMN refused_ms INTEGER",
+    "ALTER TABLE outbox ADD COLUMN server TEXT",
+};
+const std::vector<std::string> kPostgresVersion3{
+    "ALTER TABLE schema_info ADD COLUMN oldest_writer INTEGER",
+    "ALTER TABLE reads ADD COLUMN reader_name TEXT",
+    "ALTER TABLE reads ADD COLUMN raw_bytes BYTEA",
+};
 
 std::vector<Migration> sqliteSteps() {
     return {
@@ -50,7 +73,8 @@ std::vector<Migration> sqliteSteps() {
           " value REAL,"
           " text TEXT NOT NULL,"
           " PRIMARY KEY (read_seq, well)) WITHOUT ROWID",
-          "CREATE INDEX reads_arrived ON reads (arrived_ms DESC, seq DESC)"}},
+          "CREATE INDEX reads_arrived ON reads (arrived_ms DESC, seq DESC)"},
+         1},
         {2,
          {"ALTER TABLE reads ADD COLUMN search TEXT NOT NULL DEFAULT ''",
           kSearchBackfill,
@@ -70,16 +94,9 @@ std::vector<Migration> sqliteSteps() {
           "CREATE INDEX reads_filter_arrived ON reads (measurement_filter, arrived_ms DESC, seq DESC)",
           // The text search reads this narrow index in the history's order
           // instead of the whole rows with their raw read-outs.
-          "CREATE INDEX reads_arrived_search ON reads (arrived_ms DESC, seq DESC, search)"}},
-        // The raw reply's bytes exactly (`raw` holds them escaped), the
-        // reads the server refused for their content, set aside with why,
-        // and the server each queued item waits for.
-        {3,
-         {"ALTER TABLE reads ADD COLUMN raw_bytes BLOB",
-          "ALTER TABLE outbox ADD COLUMN refused TEXT",
-          "ALTER TABLE outbox ADD COLUMN refused_ms INTEGER",
-          // The server a queued item waits for; none for those queued before.
-          "ALTER TABLE outbox ADD COLUMN server TEXT"}},
+          "CREATE INDEX reads_arrived_search ON reads (arrived_ms DESC, seq DESC, search)"},
+         2},
+        {3, kSqliteVersion3, 2},
     };
 }
 
@@ -121,7 +138,8 @@ std::vector<Migration> postgresSteps() {
           " value DOUBLE PRECISION,"
           " text TEXT NOT NULL,"
           " PRIMARY KEY (read_seq, well))",
-          "CREATE INDEX reads_arrived ON reads (arrived_ms DESC, seq DESC)"}},
+          "CREATE INDEX reads_arrived ON reads (arrived_ms DESC, seq DESC)"},
+         1},
         {2,
          {"ALTER TABLE reads ADD COLUMN search TEXT NOT NULL DEFAULT ''",
           kSearchBackfill,
@@ -131,8 +149,9 @@ std::vector<Migration> postgresSteps() {
           " note TEXT NOT NULL,"
           " changed_ms BIGINT NOT NULL)",
           "CREATE INDEX note_changes_read ON note_changes (read_id, changed_ms)",
-          "CREATE INDEX reads_filter_arrived ON reads (measurement_filter, arrived_ms DESC, seq DESC)"}},
-        {3, {"ALTER TABLE reads ADD COLUMN raw_bytes BYTEA"}},
+          "CREATE INDEX reads_filter_arrived ON reads (measurement_filter, arrived_ms DESC, seq DESC)"},
+         2},
+        {3, kPostgresVersion3, 2},
     };
 }
 
@@ -144,21 +163,130 @@ const std::vector<Migration>& migrations(Dialect dialect) {
     return dialect == Dialect::Sqlite ? sqlite : postgres;
 }
 
-MigrationPlan planMigrations(int found, Dialect dialect) {
+MigrationPlan planMigrations(const SchemaState& found, const std::vector<Migration>& steps) {
     MigrationPlan plan;
-    if (found > kSchemaVersion) {
-        plan.fault = {FaultKind::NewerSchema, "The archive has version " + std::to_string(found) +
-                                                  "; this program knows up to version " +
-                                                  std::to_string(kSchemaVersion) + "."};
-        return plan;
-    }
-    if (found < 0) {
+    const int known = steps.empty() ? 0 : steps.back().version;
+    if (found.version < 0) {
         plan.fault = {FaultKind::Damaged, "The archive's version is unreadable."};
         return plan;
     }
-    for (const Migration& step : migrations(dialect))
-        if (step.version > found) plan.steps.push_back(step);
+    if (found.version > known) {
+        if (found.writableFrom() <= known) {
+            plan.ahead = true;
+            return plan;
+        }
+        plan.fault = {FaultKind::NewerSchema,
+                      "The archive has version " + std::to_string(found.version) + " and takes reads from programs of version " +
+                          std::to_string(found.writableFrom()) + " on; this program writes version " +
+                          std::to_string(known) + ". Upgrade this program."};
+        return plan;
+    }
+    for (const Migration& step : steps)
+        if (step.version > found.version) plan.steps.push_back(step);
     return plan;
+}
+
+namespace {
+
+std::string lowerWord(const std::string& text, size_t& at) {
+    while (at < text.size() && (text[at] == ' ' || text[at] == '(' || text[at] == ',')) ++at;
+    const size_t start = at;
+    while (at < text.size() && text[at] != ' ' && text[at] != '(' && text[at] != ',' && text[at] != ')') ++at;
+    std::string word = text.substr(start, at - start);
+    for (char& c : word)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return word;
+}
+
+bool startsWith(const std::string& text, const std::string& head) { return text.rfind(head, 0) == 0; }
+
+// The column definitions between the outer parentheses, split at the
+// commas that are not inside parentheses.
+std::vector<std::string> definitions(const std::string& statement) {
+    std::vector<std::string> parts;
+    const size_t open = statement.find('(');
+    if (open == std::string::npos) return parts;
+    int depth = 0;
+    std::string part;
+    for (size_t i = open + 1; i < statement.size(); ++i) {
+        const char c = statement[i];
+        if (c == '(') ++depth;
+        if (c == ')' && depth-- == 0) break;
+        if (c == ',' && depth == 0) {
+            parts.push_back(part);
+            part.clear();
+            continue;
+        }
+        part += c;
+    }
+    parts.push_back(part);
+    return parts;
+}
+
+}  // namespace
+
+TableColumns columnsAt(const std::vector<Migration>& steps, int version) {
+    TableColumns tables;
+    for (const Migration& step : steps) {
+        if (step.version > version) break;
+        for (const std::string& statement : step.statements) {
+            size_t at = 0;
+            const std::string first = lowerWord(statement, at);
+            const std::string second = lowerWord(statement, at);
+            if (first == "create" && second == "table") {
+                const std::string table = lowerWord(statement, at);
+                std::vector<std::string>& columns = tables[table];
+                for (const std::string& definition : definitions(statement)) {
+                    size_t p = 0;
+                    const std::string name = lowerWord(definition, p);
+                    if (name == "primary" || name == "unique" || name == "foreign" || name == "check" ||
+                        name == "constraint" || name.empty())
+                        continue;
+                    columns.push_back(name);
+                }
+            } else if (first == "alter" && second == "table") {
+                const std::string table = lowerWord(statement, at);
+                if (lowerWord(statement, at) == "add" && lowerWord(statement, at) == "column")
+                    tables[table].push_back(lowerWord(statement, at));
+            }
+        }
+    }
+    return tables;
+}
+
+std::string columnsProblem(const TableColumns& expected, const TableColumns& found, bool ahead) {
+    for (const auto& [table, columns] : expected) {
+        const auto there = found.find(table);
+        if (there == found.end()) return "The table " + table + " is missing.";
+        std::string missing;
+        for (const std::string& column : columns)
+            if (std::find(there->second.begin(), there->second.end(), column) == there->second.end())
+                missing += (missing.empty() ? "" : ", ") + column;
+        if (!missing.empty()) return "The table " + table + " lacks the columns " + missing + ".";
+        if (ahead) continue;
+        std::string unknown;
+        for (const std::string& column : there->second)
+            if (std::find(columns.begin(), columns.end(), column) == columns.end())
+                unknown += (unknown.empty() ? "" : ", ") + column;
+        if (!unknown.empty()) return "The table " + table + " has columns this program does not know: " + unknown + ".";
+    }
+    return {};
+}
+
+std::string additiveProblem(const Migration& step) {
+    for (const std::string& statement : step.statements) {
+        std::string lower = statement;
+        for (char& c : lower)
+            if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        if (startsWith(lower, "create table ") || startsWith(lower, "create index ") ||
+            startsWith(lower, "create unique index "))
+            continue;
+        if (startsWith(lower, "alter table ") && lower.find(" add column ") != std::string::npos &&
+            lower.find("not null") == std::string::npos)
+            continue;
+        return "Version " + std::to_string(step.version) + " does more than add: " + statement;
+    }
+    return {};
 }
 
 }  // namespace storage

@@ -7,10 +7,13 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QFile>
 #include <QJsonObject>
+#include <cmath>
 
 #include "cli/cli_run.h"
 #include "e2e/fault_tour_fixture.h"
+#include "support/asm_check.h"
 #include "support/e2e.h"
 
 using namespace cli_test;
@@ -266,6 +269,48 @@ TEST_F(Measure, RepeatedReadsAsASeriesInJsonAndCsv) {
     EXPECT_EQ(lines[1].rfind("1,A,", 0), 0u);
     EXPECT_EQ(lines[16].rfind("2,H,", 0), 0u);
     EXPECT_EQ(lines[9].substr(2), lines[1].substr(2));
+}
+
+TEST_F(Measure, AsmOfADualReadAndOfASeriesValidate) {
+    e2e::Simulator& sim = reader();
+    const QString one = path("dual.json");
+    Finished run = runCli({"--port", sim.link(), "measure", "--filter", "405", "--reference", "620", "--format", "asm",
+                           "--output", one});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const auto expected = dualGrid(plate());
+    // The series from standard output, as it is written read by read.
+    const QString series = path("series.json");
+    run = runCli({"--port", sim.link(), "measure", "--filter", "450", "--repeat", "2", "--format", "asm"}, {},
+                 std::chrono::seconds(150));
+    ASSERT_EQ(run.status, 0) << run.err;
+    {
+        QFile out(series);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(QByteArray::fromStdString(run.out));
+    }
+
+    const auto verdicts = asm_check::validate({one, series});
+    ASSERT_EQ(verdicts.size(), 2u);
+    for (const auto& verdict : verdicts) {
+        EXPECT_TRUE(verdict.errors.isEmpty()) << verdict.errors.join("\n").toStdString();
+        EXPECT_TRUE(verdict.measurementErrors.isEmpty()) << verdict.measurementErrors.join("\n").toStdString();
+    }
+    EXPECT_EQ(verdicts[0].measurements, 96);
+    EXPECT_EQ(verdicts[1].measurements, 2 * 96);
+
+    QFile file(one);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QJsonArray plates = asm_check::plateReaderDocuments(QJsonDocument::fromJson(file.readAll()));
+    ASSERT_EQ(plates.size(), 1);
+    const QJsonArray wells = asm_check::measurementDocuments(plates[0]);
+    ASSERT_EQ(wells.size(), 96);
+    for (int i = 0; i < 96; ++i) {
+        const QJsonObject m = wells[i].toObject();
+        EXPECT_EQ(m["sample document"].toObject()["location identifier"].toString().toStdString(),
+                  std::string(1, char('A' + i / 12)) + std::to_string(i % 12 + 1));
+        const std::string cell = expected[size_t(i)];
+        EXPECT_DOUBLE_EQ(m["absorbance"].toObject()["value"].toDouble(), std::round(std::stod(cell) * 1000)) << i;
+    }
 }
 
 TEST_F(Measure, InterruptEndsASeriesAfterTheReadUnderWay) {

@@ -14,6 +14,7 @@
 #include "independent_reader.h"
 #include "qt/qt_printer.h"
 #include "sample_reads.h"
+#include "support/asm_check.h"
 
 namespace export_test {
 namespace {
@@ -62,12 +63,21 @@ TEST_F(ExportActions, ShownReadInTheChosenFormatWithItsExtension) {
     exports::exportShownRead(read, platform);
     EXPECT_EQ(panels.proposed, "Measurement 2024-03-05 14-07-09");
     EXPECT_EQ(panels.filters, (std::vector<std::string>{"CSV, plate shape (*.csv)", "CSV, one row per well (*.csv)",
-                                                        "Excel workbook (*.xlsx)"}));
+                                                        "Excel workbook (*.xlsx)",
+                                                        "Allotrope Simple Model JSON (*.json)"}));
     panels.answer(ui::SaveChoice{path("run 1"), 1});
     EXPECT_TRUE(alerts.shown.empty());
     const QJsonArray rows = csvRows(path("run 1.csv")).array();
     ASSERT_EQ(rows.size(), 1 + core::kWells);
     EXPECT_EQ(rows[0].toArray()[0].toString(), "read_id");
+
+    exports::exportShownRead(read, platform);
+    panels.answer(ui::SaveChoice{path("run 2"), 3});
+    EXPECT_TRUE(alerts.shown.empty());
+    const auto verdicts = asm_check::validate({QString::fromStdString(path("run 2.json"))});
+    ASSERT_EQ(verdicts.size(), 1u);
+    EXPECT_TRUE(verdicts[0].errors.isEmpty());
+    EXPECT_EQ(verdicts[0].measurements, core::kWells);
 }
 
 // A name typed with an extension of the offered formats chooses that
@@ -141,7 +151,8 @@ TEST_F(ExportActions, HistoryReadsAreOpenedOnlyOnceTheFileIsChosen) {
         };
     };
     exports::exportHistoryReads(open(2), "History", platform);
-    EXPECT_EQ(panels.filters, (std::vector<std::string>{"CSV, one row per well (*.csv)", "Excel workbook (*.xlsx)"}));
+    EXPECT_EQ(panels.filters, (std::vector<std::string>{"CSV, one row per well (*.csv)", "Excel workbook (*.xlsx)",
+                                        "Allotrope Simple Model JSON (*.json)"}));
     EXPECT_EQ(opened, 0);
     panels.answer(ui::SaveChoice{path("two"), 1});
     EXPECT_EQ(opened, 1);

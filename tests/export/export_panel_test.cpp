@@ -41,7 +41,8 @@ TEST(ExportPanel, ChosenFilterPicksTheFormatAndItsExtension) {
     QFileDialog* dialog = exportPanel();
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->nameFilters(), QStringList({"CSV, plate shape (*.csv)", "CSV, one row per well (*.csv)",
-                                                  "Excel workbook (*.xlsx)"}));
+                                                  "Excel workbook (*.xlsx)",
+                                                  "Allotrope Simple Model JSON (*.json)"}));
     EXPECT_EQ(dialog->selectedFiles().value(0), folder.filePath("Measurement 2024-03-05 14-07-09.csv"));
 
     dialog->selectNameFilter("Excel workbook (*.xlsx)");
@@ -67,7 +68,8 @@ TEST(ExportFormats, ExtensionsAndOneReadPerPlateFile) {
     EXPECT_EQ(exports::withExtension("/data.d/run", csv), "/data.d/run.csv");
     EXPECT_EQ(exports::withExtension("/data/.hidden", csv), "/data/.hidden.csv");
     EXPECT_EQ(exports::nameFilters(exports::historyFormats()),
-              (std::vector<std::string>{"CSV, one row per well (*.csv)", "Excel workbook (*.xlsx)"}));
+              (std::vector<std::string>{"CSV, one row per well (*.csv)", "Excel workbook (*.xlsx)",
+                                        "Allotrope Simple Model JSON (*.json)"}));
 
     QTemporaryDir folder;
     const std::vector<core::ReadOut> two = sampleReads(2);

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "export/csv_writer.h"
+#include "export/asm_json.h"
 #include "export/xlsx_writer.h"
 #include "files.h"
 #include "results/scratch_mount.h"
@@ -35,6 +36,7 @@ const Format kFormats[] = {
     {"plate CSV", [](const std::string& path) { return exports::exportPlateCsv(reads()[0], path); }},
     {"long CSV", [](const std::string& path) { return exports::exportLongCsv(exports::readsOf(reads()), path); }},
     {"xlsx", [](const std::string& path) { return exports::exportXlsx(exports::readsOf(reads()), path); }},
+    {"asm", [](const std::string& path) { return exports::exportAsm(exports::readsOf(reads()), path); }},
 };
 
 class WriteFailure : public ::testing::TestWithParam<Format> {

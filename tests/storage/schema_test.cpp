@@ -68,7 +68,7 @@ TEST_F(ArchiveFolder, NewerArchiveIsRefusedAndLeftAsItWas) {
     }
     {
         RawConnection raw(path());
-        ASSERT_TRUE(raw.exec(QStringLiteral("UPDATE schema_info SET version = %1").arg(storage::kSchemaVersion + 1)));
+        ASSERT_TRUE(raw.exec(QStringLiteral("UPDATE schema_info SET version = %1, oldest_writer = %1").arg(storage::kSchemaVersion + 1)));
     }
     const QByteArray before = digest(path());
     const storage::Fault fault = openFault(path());

@@ -373,4 +373,46 @@ TEST_F(ServerArchive, QueuedReadsWaitForTheServerTheyWereQueuedFor) {
     otherTarget.server = other;
     ui_qt::SqlArchive otherServer(otherTarget, false);
     EXPECT_EQ(otherServer.count({}).value, 1);
+// Two PCs with archives of their own: one kept reads before the server was
+// chosen; "Send earlier reads" brings them, each once, however often it is
+// asked, beside the other PC's reads.
+TEST_F(ServerArchive, EarlierReadsArriveOnceBesideTheOtherPCs) {
+    QTemporaryDir otherPc;
+    ui_qt::ArchiveConfig first;
+    first.path = path();
+    std::vector<std::string> early;
+    {
+        ui_qt::ArchiveService alone(first);   // no server yet
+        ASSERT_FALSE(alone.open());
+        for (int i = 0; i < 3; ++i) early.push_back(alone.store(sampleReadOut(i), {"0.1", "ann", "pc-a"}).value);
+        ASSERT_FALSE(alone.setNote(early[1], "Plate 2", std::chrono::system_clock::now()));
+        EXPECT_EQ(alone.sendEarlierReads().fault.kind, storage::FaultKind::Other);   // no server to send to
+    }
+    ui_qt::ArchiveConfig second;
+    second.path = otherPc.filePath("archive.sqlite");
+    second.server = address();
+    ui_qt::ArchiveService other(second);
+    ASSERT_FALSE(other.open());
+    ASSERT_TRUE(other.store(sampleReadOut(7), {"0.1", "bea", "pc-b"}).ok());
+    ASSERT_TRUE(waitFor([&] { return other.pendingCount().value == 0; }));
+
+    first.server = address();
+    ui_qt::ArchiveService service(first);
+    RecordingListener listener;
+    service.setListener(&listener);
+    ASSERT_FALSE(service.open());
+    EXPECT_EQ(onServer(), 1);   // choosing the server sends nothing kept before
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        const storage::Result<std::int64_t> queued = service.sendEarlierReads();
+        ASSERT_TRUE(queued.ok()) << queued.fault.detail;
+        EXPECT_EQ(queued.value, 3);
+        // Done when nothing waits here and the server holds the four reads.
+        ASSERT_TRUE(waitFor([&] { return service.pendingCount().value == 0 && onServer() == 4; }));
+        EXPECT_EQ(onServer(), 4);
+    }
+    ui_qt::SqlArchive remote(serverTarget(), false);
+    EXPECT_EQ(remote.loadStored(early[1]).value.note, "Plate 2");
+    EXPECT_EQ(remote.loadStored(early[0]).value.provenance.host, "pc-a");
+    EXPECT_TRUE(listener.faults.empty());
 }

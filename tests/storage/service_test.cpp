@@ -32,7 +32,7 @@ TEST_F(ArchiveFolder, ServiceFaultAtOpeningComesBackFromEachStoreUntilTheFileOpe
     }
     {
         RawConnection raw(path());
-        ASSERT_TRUE(raw.exec(QStringLiteral("UPDATE schema_info SET version = %1").arg(storage::kSchemaVersion + 1)));
+        ASSERT_TRUE(raw.exec(QStringLiteral("UPDATE schema_info SET version = %1, oldest_writer = %1").arg(storage::kSchemaVersion + 1)));
     }
     ui_qt::ArchiveConfig config;
     config.path = path();

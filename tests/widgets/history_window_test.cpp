@@ -217,6 +217,25 @@ TEST_F(HistoryWindowTest, EveryControlIsNamedAndThePendingCountIsShown) {
     EXPECT_FALSE(window->pendingLabel->isVisible());
 }
 
+TEST_F(HistoryWindowTest, SendEarlierReadsIsOfferedWithAServerAndWorksFromTheKeyboard) {
+    EXPECT_FALSE(window->sendEarlierButton->isVisible());
+    window->setServerChosen(true);
+    ASSERT_TRUE(window->sendEarlierButton->isVisible());
+    EXPECT_EQ(window->sendEarlierButton->objectName(), "historySendEarlier");
+    EXPECT_EQ(window->sendEarlierButton->accessibleName(), "Send earlier reads");
+    int asked = 0;
+    QObject::connect(window.get(), &ui_qt::HistoryWindow::sendEarlierReads, [&] { ++asked; });
+    // Reached with Tab after Export, pressed with Space.
+    window->exportButton->setEnabled(true);
+    window->exportButton->setFocus();
+    gui::key(window.get(), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), window->sendEarlierButton);
+    gui::key(window.get(), Qt::Key_Space, Qt::NoModifier, " ");
+    EXPECT_EQ(asked, 1);
+    window->setServerChosen(false);
+    EXPECT_FALSE(window->sendEarlierButton->isVisible());
+}
+
 TEST(ArchiveServerDialogTest, KeepsFourSettingsAndNoPassword) {
     core::MemorySettingsStore settings;
     ui_qt::ArchiveServerDialog dialog(settings);
