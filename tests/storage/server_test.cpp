@@ -373,6 +373,8 @@ TEST_F(ServerArchive, QueuedReadsWaitForTheServerTheyWereQueuedFor) {
     otherTarget.server = other;
     ui_qt::SqlArchive otherServer(otherTarget, false);
     EXPECT_EQ(otherServer.count({}).value, 1);
+}
+
 // Two PCs with archives of their own: one kept reads before the server was
 // chosen; "Send earlier reads" brings them, each once, however often it is
 // asked, beside the other PC's reads.
