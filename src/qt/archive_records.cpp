@@ -26,9 +26,11 @@ const char* kReadColumns =
 storage::Result<bool> insertRead(ArchiveDatabase& db, const StoredRead& read) {
     const core::ReadOut& r = read.readOut;
     const bool server = db.dialect() == storage::Dialect::Postgres;
-    QString sql = QStringLiteral("INSERT INTO reads (%1) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
-                                 "?, ?, ?, ?, ?, ?, ?)")
-                      .arg(QLatin1String(kReadColumns));
+    static const QString placeholders = [] {
+        const QStringList columns = QString::fromLatin1(kReadColumns).split(QLatin1Char(','));
+        return QStringList(columns.size(), QStringLiteral("?")).join(QStringLiteral(", "));
+    }();
+    QString sql = QStringLiteral("INSERT INTO reads (%1) VALUES (%2)").arg(QLatin1String(kReadColumns), placeholders);
     if (server) sql += QStringLiteral(" ON CONFLICT (id) DO NOTHING RETURNING seq");
     const QVariantList values = {
         text(r.id),
