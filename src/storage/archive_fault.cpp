@@ -94,6 +94,7 @@ ui::Alert alertFor(const Fault& fault, FaultPlace place) {
         break;
     case FaultKind::Refused:
         alert.message = "The archive server refused a read.";
+        break;
     case FaultKind::ForeignTables:
         alert.message = local ? "The archive file holds tables that are not this program's archive."
                               : "The archive server's tables are not this program's archive.";
