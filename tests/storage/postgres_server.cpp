@@ -3,6 +3,7 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
@@ -143,7 +144,9 @@ bool PostgresServer::freeze(bool frozen) {
         if (rest >> state >> parent && parent == postmaster) processes.push_back(std::stoi(name));
     }
     bool ok = true;
-    for (const pid_t pid : processes) ok = ::kill(pid, frozen ? SIGSTOP : SIGCONT) == 0 && ok;
+    // A backend may end between the listing and the signal (a client that
+    // has just gone): that one needs no signal.
+    for (const pid_t pid : processes) ok = (::kill(pid, frozen ? SIGSTOP : SIGCONT) == 0 || errno == ESRCH) && ok;
     return ok;
 }
 
