@@ -155,6 +155,7 @@ int main(int argc, char** argv) {
     QObject::connect(&application, &QCoreApplication::aboutToQuit, [&] {
         windowStates.save();
         delegate.applicationWillTerminate();
+        ui_qt::flushSettings();
         registry.reportAllRemovedAtExit();
     });
 
