@@ -113,9 +113,10 @@ int runMeasure(cli::Session& session, const cli::Options& options, cli::Progress
     }
     Output output(options, progress);
     const int reads = std::max(1, options.repeat);
+    // Reads are due from here, on the steady clock: a step of the wall clock
+    // moves no read. Elapsed times count from the first read's Start.
     const auto seriesStart = std::chrono::steady_clock::now();
-    // Times in the series count from the first read's Start.
-    std::optional<std::chrono::system_clock::time_point> seriesWallStart;
+    std::optional<std::chrono::steady_clock::time_point> firstStart;
     std::string seriesId;
     // Every read is archived, as the window's are.
     const std::unique_ptr<cli::ReadOutArchive> archive = cli::openArchive();
@@ -135,10 +136,10 @@ int runMeasure(cli::Session& session, const cli::Options& options, cli::Progress
         if (readOut.filterLabel.empty()) break;   // nothing was read
         if (options.repeat > 0) {
             readOut.cycle = cycle;
-            if (!seriesWallStart) seriesWallStart = readOut.started;
+            if (!firstStart) firstStart = session.lastStart();
             if (seriesId.empty()) seriesId = core::newUuid();
             readOut.seriesId = seriesId;
-            readOut.elapsedSeconds = std::chrono::duration<double>(readOut.started - *seriesWallStart).count();
+            readOut.elapsedSeconds = std::chrono::duration<double>(session.lastStart() - *firstStart).count();
         }
         if (archive) {
             std::string error;
