@@ -744,6 +744,18 @@ Ein Filter wird mit seiner Schaltfläche im Hauptfenster gewechselt.</translatio
         <source>Export the chosen reads as CSV (one row per well) or a spreadsheet</source>
         <translation>Die gewählten Messungen als CSV (eine Zeile je Well) oder als Tabelle exportieren</translation>
     </message>
+    <message>
+        <source>Export progress</source>
+        <translation>Exportfortschritt</translation>
+    </message>
+    <message>
+        <source>Exporting %v of %m reads</source>
+        <translation>Exportiere %v von %m Messungen</translation>
+    </message>
+    <message>
+        <source>C&amp;ancel Export</source>
+        <translation>Export &amp;abbrechen</translation>
+    </message>
 </context>
 <context>
     <name>ui_qt::MainWindow</name>

@@ -25,6 +25,7 @@ public:
     // Opens (again) when not open; the fault of the last try.
     storage::Fault open();
     ArchiveDatabase& database() { return db_; }
+    const ArchiveDatabase& database() const { return db_; }
     void setQueueForServer(bool queue) { queueForServer_ = queue; }
 
     storage::Result<std::string> store(const core::ReadOut& readOut, const storage::Provenance& provenance) override;

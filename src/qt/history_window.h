@@ -11,6 +11,7 @@ class QComboBox;
 class QDateEdit;
 class QLabel;
 class QLineEdit;
+class QProgressBar;
 class QPushButton;
 class QTableView;
 class QTimer;
@@ -42,6 +43,9 @@ public:
     QPushButton* openButton;
     QPushButton* exportButton;
     QPushButton* closeButton;
+    // Shown while an export runs: how far it is, and its Cancel.
+    QProgressBar* exportProgress;
+    QPushButton* cancelExportButton;
 
 public slots:
     // Reads the archive again, keeping the selected read where it can.
@@ -55,11 +59,17 @@ public slots:
     void openSelected();
     void exportSelected();
     void saveNote();
+    // An export of chosen reads runs elsewhere: its progress and its end.
+    void exportStarted(int total);
+    void setExportProgress(int done, int total);
+    void exportEnded();
 
 signals:
     void openRead(const QString& id);
     // The reads chosen in the list (one or many), newest first, to export.
     void exportReads(const QStringList& ids);
+    // Cancel pressed during an export.
+    void cancelExport();
     // A fault met while reading the archive or keeping a note.
     void archiveFault(const storage::Fault& fault);
 
@@ -76,6 +86,8 @@ private:
     storage::Archive& archive_;
     HistoryModel* model_;
     QTimer* searchDelay_;
+    bool refreshWanted_ = false;
+    bool exporting_ = false;
 };
 
 }  // namespace ui_qt
