@@ -113,9 +113,10 @@ int runMeasure(cli::Session& session, const cli::Options& options, cli::Progress
     }
     Output output(options, progress);
     const int reads = std::max(1, options.repeat);
-    // Reads are due from here, on the steady clock: a step of the wall clock
-    // moves no read. Elapsed times count from the first read's Start.
-    const auto seriesStart = std::chrono::steady_clock::now();
+    // Reads are due from the first one's beginning, on the steady clock: a
+    // step of the wall clock moves no read. Elapsed times count from the
+    // first read's Start.
+    std::optional<std::chrono::steady_clock::time_point> seriesStart;
     std::optional<std::chrono::steady_clock::time_point> firstStart;
     std::string seriesId;
     // Every read is archived, as the window's are.
@@ -125,12 +126,13 @@ int runMeasure(cli::Session& session, const cli::Options& options, cli::Progress
     for (int cycle = 1; cycle <= reads; ++cycle) {
         if (cycle > 1) {
             progress.step("read " + std::to_string(cycle) + " of " + std::to_string(reads) + " waits");
-            if (const auto stopped = session.idleUntil(seriesStart + std::chrono::seconds(options.every) * (cycle - 1))) {
+            if (const auto stopped = session.idleUntil(*seriesStart + std::chrono::seconds(options.every) * (cycle - 1))) {
                 status = *stopped;
                 break;
             }
         }
         core::ReadOut readOut;
+        if (!seriesStart) seriesStart = std::chrono::steady_clock::now();
         status = session.measure(options.setup, readOut);
         progress.end();
         if (readOut.filterLabel.empty()) break;   // nothing was read
