@@ -199,13 +199,20 @@ void HistoryWindow::showEvent(QShowEvent* event) {
 
 // After the step that archived the read: the grid is filled and the
 // dialogue's next command sent (and its pause over) before the list is read
-// again; several reads archived meanwhile cost one refresh.
+// again, and then once more behind what was held with it in the pause (the
+// reader's replies, a series' next read), so that these go first. Several
+// reads archived meanwhile cost one refresh.
 void HistoryWindow::readArchived() {
     if (!isVisible() || refreshWanted_) return;
     refreshWanted_ = true;
-    QTimer::singleShot(0, this, [this] {
-        ModalGate::instance().deliver([window = QPointer<HistoryWindow>(this)] {
+    afterHeldWork(2);
+}
+
+void HistoryWindow::afterHeldWork(int rounds) {
+    QTimer::singleShot(0, this, [this, rounds] {
+        ModalGate::instance().deliver([window = QPointer<HistoryWindow>(this), rounds] {
             if (!window) return;
+            if (rounds > 1) return window->afterHeldWork(rounds - 1);
             window->refreshWanted_ = false;
             if (window->isVisible()) window->refresh();
         });

@@ -82,6 +82,8 @@ private:
     void updateCount();
     std::string selectedId() const;
     void select(int row);
+    // Refreshes after `rounds` turns of the event loop, each past the pause.
+    void afterHeldWork(int rounds);
 
     storage::Archive& archive_;
     HistoryModel* model_;
