@@ -415,7 +415,10 @@ def check_ready(program):
     program.wait_for_answer("state MeasureButton", "enabled=1 visible=1 checked=0", timeout=20)
 
 
-def run_measurement(program, sim, settings, reference_label):
+def open_and_confirm(program, settings):
+    """Measure pressed, the set-up window filled in with `settings` and
+    confirmed as an operator can; (time pressed, index of the first program
+    line after it)."""
     check_ready(program)
     time.sleep(1.0)                          # nothing left in flight
     before = len(program.lines)
@@ -444,6 +447,13 @@ def run_measurement(program, sim, settings, reference_label):
             raise RuntimeError("%s: %s" % (line, answer))
     if program.request("click Doit") != "ok":
         raise RuntimeError("confirm button")
+    return pressed, before
+
+
+def run_measurement(program, sim, settings, reference_label, while_measuring=None):
+    pressed, before = open_and_confirm(program, settings)
+    if while_measuring:
+        while_measuring()
     _, readout_line = program.wait_for_line(lambda l: l.startswith(("-> RNer00", "-> RDer00")),
                                             timeout=120, after=before)
     program.wait_for_line(lambda l: l == "<-OD", timeout=30, after=readout_line)

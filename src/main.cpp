@@ -160,6 +160,7 @@ int main(int argc, char** argv) {
         windowStates.save();
         if (const std::string lost = hookups.finish(); !lost.empty()) console.line(lost);
         delegate.applicationWillTerminate();
+        ui_qt::flushSettings();
         registry.reportAllRemovedAtExit();
     });
 

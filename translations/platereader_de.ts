@@ -808,6 +808,18 @@ Ein Filter wird mit seiner Schaltfläche im Hauptfenster gewechselt.</translatio
         <source>Send the reads archived on this computer to the server; it keeps each once</source>
         <translation>Die auf diesem Computer archivierten Messungen an den Server senden; er behält jede einmal</translation>
     </message>
+    <message>
+        <source>Export progress</source>
+        <translation>Exportfortschritt</translation>
+    </message>
+    <message>
+        <source>Exporting %v of %m reads</source>
+        <translation>Exportiere %v von %m Messungen</translation>
+    </message>
+    <message>
+        <source>C&amp;ancel Export</source>
+        <translation>Export &amp;abbrechen</translation>
+    </message>
 </context>
 <context>
     <name>ui_qt::MainWindow</name>

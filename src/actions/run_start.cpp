@@ -85,8 +85,6 @@ void doit(core::Host& host) {
             return;
         }
         repeat = *read;
-        host.settings().setString(core::kStoredRepeatInterval, std::to_string(repeat.intervalSeconds));
-        host.settings().setInteger(core::kStoredShakeEveryRead, shakeEvery ? 1 : 0);
     }
     for (const Effect& e : planDoit(inputs)) {
         switch (e.kind) {
@@ -99,6 +97,11 @@ void doit(core::Host& host) {
         case Effect::Kind::ShowAlert: host.runAlert(e.alert); break;
         case Effect::Kind::Store: host.settings().setString(e.key, e.text); break;
         }
+    }
+    // Kept once the first command is on its way, as the choices above are.
+    if (o.repeatCount && o.repeatInterval) {
+        host.settings().setString(core::kStoredRepeatInterval, std::to_string(repeat.intervalSeconds));
+        host.settings().setInteger(core::kStoredShakeEveryRead, repeat.shakeEveryRead ? 1 : 0);
     }
 }
 

@@ -23,12 +23,12 @@ std::optional<core::Repeat> readRepeat(std::string_view count, std::string_view 
     return core::Repeat{*n, *t, shakeEveryRead};
 }
 
-NextRead nextRead(std::chrono::system_clock::time_point start, int k, std::chrono::seconds interval,
-                  std::chrono::system_clock::time_point now) {
+NextRead nextRead(std::chrono::steady_clock::time_point start, int k, std::chrono::seconds interval,
+                  std::chrono::steady_clock::time_point now) {
     using std::chrono::duration_cast;
     using std::chrono::milliseconds;
     const auto due = start + k * interval;
-    if (due >= now) return {duration_cast<milliseconds>(due - now), milliseconds(0)};
+    if (due >= now) return {std::chrono::ceil<milliseconds>(due - now), milliseconds(0)};
     return {milliseconds(0), duration_cast<milliseconds>(now - due)};
 }
 

@@ -26,10 +26,11 @@ struct NextRead {
     std::chrono::milliseconds lateness{0};  // how far past its start time it is
 };
 
-// Read k (0-based) of a series starts at start + k · interval; one that is
-// due already starts at once and its lateness is kept.
-NextRead nextRead(std::chrono::system_clock::time_point start, int k, std::chrono::seconds interval,
-                  std::chrono::system_clock::time_point now);
+// Read k (0-based) of a series starts at start + k · interval on the steady
+// clock; one that is due already starts at once and its lateness is kept.
+// The delay is rounded up, so a timer set to it never starts a read early.
+NextRead nextRead(std::chrono::steady_clock::time_point start, int k, std::chrono::seconds interval,
+                  std::chrono::steady_clock::time_point now);
 
 // "cycle 2 of 5"
 std::string cycleText(int cycle, int count);

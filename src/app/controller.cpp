@@ -373,9 +373,10 @@ void SerialPortDemoController::sendString(const std::string& command) {
 void SerialPortDemoController::runStarted(const core::Shaking& shaking, const core::Repeat& repeat) {
     runShaking_ = shaking;
     runStarted_ = now();
+    runStartedSteady_ = steadyNow();
     if (series_.active) return;   // a later read of the series
     if (repeat.count > 1) {
-        series_ = Series{true, core::newUuid(), repeat, 1, runStarted_, 0.0, false, false, series_.generation + 1};
+        series_ = Series{true, core::newUuid(), repeat, 1, runStartedSteady_, 0.0, false, false, series_.generation + 1};
         if (outlets_.seriesProgress) {
             outlets_.seriesProgress->setRange(0, repeat.count);
             outlets_.seriesProgress->setValue(0);

@@ -60,6 +60,9 @@ public:
     int runAlert(const ui::Alert& alert) override;
     void consoleLine(const std::string& line) override;
     std::chrono::system_clock::time_point now() const override;
+    std::chrono::steady_clock::time_point steadyNow() const { return platform_.clock->steadyNow(); }
+    // When Start of the latest read was carried out, on the steady clock.
+    std::chrono::steady_clock::time_point runStartedSteady() const { return runStartedSteady_; }
     const core::Outlets& outlets() const override { return outlets_; }
     std::vector<ui::Button*>& WLbuttons() override { return WLbuttons_; }
     core::SettingsStore& settings() override;
@@ -144,7 +147,7 @@ private:
         std::string id;
         core::Repeat repeat;
         int cycle = 0;   // the read under way or just done, 1 … count
-        std::chrono::system_clock::time_point start{};
+        std::chrono::steady_clock::time_point start{};   // the first read's Start
         double lateSeconds = 0.0;
         bool stopRequested = false;
         bool waiting = false;   // between two reads
@@ -196,7 +199,8 @@ private:
     }
     // The run being measured: its shaking and when Start was pressed.
     core::Shaking runShaking_;
-    std::chrono::system_clock::time_point runStarted_{};
+    std::chrono::system_clock::time_point runStarted_{};   // a label
+    std::chrono::steady_clock::time_point runStartedSteady_{};
     protocol::WaitingStep armedStep_{};
     Series series_;
     storage::ArchiveRecorder* archive_ = nullptr;

@@ -35,7 +35,7 @@ void SerialPortDemoController::describeCycle(core::ReadOut& read) const {
     if (!series_.active) return;
     read.seriesId = series_.id;
     read.cycle = series_.cycle;
-    read.elapsedSeconds = std::chrono::duration<double>(read.arrived - series_.start).count();
+    read.elapsedSeconds = std::chrono::duration<double>(steadyNow() - series_.start).count();
     read.lateSeconds = series_.lateSeconds;
 }
 
@@ -47,7 +47,7 @@ void SerialPortDemoController::afterSeriesRead() {
         return;
     }
     const actions::NextRead next =
-        actions::nextRead(series_.start, series_.cycle, std::chrono::seconds(series_.repeat.intervalSeconds), now());
+        actions::nextRead(series_.start, series_.cycle, std::chrono::seconds(series_.repeat.intervalSeconds), steadyNow());
     series_.lateSeconds = std::chrono::duration<double>(next.lateness).count();
     if (next.lateness.count() > 0)
         consoleLine("Series " + series_.id + ": read " + std::to_string(series_.cycle + 1) + " starts " +
@@ -61,7 +61,7 @@ void SerialPortDemoController::afterSeriesRead() {
 void SerialPortDemoController::showCountdown(unsigned generation) {
     if (!series_.active || !series_.waiting || generation != series_.generation || !outlets_.InitInfo) return;
     const auto due = series_.start + series_.cycle * std::chrono::seconds(series_.repeat.intervalSeconds);
-    const auto left = std::chrono::ceil<std::chrono::seconds>(due - now()).count();
+    const auto left = std::chrono::ceil<std::chrono::seconds>(due - steadyNow()).count();
     if (left <= 0) return;
     outlets_.InitInfo->setText(withArchiveNote(actions::cycleText(series_.cycle, series_.repeat.count) +
                                                " done, next read in " + std::to_string(left) + " s"));
@@ -91,6 +91,7 @@ void SerialPortDemoController::startCycle(unsigned generation) {
     inputs.measureFilter = outlets_.WaveLengthDropButton->selectedTitle();
     inputs.referenceFilter = outlets_.ReferenceWLbutton->selectedTitle();
     runStarted_ = now();
+    runStartedSteady_ = steadyNow();
     for (const actions::Effect& e : actions::planDoit(inputs)) {
         if (e.kind == actions::Effect::Kind::Send) sendString(e.text);
         if (e.kind == actions::Effect::Kind::SetStatus && outlets_.InitInfo)

@@ -129,9 +129,11 @@ int runMeasure(cli::Session& session, const cli::Options& options, cli::Progress
     }
     Output output(options, progress, reduction);
     const int reads = std::max(1, options.repeat);
-    const auto seriesStart = std::chrono::steady_clock::now();
-    // Times in the series count from the first read's Start.
-    std::optional<std::chrono::system_clock::time_point> seriesWallStart;
+    // Reads are due from the first one's beginning, on the steady clock: a
+    // step of the wall clock moves no read. Elapsed times count from the
+    // first read's Start.
+    std::optional<std::chrono::steady_clock::time_point> seriesStart;
+    std::optional<std::chrono::steady_clock::time_point> firstStart;
     std::string seriesId;
     int status = cli::kSuccess;
     int outputStatus = cli::kSuccess;
@@ -139,21 +141,22 @@ int runMeasure(cli::Session& session, const cli::Options& options, cli::Progress
     for (int cycle = 1; cycle <= reads; ++cycle) {
         if (cycle > 1) {
             progress.step("read " + std::to_string(cycle) + " of " + std::to_string(reads) + " waits");
-            if (const auto stopped = session.idleUntil(seriesStart + std::chrono::seconds(options.every) * (cycle - 1))) {
+            if (const auto stopped = session.idleUntil(*seriesStart + std::chrono::seconds(options.every) * (cycle - 1))) {
                 status = *stopped;
                 break;
             }
         }
         core::ReadOut readOut;
+        if (!seriesStart) seriesStart = std::chrono::steady_clock::now();
         status = session.measure(options.setup, readOut);
         progress.end();
         if (readOut.filterLabel.empty()) break;   // nothing was read
         if (options.repeat > 0) {
             readOut.cycle = cycle;
-            if (!seriesWallStart) seriesWallStart = readOut.started;
+            if (!firstStart) firstStart = session.lastStart();
             if (seriesId.empty()) seriesId = core::newUuid();
             readOut.seriesId = seriesId;
-            readOut.elapsedSeconds = std::chrono::duration<double>(readOut.started - *seriesWallStart).count();
+            readOut.elapsedSeconds = std::chrono::duration<double>(session.lastStart() - *firstStart).count();
         }
         // Every read is archived, as the window's are.
         if (archive) {

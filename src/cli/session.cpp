@@ -248,16 +248,26 @@ int Session::measure(const MeasureSetup& setup, core::ReadOut& readOut) {
 }
 
 std::optional<int> Session::idleUntil(std::chrono::steady_clock::time_point until) {
-    // Looked at again every 100 ms: a single wake-up at the due time could
-    // fall on a wake-up already under way and be lost, leaving the series
-    // waiting for good.
-    QTimer poll;
-    poll.setInterval(100ms);
-    connect(&poll, &QTimer::timeout, this, [this] { wake(); });
-    poll.start();
+    // One precise timer for the due time, set again for what is left should
+    // it come a fraction of a millisecond early. It ends the wait itself
+    // rather than through wake(), which a wake-up under way would swallow.
+    QTimer due;
+    due.setSingleShot(true);
+    due.setTimerType(Qt::PreciseTimer);
+    const auto arm = [&due, until] {
+        const auto left = until - std::chrono::steady_clock::now();
+        due.start(std::max(0ms, std::chrono::ceil<std::chrono::milliseconds>(left)));
+    };
+    connect(&due, &QTimer::timeout, this, [this, arm, until] {
+        if (std::chrono::steady_clock::now() < until) return arm();
+        if (loop_) loop_->quit();
+    });
+    arm();
     phase_ = Phase::Idle;
     return waitUntil([until] { return std::chrono::steady_clock::now() >= until; }, 0ms);
 }
+
+std::chrono::steady_clock::time_point Session::lastStart() const { return controller_->runStartedSteady(); }
 
 int Session::plate(bool in) {
     phase_ = Phase::Running;

@@ -55,6 +55,8 @@ public:
     int plate(bool in);
     // Waits with the reader idle; the exit status when interrupted.
     std::optional<int> idleUntil(std::chrono::steady_clock::time_point until);
+    // When the latest measure() carried out Start, on the steady clock.
+    std::chrono::steady_clock::time_point lastStart() const;
     int calibrate();
 
     // SIGINT/SIGTERM arrived: stop at the next safe point.

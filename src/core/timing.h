@@ -22,10 +22,14 @@ public:
     virtual void takeInput() {}
 };
 
+// Two clocks: the wall clock labels (dates, times of day, file names), the
+// steady clock measures (schedules, elapsed times, lateness). A step of the
+// wall clock (NTP, the operator setting it) moves only the labels.
 class Clock {
 public:
     virtual ~Clock() = default;
     virtual std::chrono::system_clock::time_point now() const = 0;
+    virtual std::chrono::steady_clock::time_point steadyNow() const = 0;
 };
 
 }  // namespace ui

@@ -14,8 +14,14 @@ void alert(ui::Alerts* alerts, const std::string& message, const std::string& in
 }
 
 void report(ui::Alerts* alerts, const std::string& path, const ExportResult& result) {
-    if (result.status == ExportResult::Status::Refused) alert(alerts, kCouldNotExport, result.error);
-    if (result.status == ExportResult::Status::Failed) alert(alerts, kCouldNotSave, path + "\n" + result.error);
+    reportExport(alerts, path, result);
+}
+
+// The entry of the name filter chosen in the panel; the first for none.
+const FormatEntry& chosenEntry(const std::vector<FormatEntry>& formats, const ui::SaveChoice& choice) {
+    // A typed extension among the offered ones wins over the panel's type.
+    const size_t index = choice.filter >= 0 ? static_cast<size_t>(choice.filter) : 0;
+    return formatForName(choice.path, formats, index);
 }
 
 // The panel with `formats`; on OK the chosen format and path go to `write`.
@@ -26,14 +32,18 @@ void choose(const std::vector<FormatEntry>& formats, const std::string& proposed
         proposedName, nameFilters(formats),
         [&formats, alerts, write = std::move(write)](std::optional<ui::SaveChoice> choice) {
             if (!choice) return;
-            const size_t index = choice->filter >= 0 ? static_cast<size_t>(choice->filter) : 0;
-            const FormatEntry& format = formatForName(choice->path, formats, index);
+            const FormatEntry& format = chosenEntry(formats, *choice);
             const std::string path = withExtension(choice->path, format);
             report(alerts, path, write(format, path));
         });
 }
 
 }  // namespace
+
+void reportExport(ui::Alerts* alerts, const std::string& path, const ExportResult& result) {
+    if (result.status == ExportResult::Status::Refused) alert(alerts, kCouldNotExport, result.error);
+    if (result.status == ExportResult::Status::Failed) alert(alerts, kCouldNotSave, path + "\n" + result.error);
+}
 
 void exportShownRead(const core::ReadOut& read, const core::Platform& platform) {
     if (!platform.panels) return;
@@ -70,6 +80,18 @@ void exportHistoryReads(std::function<ReadOutSource()> openReads, const std::str
            [openReads = std::move(openReads)](const FormatEntry& format, const std::string& path) {
                return exportReads(format.format, openReads(), path);
            });
+}
+
+void chooseHistoryExport(const std::string& proposedName, const core::Platform& platform,
+                         std::function<void(ExportFormat, const std::string& path)> start) {
+    if (!platform.panels || !start) return;
+    const std::vector<FormatEntry>& formats = historyFormats();
+    platform.panels->beginSaveAs(proposedName, nameFilters(formats),
+                                 [&formats, start = std::move(start)](std::optional<ui::SaveChoice> choice) {
+                                     if (!choice) return;
+                                     const FormatEntry& format = chosenEntry(formats, *choice);
+                                     start(format.format, withExtension(choice->path, format));
+                                 });
 }
 
 }  // namespace exports

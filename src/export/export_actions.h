@@ -13,6 +13,7 @@
 
 #include "core/platform.h"
 #include "core/read_out.h"
+#include "export/export_formats.h"
 #include "export/read_source.h"
 
 namespace exports {
@@ -32,5 +33,12 @@ void exportShownPdf(const core::ReadOut& read, bool heatMap, const core::Platfor
 // at a time, so that they need not be loaded beforehand.
 void exportHistoryReads(std::function<ReadOutSource()> openReads, const std::string& proposedName,
                         const core::Platform& platform);
+
+// The same panel for work that writes elsewhere (on a thread of its own):
+// `start` gets the chosen format and path, and reportExport() tells the
+// outcome as the export actions do.
+void chooseHistoryExport(const std::string& proposedName, const core::Platform& platform,
+                         std::function<void(ExportFormat, const std::string& path)> start);
+void reportExport(ui::Alerts* alerts, const std::string& path, const ExportResult& result);
 
 }  // namespace exports

@@ -12,6 +12,10 @@ namespace exports {
 
 using ReadOutSource = std::function<const core::ReadOut*()>;
 
+// Thrown by a source to abandon the export under way (the operator's
+// Cancel): the writers leave no file behind and an old file as it was.
+struct ExportCancelled {};
+
 inline ReadOutSource readsOf(std::span<const core::ReadOut> reads) {
     return [reads, next = std::size_t{0}]() mutable -> const core::ReadOut* {
         return next < reads.size() ? &reads[next++] : nullptr;

@@ -11,6 +11,7 @@
 #include "qt/reader_dialog.h"
 #include "qt/archive_service.h"
 #include "qt/background_series_writer.h"
+#include "qt/history_exporter.h"
 #include "qt/history_window.h"
 #include "qt/main_menu.h"
 #include "qt/modal_gate.h"
@@ -85,6 +86,7 @@ void ProgramHookups::build(ui_qt::QtWindows& windows) {
     ui_qt::a11y::window(history_.get());
     seriesView_ = std::make_unique<ui_qt::QtSeriesView>(windows.mainWindow());
     seriesWriter_ = std::make_unique<ui_qt::BackgroundSeriesWriter>();
+    exporter_ = std::make_unique<ui_qt::HistoryExporter>(archive_->localFile());
 }
 
 void ProgramHookups::connect(app::SerialPortDemoController& controller, ui_qt::QtWindows& windows,
@@ -110,27 +112,34 @@ void ProgramHookups::connect(app::SerialPortDemoController& controller, ui_qt::Q
             c->showRead(std::move(loaded.value), title);
         });
     });
-    // The reads chosen in the history, exported one at a time as they are loaded.
+    // The reads chosen in the history, exported on the exporter's thread
+    // one at a time as it loads them; the window shows how far it is.
     const core::Platform* exportServices = &platform;
-    QObject::connect(history, &ui_qt::HistoryWindow::exportReads, history, [archive, exportServices](const QStringList& ids) {
+    ui_qt::HistoryExporter* exporter = exporter_.get();
+    QObject::connect(exporter, &ui_qt::HistoryExporter::progressed, history, &ui_qt::HistoryWindow::setExportProgress);
+    QObject::connect(history, &ui_qt::HistoryWindow::cancelExport, exporter, &ui_qt::HistoryExporter::cancel);
+    QObject::connect(history, &ui_qt::HistoryWindow::exportReads, history,
+                     [c, history, exporter, exportServices](const QStringList& ids) {
+        if (exporter->busy()) return;
         std::vector<std::string> chosen;
         for (const QString& id : ids) chosen.push_back(id.toStdString());
         const std::string name = chosen.size() == 1 ? "Read" : "Reads";
-        exports::exportHistoryReads(
-            [archive, chosen] {
-                auto next = std::make_shared<size_t>(0);
-                auto current = std::make_shared<core::ReadOut>();
-                return exports::ReadOutSource([archive, chosen, next, current]() -> const core::ReadOut* {
-                    while (*next < chosen.size()) {
-                        auto loaded = archive->load(chosen[(*next)++]);
-                        if (!loaded.ok()) continue;
-                        *current = std::move(loaded.value);
-                        return current.get();
-                    }
-                    return nullptr;
+        exports::chooseHistoryExport(name, *exportServices, [c, history, exporter, exportServices, chosen](
+                                                                exports::ExportFormat format, const std::string& path) {
+            const int total = static_cast<int>(chosen.size());
+            const bool started = exporter->start(chosen, format, path,
+                                                 [c, history, exportServices, path](const ui_qt::HistoryExporter::Outcome& o) {
+                history->exportEnded();
+                if (o.cancelled) return;
+                later([c, exportServices, path, o] {
+                    if (o.archiveFault)
+                        c->runAlert(storage::alertFor(o.archiveFault, storage::FaultPlace::LocalArchive));
+                    else
+                        exports::reportExport(exportServices->alerts, path, o.result);
                 });
-            },
-            name, *exportServices);
+            });
+            if (started) history->exportStarted(total);
+        });
     });
     history->setServerChosen(archive->config().server.has_value());
     QObject::connect(history, &ui_qt::HistoryWindow::sendEarlierReads, history, [c, archive] {

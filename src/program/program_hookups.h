@@ -18,6 +18,7 @@ class SerialPortDemoController;
 namespace ui_qt {
 class ArchiveService;
 class BackgroundSeriesWriter;
+class HistoryExporter;
 class HistoryWindow;
 class QtSeriesView;
 class QtSettingsStore;
@@ -56,6 +57,8 @@ private:
     std::optional<series::Series> series_;
     storage::Fault openFault_;
     std::string serverProblem_;
+    // Last, so that it ends (an export under way cancelled) before the rest.
+    std::unique_ptr<ui_qt::HistoryExporter> exporter_;
 };
 
 }  // namespace program

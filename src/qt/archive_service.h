@@ -52,6 +52,8 @@ public:
     // A new server choice (none: local only); reads waiting are kept.
     void setServer(const std::optional<storage::ServerAddress>& server);
     const ArchiveConfig& config() const { return config_; }
+    // The local file, for a reader on another thread with its own connection.
+    const ArchiveTarget& localFile() const { return local_.database().target(); }
 
     storage::Result<std::string> store(const core::ReadOut& readOut, const storage::Provenance& provenance) override;
     storage::Result<storage::HistoryPage> history(const storage::HistoryFilter& filter,

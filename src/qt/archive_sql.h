@@ -25,6 +25,7 @@ public:
     // Opens (again) when not open; the fault of the last try.
     storage::Fault open();
     ArchiveDatabase& database() { return db_; }
+    const ArchiveDatabase& database() const { return db_; }
     void setQueueForServer(bool queue) { queueForServer_ = queue; }
     // The server items are queued for, and the only one whose items the
     // outbox and the pending count show (with those queued for none); ""

@@ -13,6 +13,8 @@
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QShortcut>
 #include <QShowEvent>
@@ -21,6 +23,7 @@
 #include <QVBoxLayout>
 
 #include "qt/history_model.h"
+#include "qt/modal_gate.h"
 #include "qt/widget_helpers.h"
 
 namespace ui_qt {
@@ -106,7 +109,14 @@ HistoryWindow::HistoryWindow(storage::Archive& archive, QWidget* parent)
     closeButton = new QPushButton(tr("Close"), this);
     closeButton->setObjectName(QStringLiteral("historyClose"));
     nameAfterLabel(closeButton);
-    for (QPushButton* b : {openButton, exportButton, closeButton}) b->setAutoDefault(false);
+    exportProgress = named(new QProgressBar(this), "historyExportProgress", tr("Export progress"));
+    exportProgress->setFormat(tr("Exporting %v of %m reads"));
+    exportProgress->hide();
+    cancelExportButton = new QPushButton(tr("C&ancel Export"), this);
+    cancelExportButton->setObjectName(QStringLiteral("historyCancelExport"));
+    nameAfterLabel(cancelExportButton);
+    cancelExportButton->hide();
+    for (QPushButton* b : {openButton, exportButton, closeButton, cancelExportButton, sendEarlierButton}) b->setAutoDefault(false);
     connect(sendEarlierButton, &QPushButton::clicked, this, &HistoryWindow::sendEarlierReads);
 
     auto* filters = new QGridLayout;
@@ -126,6 +136,8 @@ HistoryWindow::HistoryWindow(storage::Archive& archive, QWidget* parent)
     buttons->addWidget(countLabel);
     buttons->addWidget(pendingLabel);
     buttons->addStretch(1);
+    buttons->addWidget(exportProgress);
+    buttons->addWidget(cancelExportButton);
     buttons->addWidget(openButton);
     buttons->addWidget(exportButton);
     buttons->addWidget(sendEarlierButton);
@@ -147,7 +159,8 @@ HistoryWindow::HistoryWindow(storage::Archive& archive, QWidget* parent)
     setTabOrder(noteEdit, saveNoteButton);
     setTabOrder(saveNoteButton, openButton);
     setTabOrder(openButton, exportButton);
-    setTabOrder(exportButton, sendEarlierButton);
+    setTabOrder(exportButton, cancelExportButton);
+    setTabOrder(cancelExportButton, sendEarlierButton);
     setTabOrder(sendEarlierButton, closeButton);
 
     // Typing waits for a pause; Return searches at once.
@@ -174,6 +187,7 @@ HistoryWindow::HistoryWindow(storage::Archive& archive, QWidget* parent)
     connect(model_, &QAbstractItemModel::dataChanged, this, &HistoryWindow::selectionMoved);
     connect(openButton, &QPushButton::clicked, this, &HistoryWindow::openSelected);
     connect(exportButton, &QPushButton::clicked, this, &HistoryWindow::exportSelected);
+    connect(cancelExportButton, &QPushButton::clicked, this, &HistoryWindow::cancelExport);
     connect(saveNoteButton, &QPushButton::clicked, this, &HistoryWindow::saveNote);
     connect(noteEdit, &QLineEdit::returnPressed, this, &HistoryWindow::saveNote);
     connect(closeButton, &QPushButton::clicked, this, &QWidget::close);
@@ -193,8 +207,51 @@ void HistoryWindow::showEvent(QShowEvent* event) {
     if (!event->spontaneous()) refresh();
 }
 
+// After the step that archived the read: the grid is filled and the
+// dialogue's next command sent (and its pause over) before the list is read
+// again, and then once more behind what was held with it in the pause (the
+// reader's replies, a series' next read), so that these go first. Several
+// reads archived meanwhile cost one refresh.
 void HistoryWindow::readArchived() {
-    if (isVisible()) refresh();
+    if (!isVisible() || refreshWanted_) return;
+    refreshWanted_ = true;
+    afterHeldWork(2);
+}
+
+void HistoryWindow::afterHeldWork(int rounds) {
+    QTimer::singleShot(0, this, [this, rounds] {
+        ModalGate::instance().deliver([window = QPointer<HistoryWindow>(this), rounds] {
+            if (!window) return;
+            if (rounds > 1) return window->afterHeldWork(rounds - 1);
+            window->refreshWanted_ = false;
+            if (window->isVisible()) window->refresh();
+        });
+    });
+}
+
+void HistoryWindow::exportStarted(int total) {
+    exporting_ = true;
+    exportProgress->setRange(0, total);
+    exportProgress->setValue(0);
+    exportProgress->show();
+    cancelExportButton->setEnabled(true);
+    cancelExportButton->show();
+    exportButton->setEnabled(false);
+}
+
+void HistoryWindow::setExportProgress(int done, int total) {
+    if (!exporting_) return;
+    exportProgress->setRange(0, total);
+    exportProgress->setValue(done);
+}
+
+void HistoryWindow::exportEnded() {
+    const bool hadFocus = cancelExportButton->hasFocus();
+    exporting_ = false;
+    exportProgress->hide();
+    cancelExportButton->hide();
+    selectionMoved();
+    if (hadFocus) exportButton->setFocus();
 }
 
 storage::HistoryFilter HistoryWindow::currentFilter() const {
@@ -277,7 +334,7 @@ void HistoryWindow::selectionMoved() {
     const QModelIndex current = table->currentIndex();
     const bool any = current.isValid();
     openButton->setEnabled(any);
-    exportButton->setEnabled(any);
+    exportButton->setEnabled(any && !exporting_);
     noteEdit->setEnabled(any);
     saveNoteButton->setEnabled(any);
     noteEdit->setText(any ? model_->index(current.row(), HistoryModel::NoteColumn).data().toString() : QString());

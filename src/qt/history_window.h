@@ -11,6 +11,7 @@ class QComboBox;
 class QDateEdit;
 class QLabel;
 class QLineEdit;
+class QProgressBar;
 class QPushButton;
 class QTableView;
 class QTimer;
@@ -43,6 +44,9 @@ public:
     QPushButton* exportButton;
     QPushButton* sendEarlierButton;   // shown while a server is chosen
     QPushButton* closeButton;
+    // Shown while an export runs: how far it is, and its Cancel.
+    QProgressBar* exportProgress;
+    QPushButton* cancelExportButton;
 
 public slots:
     // Reads the archive again, keeping the selected read where it can.
@@ -58,6 +62,10 @@ public slots:
     void openSelected();
     void exportSelected();
     void saveNote();
+    // An export of chosen reads runs elsewhere: its progress and its end.
+    void exportStarted(int total);
+    void setExportProgress(int done, int total);
+    void exportEnded();
 
 signals:
     void openRead(const QString& id);
@@ -65,6 +73,8 @@ signals:
     void exportReads(const QStringList& ids);
     // "Send earlier reads": every read kept on this computer to the server.
     void sendEarlierReads();
+    // Cancel pressed during an export.
+    void cancelExport();
     // A fault met while reading the archive or keeping a note.
     void archiveFault(const storage::Fault& fault);
 
@@ -77,10 +87,14 @@ private:
     void updateCount();
     std::string selectedId() const;
     void select(int row);
+    // Refreshes after `rounds` turns of the event loop, each past the pause.
+    void afterHeldWork(int rounds);
 
     storage::Archive& archive_;
     HistoryModel* model_;
     QTimer* searchDelay_;
+    bool refreshWanted_ = false;
+    bool exporting_ = false;
 };
 
 }  // namespace ui_qt

@@ -14,8 +14,10 @@
 namespace ui_qt {
 
 void QtTimers::singleShot(std::chrono::milliseconds delay, std::function<void()> action) {
-    // A timer that comes due in a pause or under an alert waits like reader data.
-    QTimer::singleShot(delay, QCoreApplication::instance(),
+    // A timer that comes due in a pause or under an alert waits like reader
+    // data. Precise: a series' next read is due to the millisecond, and a
+    // coarse timer may be off by 5 % of its delay.
+    QTimer::singleShot(delay, Qt::PreciseTimer, QCoreApplication::instance(),
                        [action = std::move(action)] { ModalGate::instance().deliver(action); });
 }
 

@@ -38,6 +38,7 @@ public:
 class SystemClock : public ui::Clock {
 public:
     std::chrono::system_clock::time_point now() const override { return std::chrono::system_clock::now(); }
+    std::chrono::steady_clock::time_point steadyNow() const override { return std::chrono::steady_clock::now(); }
 };
 
 // Console lines on standard output. With PLATEREADER_LOG_TIME=1 in the

@@ -1,20 +1,46 @@
 #include "qt/qt_settings_store.h"
 
 #include "qt/modal_gate.h"
+#include "qt/settings_file.h"
 
-#include <QFileInfo>
-#include <QSaveFile>
+#include <QCoreApplication>
+#include <QMetaObject>
+#include <QSettings>
 #include <QTimer>
-#include <system_error>
-#include <filesystem>
 
 namespace ui_qt {
 
-QtSettingsStore::QtSettingsStore() : settings_(QSettings::NativeFormat, QSettings::UserScope, "PlateReader", "PlateReader") {}
+// The handler and whether it has been told, shared with the writing thread,
+// which may report after the store is gone.
+struct QtSettingsStore::Failure {
+    std::mutex mutex;
+    FailureHandler handler;
+    bool told = false;
+};
+
+namespace {
+QString defaultPath() {
+    return QSettings(QSettings::NativeFormat, QSettings::UserScope, "PlateReader", "PlateReader").fileName();
+}
+}  // namespace
+
+QtSettingsStore::QtSettingsStore()
+    : file_(SettingsFile::forPath(defaultPath())), failure_(std::make_shared<Failure>()) {}
+
+QtSettingsStore::~QtSettingsStore() = default;
+
+void QtSettingsStore::onFailure(FailureHandler handler) {
+    std::lock_guard lock(failure_->mutex);
+    failure_->handler = std::move(handler);
+}
+
+QString QtSettingsStore::fileName() const { return file_->path(); }
+
+void QtSettingsStore::flush() { file_->flush(); }
 
 // A value that is not text (a damaged or hand-edited file) counts as absent.
 std::optional<std::string> QtSettingsStore::stringForKey(const std::string& key) const {
-    const QVariant value = settings_.value(QString::fromStdString(key));
+    const QVariant value = file_->value(QString::fromStdString(key));
     if (!value.isValid()) return std::nullopt;
     const int type = value.metaType().id();
     if (type == QMetaType::QString) return value.toString().toStdString();
@@ -23,7 +49,7 @@ std::optional<std::string> QtSettingsStore::stringForKey(const std::string& key)
 }
 
 std::optional<long long> QtSettingsStore::integerForKey(const std::string& key) const {
-    const QVariant value = settings_.value(QString::fromStdString(key));
+    const QVariant value = file_->value(QString::fromStdString(key));
     if (!value.isValid()) return std::nullopt;
     const int type = value.metaType().id();
     if (type == QMetaType::Int || type == QMetaType::LongLong) return value.toLongLong();
@@ -41,26 +67,32 @@ void QtSettingsStore::setString(const std::string& key, const std::string& value
 void QtSettingsStore::setInteger(const std::string& key, long long value) { store(key, value); }
 
 void QtSettingsStore::store(const std::string& key, const QVariant& value) {
-    settings_.setValue(QString::fromStdString(key), value);
-    settings_.sync();
-    if (settings_.status() != QSettings::AccessError || failed_) return;
-    failed_ = true;
-    if (onFailure_) onFailure_(settings_.fileName().toStdString(), reasonForFailure());
+    // Told on the main thread, after what it is doing now.
+    std::weak_ptr<Failure> failure = failure_;
+    const std::string path = fileName().toStdString();
+    file_->set(QString::fromStdString(key), value, [failure, path](const std::string& reason) {
+        QCoreApplication* application = QCoreApplication::instance();
+        if (!application) return;
+        QMetaObject::invokeMethod(
+            application,
+            [failure, path, reason] {
+                const auto f = failure.lock();
+                if (!f) return;
+                FailureHandler handler;
+                {
+                    std::lock_guard lock(f->mutex);
+                    if (f->told || !f->handler) return;
+                    f->told = true;
+                    handler = f->handler;
+                }
+                handler(path, reason);
+            },
+            Qt::QueuedConnection);
+    });
 }
 
-// QSettings tells only that it could not write; the system's reason comes
-// from doing what it does: make the folder, write a file beside the old one.
-std::string QtSettingsStore::reasonForFailure() const {
-    const QFileInfo file(settings_.fileName());
-    std::error_code error;
-    std::filesystem::create_directories(file.absolutePath().toStdString(), error);
-    if (error) return error.message();
-    if (file.isDir()) return std::make_error_code(std::errc::is_a_directory).message();
-    QSaveFile probe(file.absoluteFilePath());
-    if (!probe.open(QIODevice::WriteOnly)) return probe.errorString().toStdString();
-    probe.cancelWriting();
-    probe.commit();  // removes the trial file
-    return "The settings file cannot be written.";
+void flushSettings() {
+    for (const auto& file : SettingsFile::inUse()) file->flush();
 }
 
 std::function<std::unique_ptr<core::SettingsStore>()> settingsStoreWithAlert(ui::Alerts& alerts) {

@@ -1,8 +1,12 @@
 #pragma once
 // The per-user settings store: QSettings in its native Linux form, a file
-// under the user's XDG configuration folder. Every value is written to the
-// file as it is set, so nothing chosen is lost when the process ends.
-#include <QSettings>
+// under the user's XDG configuration folder. A value set is known at once
+// to every store of the process; a thread of the store's own writes it to
+// the file, several values in one go, so that no disk sync ever holds up
+// the caller. flushSettings() (at quit) and the last store's end wait until
+// the file holds every value set.
+#include <QString>
+#include <QVariant>
 #include <functional>
 #include <memory>
 #include <string>
@@ -12,29 +16,36 @@
 
 namespace ui_qt {
 
+class SettingsFile;
+
 class QtSettingsStore : public core::SettingsStore {
 public:
     // Told once, the first time a value cannot be written: the file's path
-    // and the system's reason.
+    // and the system's reason. Called on the main thread's event loop.
     using FailureHandler = std::function<void(const std::string& path, const std::string& reason)>;
 
     QtSettingsStore();
+    ~QtSettingsStore() override;
     std::optional<std::string> stringForKey(const std::string& key) const override;
     std::optional<long long> integerForKey(const std::string& key) const override;
     void setString(const std::string& key, const std::string& value) override;
     void setInteger(const std::string& key, long long value) override;
 
-    void onFailure(FailureHandler handler) { onFailure_ = std::move(handler); }
-    QString fileName() const { return settings_.fileName(); }
+    void onFailure(FailureHandler handler);
+    QString fileName() const;
+    // Waits until the file holds every value set so far.
+    void flush();
 
 private:
+    struct Failure;
     void store(const std::string& key, const QVariant& value);
-    std::string reasonForFailure() const;
 
-    mutable QSettings settings_;
-    FailureHandler onFailure_;
-    bool failed_ = false;
+    std::shared_ptr<SettingsFile> file_;
+    std::shared_ptr<Failure> failure_;
 };
+
+// Waits until every settings file of the process holds what was set.
+void flushSettings();
 
 inline constexpr const char* kSettingsNotStoredMessage = "Could not store the setting";
 

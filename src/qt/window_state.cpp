@@ -39,7 +39,7 @@ WindowStates::WindowStates()
 
 WindowStates::WindowStates(std::unique_ptr<QSettings> settings) : settings_(std::move(settings)) {}
 
-WindowStates::~WindowStates() = default;
+WindowStates::~WindowStates() { save(); }
 
 void WindowStates::keep(QWidget* window, const QString& key) {
     kept_.push_back({window, key});
@@ -63,21 +63,23 @@ void WindowStates::keep(QWidget* window, const QString& key) {
 void WindowStates::save() {
     for (const Kept& kept : kept_)
         if (kept.window && kept.window->isVisible()) remember(kept);
+    if (places_.isEmpty()) return;
+    for (auto place = places_.cbegin(); place != places_.cend(); ++place) {
+        settings_->setValue(positionKey(place.key()), place.value().topLeft());
+        settings_->setValue(sizeKey(place.key()), place.value().size());
+    }
+    places_.clear();
     settings_->sync();
 }
 
-void WindowStates::remember(const Kept& kept) {
-    settings_->setValue(positionKey(kept.key), kept.window->pos());
-    settings_->setValue(sizeKey(kept.key), kept.window->size());
-}
+// Kept in memory: a QSettings value set would be written out by the event
+// loop at once, and a window is hidden also while the reader is talked to.
+void WindowStates::remember(const Kept& kept) { places_.insert(kept.key, QRect(kept.window->pos(), kept.window->size())); }
 
 bool WindowStates::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::Hide) {
         for (const Kept& kept : kept_)
-            if (kept.window == watched && kept.window->isWindow()) {
-                remember(kept);
-                settings_->sync();
-            }
+            if (kept.window == watched && kept.window->isWindow()) remember(kept);
     }
     return QObject::eventFilter(watched, event);
 }

@@ -2,6 +2,7 @@
 // Each window's size and position, kept across runs in a settings file of
 // their own (beside, never among, the reader's settings). A window whose
 // kept place lies off every screen comes back onto one.
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -23,7 +24,8 @@ public:
     ~WindowStates() override;
 
     // Puts the window where it was last (now, before it is shown) and
-    // remembers its place whenever it is hidden and at save().
+    // remembers its place whenever it is hidden and at save(); the file is
+    // written at save() (at quit) and at the end of this object only.
     void keep(QWidget* window, const QString& key);
     // Writes the place of every kept window that is on screen.
     void save();
@@ -40,6 +42,7 @@ private:
 
     std::unique_ptr<QSettings> settings_;
     std::vector<Kept> kept_;
+    QHash<QString, QRect> places_;   // remembered, not yet written
 };
 
 // Where a window of `frame` goes given the screens' available areas: where

@@ -38,14 +38,22 @@ public:
     std::vector<std::chrono::microseconds> durations;
 };
 
-// A clock that stands still until the test sets or advances it.
+// A clock that stands still until the test sets or advances it. Time
+// passing moves both clocks; set() and stepWall() move the wall clock alone,
+// as an operator or NTP setting the time does.
 class MemoryClock : public ui::Clock {
 public:
     std::chrono::system_clock::time_point now() const override { return current; }
+    std::chrono::steady_clock::time_point steadyNow() const override { return steady; }
     void set(std::chrono::system_clock::time_point time) { current = time; }
-    void advance(std::chrono::system_clock::duration by) { current += by; }
+    void stepWall(std::chrono::system_clock::duration by) { current += by; }
+    void advance(std::chrono::system_clock::duration by) {
+        current += by;
+        steady += std::chrono::duration_cast<std::chrono::steady_clock::duration>(by);
+    }
 
     std::chrono::system_clock::time_point current{};
+    std::chrono::steady_clock::time_point steady{};
 };
 
 }  // namespace ui_memory

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <csignal>
 
 #include "e2e/e2e_checks.h"
 
@@ -42,7 +43,11 @@ const Choices kUntouched{"405", "---", "---", "30"};
 
 }  // namespace
 
-TEST(EndToEndSettings, ChoicesComeBackAfterARestart) {
+// The choices are written behind the dialogue's back; they are in the file
+// however the run ends: Quit, or SIGTERM from a service manager.
+class EndToEndSettingsKept : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(EndToEndSettingsKept, ChoicesComeBackAfterARestart) {
     Scratch scratch;
     Simulator reader(scratch.path("reader"));
     ASSERT_TRUE(reader.started());
@@ -64,10 +69,19 @@ TEST(EndToEndSettings, ChoicesComeBackAfterARestart) {
         ASSERT_EQ(first.request("click SettingsButton"), "ok");
         ASSERT_EQ(first.request("click calibOnStart"), "ok");
         ASSERT_TRUE(first.waitForLine("calib-start 1 stored"));
-        ASSERT_EQ(first.request("close window"), "ok");
+        if (std::string(GetParam()) == "Sigterm")
+            ASSERT_EQ(::kill(pid_t(first.process().processId()), SIGTERM), 0);
+        else
+            ASSERT_EQ(first.request("close window"), "ok");
         ASSERT_EQ(first.waitForExit(), 0);
     }
     ASSERT_TRUE(QFile::exists(storeFile(configHome)));
+    // The windows' places too, written as the program ended.
+    QFile places(configHome + "/PlateReader/WindowState.conf");
+    ASSERT_TRUE(places.open(QIODevice::ReadOnly));
+    const QByteArray written = places.readAll();
+    for (const char* section : {"[main]", "[setup]", "[settings]"})
+        EXPECT_NE(written.indexOf(section), -1) << section << "\n" << written.toStdString();
 
     const size_t before = reader.received().size();
     Application second({.ports = {reader.link()}, .configHome = configHome});
@@ -81,6 +95,9 @@ TEST(EndToEndSettings, ChoicesComeBackAfterARestart) {
     ASSERT_TRUE(openSetup(second));
     EXPECT_EQ(shownChoices(second), chosen);
 }
+
+INSTANTIATE_TEST_SUITE_P(Endings, EndToEndSettingsKept, ::testing::Values("Quit", "Sigterm"),
+                         [](const auto& info) { return std::string(info.param); });
 
 enum class Damage { GarbageBytes, FolderInItsPlace, WrongTypes };
 

@@ -221,9 +221,32 @@ TEST(RepeatFields, RangesAndSchedule) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(actions::readRepeat(c.count, c.interval, false).has_value(), c.ok) << c.count << " " << c.interval;
-    const auto t0 = std::chrono::system_clock::from_time_t(1000);
+    const std::chrono::steady_clock::time_point t0{seconds(1000)};
     EXPECT_EQ(actions::nextRead(t0, 2, seconds(10), t0 + seconds(15)).delay, milliseconds(5000));
     EXPECT_EQ(actions::nextRead(t0, 1, seconds(10), t0 + seconds(15)).lateness, milliseconds(5000));
+    // Never early: what is left of a millisecond counts as a millisecond.
+    EXPECT_EQ(actions::nextRead(t0, 1, seconds(10), t0 + std::chrono::microseconds(9'999'500)).delay, milliseconds(1));
+}
+
+// The wall clock stepped between two reads (back a minute, forward an hour,
+// as NTP or an operator does): the schedule and the elapsed times follow
+// the steady clock; only the reads' times of day show the step.
+TEST_F(Series, AStepOfTheWallClockMovesNoReadAndNoElapsedTime) {
+    const std::chrono::system_clock::duration steps[] = {seconds(-60), std::chrono::hours(1)};
+    startSeries("3", "60");
+    answerOneRead(seconds(10));
+    for (const auto step : steps) {
+        services.clock.stepWall(step);
+        EXPECT_EQ(fireNextRead(), milliseconds(50000));
+        answerOneRead(seconds(10));
+    }
+    ASSERT_EQ(reads.size(), 3u);
+    for (int k = 0; k < 3; ++k) {
+        EXPECT_DOUBLE_EQ(reads[k].elapsedSeconds, 60.0 * k + 10.0) << "read " << k + 1;
+        EXPECT_DOUBLE_EQ(reads[k].lateSeconds, 0.0) << "read " << k + 1;
+    }
+    EXPECT_EQ(reads[1].arrived - reads[0].arrived, seconds(60) + steps[0]);
+    EXPECT_EQ(reads[2].arrived - reads[1].arrived, seconds(60) + steps[1]);
 }
 
 }  // namespace

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QProgressBar>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLabel>
@@ -17,6 +20,7 @@
 #include "core/settings_store.h"
 #include "qt/archive_server_dialog.h"
 #include "qt/archive_sql.h"
+#include "qt/history_exporter.h"
 #include "qt/history_model.h"
 #include "qt/history_window.h"
 #include "support/archive_filler.h"
@@ -294,8 +298,110 @@ TEST(HistoryWindowNewReads, ANewReadComesInAtTheTopAndTheSelectionStays) {
     const storage::Result<std::string> stored = archive.store(read, {});
     ASSERT_TRUE(stored.ok());
     window.readArchived();
-    EXPECT_EQ(window.model()->rowCount(), 501);
+    window.readArchived();
+    // Not within the step that archived it: the read is shown and the
+    // dialogue goes on first.
+    EXPECT_EQ(window.model()->rowCount(), 500);
+    ASSERT_TRUE(gui::waitFor([&] { return window.model()->rowCount() == 501; }));
     EXPECT_EQ(window.model()->idAt(0), stored.value);
     EXPECT_EQ(window.model()->idAt(window.table->currentIndex().row()), selected);
     EXPECT_NE(window.filterChoice->findData("492"), -1);
+}
+
+namespace {
+
+// The history's export on its own thread, wired as the program wires it,
+// over the suite's archive of 3000 reads.
+class HistoryExportTest : public HistoryWindowTest {
+protected:
+    void SetUp() override {
+        HistoryWindowTest::SetUp();
+        ui_qt::ArchiveTarget target;
+        target.path = folder->filePath("archive.sqlite");
+        exporter = std::make_unique<ui_qt::HistoryExporter>(target);
+        QObject::connect(exporter.get(), &ui_qt::HistoryExporter::progressed, window.get(),
+                         &ui_qt::HistoryWindow::setExportProgress);
+        QObject::connect(window.get(), &ui_qt::HistoryWindow::cancelExport, exporter.get(),
+                         &ui_qt::HistoryExporter::cancel);
+        ASSERT_TRUE(out.isValid());
+    }
+    std::vector<std::string> newest(int n) {
+        const auto page = archive->history({}, std::nullopt, 0, n);
+        std::vector<std::string> ids;
+        for (const auto& row : page.value.rows) ids.push_back(row.id);
+        return ids;
+    }
+    // Starts as the program does: the window shows the bar and Cancel.
+    void start(const std::vector<std::string>& ids, exports::ExportFormat format, const QString& path) {
+        ASSERT_TRUE(exporter->start(ids, format, path.toStdString(), [this](const auto& o) {
+            outcome = o;
+            window->exportEnded();
+        }));
+        window->exportStarted(int(ids.size()));
+    }
+    QStringList filesInOut() const { return QDir(out.path()).entryList(QDir::Files | QDir::Hidden); }
+
+    QTemporaryDir out;
+    std::unique_ptr<ui_qt::HistoryExporter> exporter;
+    std::optional<ui_qt::HistoryExporter::Outcome> outcome;
+};
+
+}  // namespace
+
+// The rows of the chosen reads in the file, the window usable meanwhile and
+// as before afterwards; a second export waits for the first.
+TEST_F(HistoryExportTest, WritesTheChosenReadsOnItsOwnThread) {
+    const auto ids = newest(40);
+    ASSERT_EQ(ids.size(), 40u);
+    const QString path = out.filePath("reads.csv");
+    start(ids, exports::ExportFormat::LongCsv, path);
+    EXPECT_TRUE(window->exportProgress->isVisible());
+    EXPECT_TRUE(window->cancelExportButton->isVisible());
+    EXPECT_FALSE(window->exportButton->isEnabled());
+    EXPECT_FALSE(exporter->start(ids, exports::ExportFormat::LongCsv, path.toStdString(), {}));
+    EXPECT_EQ(window->exportProgress->maximum(), 40);
+    ASSERT_TRUE(gui::waitFor([&] { return outcome.has_value(); }));
+
+    EXPECT_FALSE(outcome->cancelled);
+    EXPECT_TRUE(outcome->result.ok()) << outcome->result.error;
+    EXPECT_EQ(outcome->result.reads, 40);
+    QFile written(path);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = written.readAll().split('\n');
+    EXPECT_EQ(lines.size(), 1 + 40 * 96 + 1);   // header, the rows, the last line's end
+    EXPECT_TRUE(lines[1].startsWith(QByteArray::fromStdString(ids[0]))) << lines[1].constData();
+    EXPECT_EQ(filesInOut(), QStringList{"reads.csv"});
+    EXPECT_FALSE(window->exportProgress->isVisible());
+    EXPECT_FALSE(window->cancelExportButton->isVisible());
+    window->table->setFocus();
+    gui::key(window.get(), Qt::Key_Down);
+    EXPECT_TRUE(window->exportButton->isEnabled());
+    EXPECT_FALSE(exporter->busy());
+}
+
+// Cancel, clicked as soon as the export tells its first progress: no file
+// in its place and an old one as it was, no temporary file left.
+TEST_F(HistoryExportTest, CancelLeavesTheOldFileAndNoOther) {
+    const QString path = out.filePath("reads.xlsx");
+    {
+        QFile old(path);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("the file before");
+    }
+    bool clicked = false;
+    QObject::connect(exporter.get(), &ui_qt::HistoryExporter::progressed, window.get(), [&] {
+        if (clicked) return;
+        clicked = true;
+        ASSERT_TRUE(window->cancelExportButton->isVisible());
+        gui::click(window->cancelExportButton);
+    });
+    start(newest(kReads), exports::ExportFormat::Xlsx, path);
+    ASSERT_TRUE(gui::waitFor([&] { return outcome.has_value(); }));
+    EXPECT_TRUE(clicked);
+    EXPECT_TRUE(outcome->cancelled);
+    QFile old(path);
+    ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+    EXPECT_EQ(old.readAll(), "the file before");
+    EXPECT_EQ(filesInOut(), QStringList{"reads.xlsx"});
+    EXPECT_FALSE(window->cancelExportButton->isVisible());
 }
