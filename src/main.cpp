@@ -17,6 +17,7 @@
 #include "qt/dbus_notifications.h"
 #include "qt/qt_alerts.h"
 #include "qt/qt_files.h"
+#include "qt/qt_layout_store.h"
 #include "qt/qt_panels.h"
 #include "qt/qt_printer.h"
 #include "qt/qt_services.h"
@@ -90,6 +91,7 @@ int main(int argc, char** argv) {
     ui_qt::ExitProcess process;
     ui_qt::DbusNotifications notifications;
     ui_qt::QtFiles files;
+    ui_qt::QtLayoutStore layouts;
     MyVariables::setSettingsFactory(ui_qt::settingsStoreWithAlert(alerts));
 
     core::Platform platform;
@@ -104,6 +106,7 @@ int main(int argc, char** argv) {
     platform.process = &process;
     platform.notifications = &notifications;
     platform.files = &files;
+    platform.layouts = &layouts;
 
     // Each window where the operator left it last time.
     ui_qt::WindowStates windowStates;

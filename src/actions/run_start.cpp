@@ -89,6 +89,9 @@ void doit(core::Host& host) {
         host.settings().setString(core::kStoredRepeatInterval, std::to_string(repeat.intervalSeconds));
         host.settings().setInteger(core::kStoredShakeEveryRead, shakeEvery ? 1 : 0);
     }
+    // The layout is a choice like the others, kept whether or not it starts.
+    if (o.layoutChoice)
+        host.settings().setString(core::kStoredLayout, o.layoutChoice->selectedTitle().value_or(""));
     for (const Effect& e : planDoit(inputs)) {
         switch (e.kind) {
         case Effect::Kind::Send:

@@ -212,6 +212,14 @@ void SerialPortDemoController::describeRun(core::ReadOut& read) const {
     read.dateLabel = protocol::dateStamp(read.arrived);
     read.filterLabel = "Filter: " + measurement.value_or("");
     read.referenceLabel = "Reference: " + reference.value_or("");
+    read.layout = runLayout_;
+}
+
+std::string SerialPortDemoController::chosenLayout() const {
+    if (!outlets_.layoutChoice || !platform_.layouts) return "";
+    const auto name = outlets_.layoutChoice->selectedTitle();
+    if (!name || name->empty()) return "";
+    return platform_.layouts->text(*name).value_or("");
 }
 
 void SerialPortDemoController::notifyReadOut(core::ReadOut& read) {
@@ -320,6 +328,7 @@ void SerialPortDemoController::runStarted(const core::Shaking& shaking, const co
     runShaking_ = shaking;
     runStarted_ = now();
     if (series_.active) return;   // a later read of the series
+    runLayout_ = chosenLayout();
     if (repeat.count > 1) {
         series_ = Series{true, core::newUuid(), repeat, 1, runStarted_, 0.0, false, false, series_.generation + 1};
         if (outlets_.seriesProgress) {

@@ -130,6 +130,8 @@ private:
     void readOutFailed(const std::string& raw);
     // Fills in what the run knows about a read-out: settings, times, port.
     void describeRun(core::ReadOut& read) const;
+    // The layout file text of the layout chosen in the set-up window.
+    std::string chosenLayout() const;
     void notifyReadOut(core::ReadOut& read);
     void armDeadline();
     // Repeated reads.
@@ -176,6 +178,7 @@ private:
     std::vector<ReadOutObserver> readOutObservers_;
     // The run being measured: its shaking and when Start was pressed.
     core::Shaking runShaking_;
+    std::string runLayout_;   // layout file text of the run's layout, "" for none
     std::chrono::system_clock::time_point runStarted_{};
     protocol::WaitingStep armedStep_{};
     Series series_;

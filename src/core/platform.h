@@ -4,6 +4,7 @@
 #include "core/clipboard.h"
 #include "core/console.h"
 #include "core/files.h"
+#include "core/layout_store.h"
 #include "core/notifications.h"
 #include "core/panels.h"
 #include "core/printer.h"
@@ -23,6 +24,7 @@ struct Platform {
     ui::Process* process = nullptr;
     ui::Notifications* notifications = nullptr;
     ui::Files* files = nullptr;
+    core::LayoutStore* layouts = nullptr;   // the saved plate layouts
 };
 
 }  // namespace core

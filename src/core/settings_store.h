@@ -16,6 +16,8 @@ inline constexpr const char* kCalibOnStart = "calibOnStart";
 inline constexpr const char* kStoredRepeatCount = "stored repeat count";
 inline constexpr const char* kStoredRepeatInterval = "stored repeat interval";
 inline constexpr const char* kStoredShakeEveryRead = "stored shake every read";
+// The plate layout chosen for the run, by name ("" for none).
+inline constexpr const char* kStoredLayout = "stored layout";
 
 class SettingsStore {
 public:

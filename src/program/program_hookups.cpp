@@ -10,6 +10,7 @@
 #include "qt/archive_service.h"
 #include "qt/background_series_writer.h"
 #include "qt/history_window.h"
+#include "qt/layout_editor_window.h"
 #include "qt/main_menu.h"
 #include "qt/modal_gate.h"
 #include "qt/qt_series_view.h"
@@ -17,6 +18,7 @@
 #include "qt/qt_windows.h"
 #include "qt/results_window.h"
 #include "qt/settings_window.h"
+#include "qt/setup_window.h"
 #include "series/series_export.h"
 
 namespace program {
@@ -167,6 +169,24 @@ void ProgramHookups::connect(app::SerialPortDemoController& controller, ui_qt::Q
         history->activateWindow();
     });
     enable(menu.series, [view] { view->present(); });
+
+    // The plate layouts: edited in their window, chosen in the set-up window.
+    if (platform.layouts) {
+        core::LayoutStore* layouts = platform.layouts;
+        layoutEditor_ = std::make_unique<ui_qt::LayoutEditorWindow>(*layouts);
+        auto* setup = qobject_cast<ui_qt::SetupWindow*>(windows.setupWindow());
+        if (setup) setup->setLayoutNames(layouts->names());
+        ui_qt::LayoutEditorWindow* editor = layoutEditor_.get();
+        QObject::connect(editor, &ui_qt::LayoutEditorWindow::saved, editor, [setup, layouts] {
+            if (setup) setup->setLayoutNames(layouts->names());
+        });
+        enable(menu.layouts, [editor] {
+            editor->refreshNames();
+            editor->show();
+            editor->raise();
+            editor->activateWindow();
+        });
+    }
     if (auto* heatMap = windows.resultsWindow()->findChild<QCheckBox*>(QStringLiteral("heatMap"))) {
         menu.heatMap->setCheckable(true);
         QObject::connect(heatMap, &QCheckBox::toggled, menu.heatMap, &QAction::setChecked);

@@ -19,6 +19,7 @@ namespace ui_qt {
 class ArchiveService;
 class BackgroundSeriesWriter;
 class HistoryWindow;
+class LayoutEditorWindow;
 class QtSeriesView;
 class QtSettingsStore;
 class QtWindows;
@@ -49,6 +50,7 @@ private:
     std::unique_ptr<ui_qt::HistoryWindow> history_;
     std::unique_ptr<ui_qt::QtSeriesView> seriesView_;
     std::unique_ptr<ui_qt::BackgroundSeriesWriter> seriesWriter_;
+    std::unique_ptr<ui_qt::LayoutEditorWindow> layoutEditor_;
     std::unique_ptr<storage::ArchiveListener> archiveListener_;
     std::optional<series::Series> series_;
     storage::Fault openFault_;
