@@ -21,6 +21,7 @@
 #include "export/heat_scale.h"
 #include "export/read_fields.h"
 #include "qt/qt_controls.h"
+#include "qt/reduction_panel.h"
 #include "qt/results_page.h"
 #include "qt/widget_helpers.h"
 
@@ -234,8 +235,12 @@ ResultsWindow::ResultsWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     buttons->addWidget(exportButton);
     buttons->addWidget(exportPdfButton);
 
+    reductionPanel = new ReductionPanel(this);
+    connect(heatMap, &QCheckBox::toggled, reductionPanel, &ReductionPanel::setHeatMap);
+
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(dataArray, 1);
+    layout->addWidget(reductionPanel, 1);
     layout->addLayout(buttons);
 
     setTabOrder(saveButton, copyButton);
@@ -255,6 +260,7 @@ void ResultsWindow::showReadOut(const core::ReadOut& read) {
             a11y::textChanged(cell);
         }
     applyHeatMap();
+    reductionPanel->showReadOut(read);
 }
 
 void ResultsWindow::writeCell(int row, int column, const QString& text) {
@@ -268,6 +274,7 @@ void ResultsWindow::forgetReadOut() {
     for (auto& row : wells)
         for (QLabel* cell : row) cell->setToolTip({});
     applyHeatMap();
+    reductionPanel->clear();
 }
 
 bool ResultsWindow::heatMapOn() const { return heatMap->isChecked(); }

@@ -26,6 +26,7 @@ class QPushButton;
 namespace ui_qt {
 
 class HeatLegendBar;
+class ReductionPanel;
 
 class ResultsWindow : public QWidget, public ui::ReadOutView {
     Q_OBJECT
@@ -60,6 +61,7 @@ public:
     QPushButton* printButton = nullptr;
     QPushButton* exportButton = nullptr;      // exportButton: CSV and spreadsheet
     QPushButton* exportPdfButton = nullptr;   // exportPdfButton
+    ReductionPanel* reductionPanel = nullptr; // reductionPanel: shown for a read with a layout
 
 protected:
     void changeEvent(QEvent* event) override;
