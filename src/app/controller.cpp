@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "analysis/reduction_exports.h"
 #include "actions/calibration.h"
 #include "actions/run_start.h"
 #include "actions/small_actions.h"
@@ -388,7 +389,7 @@ void SerialPortDemoController::saveData() { results::saveData(resultContext()); 
 void SerialPortDemoController::copyToClipboard() { results::copyToClipboard(resultContext()); }
 void SerialPortDemoController::printMeas() { results::printMeas(resultContext()); }
 
-void SerialPortDemoController::exportData() { exports::exportShownRead(shown_, platform_); }
+void SerialPortDemoController::exportData() { exports::exportShownRead(shown_, platform_, analysis::layoutExtras); }
 
 void SerialPortDemoController::exportPdf() {
     exports::exportShownPdf(shown_, outlets_.heatMap && outlets_.heatMap->state() == 1, platform_);

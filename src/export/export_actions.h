@@ -13,6 +13,7 @@
 
 #include "core/platform.h"
 #include "core/read_out.h"
+#include "export/read_extras.h"
 #include "export/read_source.h"
 
 namespace exports {
@@ -21,7 +22,8 @@ inline constexpr const char* kCouldNotSave = "Could not save";
 inline constexpr const char* kCouldNotExport = "Could not export";
 
 // Export…: plate-shaped CSV, long CSV or spreadsheet of the shown read.
-void exportShownRead(const core::ReadOut& read, const core::Platform& platform);
+// `extrasOf` gives what the read's layout adds to the long CSV and the spreadsheet.
+void exportShownRead(const core::ReadOut& read, const core::Platform& platform, ExtrasOf extrasOf = {});
 
 // Export PDF…: the print-out of the shown read (with the heat map when
 // `heatMap`), landscape at 90 %, as a PDF file.
@@ -31,6 +33,6 @@ void exportShownPdf(const core::ReadOut& read, bool heatMap, const core::Platfor
 // is called once the operator has chosen the file and gives the reads one
 // at a time, so that they need not be loaded beforehand.
 void exportHistoryReads(std::function<ReadOutSource()> openReads, const std::string& proposedName,
-                        const core::Platform& platform);
+                        const core::Platform& platform, ExtrasOf extrasOf = {});
 
 }  // namespace exports

@@ -36,19 +36,21 @@ std::string withExtension(const std::string& path, const FormatEntry& format) {
     return hasOwn ? path : path + format.extension;
 }
 
-ExportResult exportRead(ExportFormat format, const core::ReadOut& read, const std::string& path) {
+ExportResult exportRead(ExportFormat format, const core::ReadOut& read, const std::string& path,
+                        const ExtrasOf& extrasOf) {
     switch (format) {
         case ExportFormat::PlateCsv:
             return exportPlateCsv(read, path);
         case ExportFormat::LongCsv:
-            return exportLongCsv(readsOf({&read, 1}), path);
+            return exportLongCsv(readsOf({&read, 1}), path, extrasOf);
         case ExportFormat::Xlsx:
-            return exportXlsx(read, path);
+            return exportXlsx(read, path, extrasOf);
     }
     return ExportResult::failed("Unknown format");
 }
 
-ExportResult exportReads(ExportFormat format, const ReadOutSource& reads, const std::string& path) {
+ExportResult exportReads(ExportFormat format, const ReadOutSource& reads, const std::string& path,
+                         const ExtrasOf& extrasOf) {
     switch (format) {
         case ExportFormat::PlateCsv: {
             const core::ReadOut* first = reads();
@@ -58,9 +60,9 @@ ExportResult exportReads(ExportFormat format, const ReadOutSource& reads, const 
             return exportPlateCsv(one, path);
         }
         case ExportFormat::LongCsv:
-            return exportLongCsv(reads, path);
+            return exportLongCsv(reads, path, extrasOf);
         case ExportFormat::Xlsx:
-            return exportXlsx(reads, path);
+            return exportXlsx(reads, path, extrasOf);
     }
     return ExportResult::failed("Unknown format");
 }

@@ -7,6 +7,7 @@
 
 #include "core/read_out.h"
 #include "export/export_result.h"
+#include "export/read_extras.h"
 #include "export/read_source.h"
 
 namespace exports {
@@ -32,8 +33,11 @@ inline const std::string kPdfNameFilter = "PDF (*.pdf)";
 // ("Run 5" gives "Run 5.csv"; "Run 5.txt" stays).
 std::string withExtension(const std::string& path, const FormatEntry& format);
 
-ExportResult exportRead(ExportFormat format, const core::ReadOut& read, const std::string& path);
+// The long CSV and the spreadsheet take the reads' extras; the plate-shaped CSV never.
+ExportResult exportRead(ExportFormat format, const core::ReadOut& read, const std::string& path,
+                        const ExtrasOf& extrasOf = {});
 // PlateCsv takes exactly one read; more are refused.
-ExportResult exportReads(ExportFormat format, const ReadOutSource& reads, const std::string& path);
+ExportResult exportReads(ExportFormat format, const ReadOutSource& reads, const std::string& path,
+                         const ExtrasOf& extrasOf = {});
 
 }  // namespace exports

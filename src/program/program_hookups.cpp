@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QPushButton>
 
+#include "analysis/reduction_exports.h"
 #include "app/controller.h"
 #include "export/export_actions.h"
 #include "qt/archive_server_dialog.h"
@@ -116,7 +117,7 @@ void ProgramHookups::connect(app::SerialPortDemoController& controller, ui_qt::Q
                     return nullptr;
                 });
             },
-            name, *exportServices);
+            name, *exportServices, analysis::layoutExtras);
     });
     QObject::connect(history, &ui_qt::HistoryWindow::archiveFault, history, [c](const storage::Fault& fault) {
         later([c, fault] { c->runAlert(storage::alertFor(fault, storage::FaultPlace::LocalArchive)); });
