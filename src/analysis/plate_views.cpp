@@ -28,6 +28,13 @@ std::string fixedText(double value, int decimals) {
     return text;
 }
 
+std::string shortText(double value) {
+    if (!std::isfinite(value)) return {};
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%.6g", value);
+    return buffer;
+}
+
 std::optional<double> viewValue(const core::ReadOut& read, const Reduction& reduction, int well, PlateView view) {
     const WellResult& result = reduction.wells[static_cast<size_t>(well)];
     switch (view) {
@@ -45,7 +52,9 @@ std::string viewText(const core::ReadOut& read, const Reduction& reduction, int 
     switch (view) {
     case PlateView::Raw: return read.wells[static_cast<size_t>(well)].text;
     case PlateView::BlankCorrected: return result.corrected ? fixedText(*result.corrected) : std::string();
-    case PlateView::Concentration: return concentrationText(result.concentration);
+    case PlateView::Concentration:
+        return result.concentration.kind == Concentration::Kind::Value ? shortText(result.concentration.value)
+                                                                       : concentrationText(result.concentration);
     }
     return {};
 }
@@ -57,8 +66,10 @@ std::vector<TextRow> groupTableRows(const Reduction& reduction) {
     for (const GroupResult& g : reduction.groups) {
         std::string flags;
         for (const std::string& flag : g.flags) flags += (flags.empty() ? "" : "; ") + flag;
-        std::string concentration = concentrationText(g.concentration);
-        if (concentration.empty() && g.nominal) concentration = plainNumberText(*g.nominal);
+        std::string concentration = g.concentration.kind == Concentration::Kind::Value
+                                        ? shortText(g.concentration.value)
+                                        : concentrationText(g.concentration);
+        if (concentration.empty() && g.nominal) concentration = shortText(*g.nominal);
         rows.push_back({g.name, std::string(typeName(g.type)), std::to_string(g.n), g.n ? fixedText(g.mean) : "",
                         g.n > 1 ? fixedText(g.sd) : "", g.cvPercent ? fixedText(*g.cvPercent, 1) : "",
                         concentration, flags});
@@ -80,8 +91,8 @@ std::vector<TextRow> curveTableRows(const Reduction& reduction) {
         rows.push_back({"failed", curve.failure, ""});
         return rows;
     }
-    auto number = [](double v) { return std::isfinite(v) ? plainNumberText(v) : std::string(); };
-    rows.push_back({"R²", fixedText(curve.rSquared, 6), ""});
+    auto number = [](double v) { return shortText(v); };
+    rows.push_back({"R²", fixedText(curve.rSquared, 4), ""});
     rows.push_back({"lowest standard", number(curve.lowest), ""});
     rows.push_back({"highest standard", number(curve.highest), ""});
     for (const CurveParameter& p : curve.parameters) rows.push_back({p.name, number(p.value), number(p.error)});

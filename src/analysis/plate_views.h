@@ -28,6 +28,10 @@ std::optional<ReducedRead> reduceWithLayout(const core::ReadOut& read, const Red
 // decimals and '.', "-0.000" written as "0.000".
 std::string fixedText(double value, int decimals = 3);
 
+// A number as a table shows it: six significant digits ("40", "149.998",
+// "2.5e-05"); "" for one that is not finite.
+std::string shortText(double value);
+
 // The number a well shows in a view, when it shows one.
 std::optional<double> viewValue(const core::ReadOut& read, const Reduction& reduction, int well, PlateView view);
 // The text a well shows in a view: raw the cell's own text, corrected the
@@ -36,7 +40,7 @@ std::string viewText(const core::ReadOut& read, const Reduction& reduction, int 
 
 // The group table: Group, Type, n, Mean, SD, CV %, Concentration, Flags;
 // one row per group in the reduction's order, numbers as fixedText has them
-// (CV with one decimal), empty where a group has none.
+// (CV with one decimal, concentrations as shortText), empty where a group has none.
 using TextRow = std::vector<std::string>;
 TextRow groupTableHeader();
 std::vector<TextRow> groupTableRows(const Reduction& reduction);

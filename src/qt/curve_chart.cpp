@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "analysis/layout_file.h"
+#include "analysis/plate_views.h"
 
 namespace ui_qt {
 
@@ -126,8 +126,8 @@ QString curveChartDescription(const analysis::Reduction& reduction) {
         parameters << QString::fromStdString(p.name) + QStringLiteral(" = ") + QString::number(p.value, 'g', 6);
     return tr("Standard curve %1 from %2 to %3, R² %4: %5")
         .arg(QString::fromStdString(analysis::curveModelName(curve.model)).toUpper(),
-             QString::fromStdString(analysis::plainNumberText(curve.lowest)),
-             QString::fromStdString(analysis::plainNumberText(curve.highest)))
+             QString::fromStdString(analysis::shortText(curve.lowest)),
+             QString::fromStdString(analysis::shortText(curve.highest)))
         .arg(curve.rSquared, 0, 'f', 4)
         .arg(parameters.join(QStringLiteral(", ")));
 }

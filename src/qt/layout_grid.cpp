@@ -6,7 +6,7 @@
 #include <QMouseEvent>
 #include <algorithm>
 
-#include "analysis/layout_file.h"
+#include "analysis/plate_views.h"
 
 namespace ui_qt {
 
@@ -40,7 +40,7 @@ QString wellRoleText(const analysis::Layout& layout, int well) {
         text += QStringLiteral(", ") +
                 QCoreApplication::translate("LayoutGrid", "group %1").arg(QString::fromStdString(role.group));
     if (role.concentration) {
-        text += QStringLiteral(", ") + QString::fromStdString(analysis::plainNumberText(*role.concentration));
+        text += QStringLiteral(", ") + QString::fromStdString(analysis::shortText(*role.concentration));
         if (!layout.unit.empty()) text += u' ' + QString::fromStdString(layout.unit);
     }
     return text;

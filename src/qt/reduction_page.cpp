@@ -75,11 +75,12 @@ void paintReductionPage(QPainter& painter, const core::ReadOut& read, const QRec
 
     // The chart on the left half, the curve's parameters beside it.
     const double chartWidth = paper.width() * 0.55;
-    const double chartHeight = std::min(paper.height() * 0.5, chartWidth * 0.7);
+    const double chartHeight = std::min(paper.height() * 0.58, chartWidth * 0.75);
     {
         QGraphicsScene scene;
         QChart* chart = makeCurveChart(r);
         scene.addItem(chart);
+        chart->setMargins(QMargins(2, 2, 2, 2));
         chart->setGeometry(QRectF(0, 0, chartWidth, chartHeight));
         scene.setSceneRect(QRectF(0, 0, chartWidth, chartHeight));
         scene.render(&painter, QRectF(0, y, chartWidth, chartHeight), scene.sceneRect());
