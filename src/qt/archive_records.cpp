@@ -18,7 +18,7 @@ QVariant optionalDouble(const std::optional<double>& v) {
 const char* kReadColumns =
     "id, source, failed, measurement_filter, reference_filter, shake_mode, shake_seconds, started_ms, arrived_ms, "
     "utc_offset_s, port, stable_name, raw, date_label, filter_label, reference_label, series_id, cycle, elapsed_s, "
-    "program_version, login, host, note, search";
+    "program_version, login, host, note, search, layout";
 
 }  // namespace
 
@@ -26,7 +26,7 @@ storage::Result<bool> insertRead(ArchiveDatabase& db, const StoredRead& read) {
     const core::ReadOut& r = read.readOut;
     const bool server = db.dialect() == storage::Dialect::Postgres;
     QString sql = QStringLiteral("INSERT INTO reads (%1) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
-                                 "?, ?, ?, ?, ?, ?)")
+                                 "?, ?, ?, ?, ?, ?, ?)")
                       .arg(QLatin1String(kReadColumns));
     if (server) sql += QStringLiteral(" ON CONFLICT (id) DO NOTHING RETURNING seq");
     const QVariantList values = {
@@ -54,6 +54,7 @@ storage::Result<bool> insertRead(ArchiveDatabase& db, const StoredRead& read) {
         text(read.provenance.host),
         text(read.note),
         text(storage::searchText(r, read.note)),
+        r.layout.empty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(text(r.layout)),
     };
     QSqlQuery insert(db.database());
     if (storage::Fault fault = db.run(insert, sql, values); fault) return {false, fault};
@@ -115,6 +116,7 @@ storage::Result<StoredRead> selectRead(ArchiveDatabase& db, const std::string& i
     r.elapsedSeconds = query.value(19).toDouble();
     read.provenance = {str(20), str(21), str(22)};
     read.note = str(23);
+    r.layout = str(25);
     query.finish();
 
     QSqlQuery wells(db.database());

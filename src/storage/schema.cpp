@@ -12,6 +12,10 @@ const char* kSearchBackfill =
     "UPDATE reads SET search = lower(date_label || ' | ' || measurement_filter || ' | ' || reference_filter"
     " || ' | ' || shake_mode || ' | ' || port || ' | ' || stable_name || ' | ' || note)";
 
+// The plate layout a read was reduced with, as layout file text; NULL for a
+// read without one (and for every read from before layouts).
+Migration layoutColumn() { return {3, {"ALTER TABLE reads ADD COLUMN layout TEXT"}}; }
+
 std::vector<Migration> sqliteSteps() {
     return {
         {1,
@@ -71,6 +75,7 @@ std::vector<Migration> sqliteSteps() {
           // The text search reads this narrow index in the history's order
           // instead of the whole rows with their raw read-outs.
           "CREATE INDEX reads_arrived_search ON reads (arrived_ms DESC, seq DESC, search)"}},
+        layoutColumn(),
     };
 }
 
@@ -123,6 +128,7 @@ std::vector<Migration> postgresSteps() {
           " changed_ms BIGINT NOT NULL)",
           "CREATE INDEX note_changes_read ON note_changes (read_id, changed_ms)",
           "CREATE INDEX reads_filter_arrived ON reads (measurement_filter, arrived_ms DESC, seq DESC)"}},
+        layoutColumn(),
     };
 }
 

@@ -10,6 +10,7 @@
 #include "qt/archive_service.h"
 #include "storage/archive_fixture.h"
 #include "storage/postgres_server.h"
+#include "support/layout_plate.h"
 #include "support/sample_read_out.h"
 
 using storage_test::PostgresServer;
@@ -102,6 +103,17 @@ struct RecordingListener : storage::ArchiveListener {
 };
 
 }  // namespace
+
+TEST_F(ServerArchive, LayoutIsKeptOnTheServerWithItsRead) {
+    ui_qt::SqlArchive remote(serverTarget(), false);
+    ASSERT_FALSE(remote.open());
+    const core::ReadOut with = layout_plate::read();
+    ASSERT_TRUE(remote.store(with, storage_test::testProvenance()).ok());
+    const auto plain = remote.store(sampleReadOut(5), storage_test::testProvenance());
+    ASSERT_TRUE(plain.ok()) << plain.fault.detail;
+    EXPECT_EQ(remote.load(with.id).value.layout, with.layout);
+    EXPECT_EQ(remote.load(plain.value).value.layout, "");
+}
 
 TEST_F(ServerArchive, ReadsWaitWhileTheServerIsAwayAndArriveOnce) {
     auto local = openArchive(true);
