@@ -15,8 +15,6 @@ namespace ui_qt {
 
 namespace {
 
-QString tr(const char* text) { return QCoreApplication::translate("CurveChart", text); }
-
 bool logarithmic(const analysis::Curve& curve) {
     return curve.model != analysis::CurveModel::Linear && curve.lowest > 0.0;
 }
@@ -27,18 +25,18 @@ QChart* makeCurveChart(const analysis::Reduction& reduction) {
     auto* chart = new QChart;
     chart->legend()->setAlignment(Qt::AlignBottom);
     if (!reduction.curve) {
-        chart->setTitle(tr("No standards in the layout"));
+        chart->setTitle(QCoreApplication::translate("CurveChart", "No standards in the layout"));
         return chart;
     }
     const analysis::Curve& curve = *reduction.curve;
-    chart->setTitle(curve.ok ? tr("Standard curve (%1, R² %2)")
+    chart->setTitle(curve.ok ? QCoreApplication::translate("CurveChart", "Standard curve (%1, R² %2)")
                                    .arg(QString::fromStdString(analysis::curveModelName(curve.model)).toUpper())
                                    .arg(curve.rSquared, 0, 'f', 4)
-                             : tr("Standard curve failed: %1").arg(QString::fromStdString(curve.failure)));
+                             : QCoreApplication::translate("CurveChart", "Standard curve failed: %1").arg(QString::fromStdString(curve.failure)));
     const bool logX = logarithmic(curve);
 
     auto* standards = new QScatterSeries;
-    standards->setName(tr("Standards"));
+    standards->setName(QCoreApplication::translate("CurveChart", "Standards"));
     standards->setMarkerSize(9);
     double yLow = INFINITY, yHigh = -INFINITY, xLow = INFINITY, xHigh = -INFINITY;
     auto extend = [&](double x, double y) {
@@ -59,7 +57,7 @@ QChart* makeCurveChart(const analysis::Reduction& reduction) {
     chart->addSeries(standards);
 
     auto* fitted = new QLineSeries;
-    fitted->setName(tr("Fitted curve"));
+    fitted->setName(QCoreApplication::translate("CurveChart", "Fitted curve"));
     if (curve.ok && curve.highest > curve.lowest) {
         const int steps = 120;
         for (int i = 0; i <= steps; ++i) {
@@ -75,7 +73,7 @@ QChart* makeCurveChart(const analysis::Reduction& reduction) {
     chart->addSeries(fitted);
 
     auto* samples = new QScatterSeries;
-    samples->setName(tr("Samples and controls"));
+    samples->setName(QCoreApplication::translate("CurveChart", "Samples and controls"));
     samples->setMarkerShape(QScatterSeries::MarkerShapeRectangle);
     samples->setMarkerSize(8);
     for (const analysis::GroupResult& group : reduction.groups) {
@@ -89,7 +87,7 @@ QChart* makeCurveChart(const analysis::Reduction& reduction) {
 
     QAbstractAxis* xAxis = nullptr;
     const QString unit = QString::fromStdString(reduction.unit);
-    const QString xTitle = unit.isEmpty() ? tr("Concentration") : tr("Concentration (%1)").arg(unit);
+    const QString xTitle = unit.isEmpty() ? QCoreApplication::translate("CurveChart", "Concentration") : QCoreApplication::translate("CurveChart", "Concentration (%1)").arg(unit);
     if (logX) {
         auto* axis = new QLogValueAxis;
         axis->setBase(10);
@@ -103,7 +101,7 @@ QChart* makeCurveChart(const analysis::Reduction& reduction) {
     }
     xAxis->setTitleText(xTitle);
     auto* yAxis = new QValueAxis;
-    yAxis->setTitleText(tr("Blank-corrected value"));
+    yAxis->setTitleText(QCoreApplication::translate("CurveChart", "Blank-corrected value"));
     if (std::isfinite(yLow)) {
         const double pad = std::max((yHigh - yLow) * 0.05, 1e-3);
         yAxis->setRange(yLow - pad, yHigh + pad);
@@ -118,13 +116,13 @@ QChart* makeCurveChart(const analysis::Reduction& reduction) {
 }
 
 QString curveChartDescription(const analysis::Reduction& reduction) {
-    if (!reduction.curve) return tr("No standards in the layout");
+    if (!reduction.curve) return QCoreApplication::translate("CurveChart", "No standards in the layout");
     const analysis::Curve& curve = *reduction.curve;
-    if (!curve.ok) return tr("Standard curve failed: %1").arg(QString::fromStdString(curve.failure));
+    if (!curve.ok) return QCoreApplication::translate("CurveChart", "Standard curve failed: %1").arg(QString::fromStdString(curve.failure));
     QStringList parameters;
     for (const analysis::CurveParameter& p : curve.parameters)
         parameters << QString::fromStdString(p.name) + QStringLiteral(" = ") + QString::number(p.value, 'g', 6);
-    return tr("Standard curve %1 from %2 to %3, R² %4: %5")
+    return QCoreApplication::translate("CurveChart", "Standard curve %1 from %2 to %3, R² %4: %5")
         .arg(QString::fromStdString(analysis::curveModelName(curve.model)).toUpper(),
              QString::fromStdString(analysis::shortText(curve.lowest)),
              QString::fromStdString(analysis::shortText(curve.highest)))

@@ -74,7 +74,7 @@ LayoutEditorWindow::LayoutEditorWindow(core::LayoutStore& store, QWidget* parent
     concentration->setToolTip(tr("The standard's concentration, a plain number"));
     dilution = field(this, "dilution", tr("Dilution factor"));
     dilution->setToolTip(tr("The group's dilution; its concentrations are multiplied by it"));
-    paintButton = button(this, "paintButton", tr("&Paint chosen wells"), tr("Gives the chosen wells the role above"));
+    paintButton = button(this, "paintButton", tr("Paint c&hosen wells"), tr("Gives the chosen wells the role above"));
     renameButton = button(this, "renameGroupButton", tr("&Rename group"),
                           tr("Gives the current well's group the name in Group"));
     unit = field(this, "layoutUnit", tr("Concentration unit"));
@@ -108,7 +108,7 @@ LayoutEditorWindow::LayoutEditorWindow(core::LayoutStore& store, QWidget* parent
                         tr("Fills the standards from the current well on"));
     auto* series = new QGroupBox(tr("Standard series"), this);
     auto* seriesForm = new QFormLayout(series);
-    seriesForm->addRow(buddy(series, tr("&Start:"), seriesStart), seriesStart);
+    seriesForm->addRow(buddy(series, tr("St&art:"), seriesStart), seriesStart);
     seriesForm->addRow(buddy(series, tr("Fact&or:"), seriesFactor), seriesFactor);
     seriesForm->addRow(buddy(series, tr("&Levels:"), seriesLevels), seriesLevels);
     seriesForm->addRow(buddy(series, tr("R&eplicates:"), seriesReplicates), seriesReplicates);
@@ -121,10 +121,10 @@ LayoutEditorWindow::LayoutEditorWindow(core::LayoutStore& store, QWidget* parent
     layoutName->setInsertPolicy(QComboBox::NoInsert);
     layoutName->setMinimumContentsLength(16);
     saveButton = button(this, "saveLayoutButton", tr("&Save"), tr("Saves the layout under the name"));
-    openButton = button(this, "openLayoutButton", tr("&Open"), tr("Opens the layout saved under the name"));
+    openButton = button(this, "openLayoutButton", tr("O&pen"), tr("Opens the layout saved under the name"));
     importButton = button(this, "importLayoutButton", tr("I&mport…"), tr("Reads a layout file"));
     exportButton = button(this, "exportLayoutButton", tr("E&xport…"), tr("Writes the layout to a layout file"));
-    clearButton = button(this, "clearLayoutButton", tr("Cl&ear"), tr("Empties every well"));
+    clearButton = button(this, "clearLayoutButton", tr("Empt&y all"), tr("Empties every well"));
     auto* names = new QHBoxLayout;
     names->addWidget(buddy(this, tr("&Name:"), layoutName));
     names->addWidget(layoutName, 1);
