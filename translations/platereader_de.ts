@@ -72,6 +72,21 @@ Schnittstellen des Systems aus. Serielle Geräte gehören der Gruppe „dialout�
     </message>
 </context>
 <context>
+    <name>LayoutChooser</name>
+    <message>
+        <source>Plate Layout</source>
+        <translation>Plattenbelegung</translation>
+    </message>
+    <message>
+        <source>&amp;Layout for this read:</source>
+        <translation>&amp;Belegung für diese Messung:</translation>
+    </message>
+    <message>
+        <source>None</source>
+        <translation>Keine</translation>
+    </message>
+</context>
+<context>
     <name>LayoutGrid</name>
     <message>
         <source>empty</source>
@@ -824,6 +839,14 @@ Ein Filter wird mit seiner Schaltfläche im Hauptfenster gewechselt.</translatio
     <message>
         <source>Export the chosen reads as CSV (one row per well) or a spreadsheet</source>
         <translation>Die gewählten Messungen als CSV (eine Zeile je Well) oder als Tabelle exportieren</translation>
+    </message>
+    <message>
+        <source>&amp;Layout…</source>
+        <translation>Bele&amp;gung…</translation>
+    </message>
+    <message>
+        <source>Apply a saved plate layout to the selected read, or change or remove its layout</source>
+        <translation>Der gewählten Messung eine gespeicherte Plattenbelegung geben, oder ihre Belegung ändern oder entfernen</translation>
     </message>
 </context>
 <context>

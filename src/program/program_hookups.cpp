@@ -11,6 +11,7 @@
 #include "qt/archive_service.h"
 #include "qt/background_series_writer.h"
 #include "qt/history_window.h"
+#include "qt/layout_chooser.h"
 #include "qt/layout_editor_window.h"
 #include "qt/main_menu.h"
 #include "qt/modal_gate.h"
@@ -181,6 +182,20 @@ void ProgramHookups::connect(app::SerialPortDemoController& controller, ui_qt::Q
         QObject::connect(editor, &ui_qt::LayoutEditorWindow::saved, editor, [setup, layouts] {
             if (setup) setup->setLayoutNames(layouts->names());
         });
+        // From the history: a read gets a saved layout (or none) and is shown with it.
+        QObject::connect(history, &ui_qt::HistoryWindow::changeLayout, history,
+                         [c, archive, history, layouts](const QString& id) {
+                             const auto name = ui_qt::chooseLayout(history, layouts->names());
+                             if (!name) return;
+                             const std::string text = name->empty() ? "" : layouts->text(*name).value_or("");
+                             if (const storage::Fault fault = archive->setLayout(id.toStdString(), text); fault) {
+                                 later([c, fault] {
+                                     c->runAlert(storage::alertFor(fault, storage::FaultPlace::LocalArchive));
+                                 });
+                                 return;
+                             }
+                             emit history->openRead(id);
+                         });
         enable(menu.layouts, [editor] {
             editor->refreshNames();
             editor->show();

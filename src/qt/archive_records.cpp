@@ -180,6 +180,16 @@ storage::Fault applyNoteChange(ArchiveDatabase& db, const NoteChange& change) {
                   {note, text(search), text(change.readId)});
 }
 
+storage::Fault updateLayout(ArchiveDatabase& db, const std::string& id, const std::string& layout) {
+    QSqlQuery update(db.database());
+    const QVariant value = layout.empty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(text(layout));
+    if (storage::Fault fault = db.run(update, QStringLiteral("UPDATE reads SET layout = ? WHERE id = ?"), {value, text(id)});
+        fault)
+        return fault;
+    if (update.numRowsAffected() == 0) return {storage::FaultKind::NotFound, ""};
+    return {};
+}
+
 storage::Result<NoteChange> selectNoteChange(ArchiveDatabase& db, const std::string& id) {
     NoteChange change;
     QSqlQuery query(db.database());

@@ -29,6 +29,11 @@ storage::Fault ArchiveSender::sendBatch(const std::vector<OutboxItem>& items) {
             storage::Result<NoteChange> change = selectNoteChange(local_.database(), item.itemId);
             if (change.fault.kind == storage::FaultKind::NotFound) continue;
             fault = change.ok() ? applyNoteChange(server_, change.value) : change.fault;
+        } else if (item.kind == storage::kOutboxLayout) {
+            storage::Result<StoredRead> read = local_.loadStored(item.itemId);
+            if (read.fault.kind == storage::FaultKind::NotFound) continue;
+            fault = read.ok() ? updateLayout(server_, item.itemId, read.value.readOut.layout) : read.fault;
+            if (fault.kind == storage::FaultKind::NotFound) fault = {};   // the read is not there: nothing to change
         }
         if (fault) {
             server_.rollback();

@@ -150,12 +150,35 @@ storage::Fault SqlArchive::setNote(const std::string& id, const std::string& not
     return db_.commit();
 }
 
+storage::Fault SqlArchive::setLayout(const std::string& id, const std::string& layout) {
+    if (storage::Fault fault = ensureOpen(); fault) return fault;
+    if (storage::Fault fault = db_.begin(); fault) return fault;
+    if (storage::Fault fault = updateLayout(db_, id, layout); fault) {
+        db_.rollback();
+        return fault;
+    }
+    if (queueForServer_) {
+        // The read first, in case the server does not have it yet.
+        for (const char* kind : {storage::kOutboxRead, storage::kOutboxLayout}) {
+            QSqlQuery queue(db_.database());
+            if (storage::Fault fault = db_.run(
+                    queue, QStringLiteral("INSERT OR IGNORE INTO outbox (kind, item_id, queued_ms) VALUES (?, ?, ?)"),
+                    {QString::fromLatin1(kind), QString::fromStdString(id), nowMs()});
+                fault) {
+                db_.rollback();
+                return fault;
+            }
+        }
+    }
+    return db_.commit();
+}
+
 storage::Result<std::int64_t> SqlArchive::pendingCount() {
     if (storage::Fault fault = ensureOpen(); fault) return {0, fault};
     QSqlQuery query(db_.database());
     // Reads with anything waiting: the read itself or a change of its note.
     if (storage::Fault fault = db_.run(
-            query, QStringLiteral("SELECT count(*) FROM (SELECT item_id FROM outbox WHERE kind = 'read' UNION "
+            query, QStringLiteral("SELECT count(*) FROM (SELECT item_id FROM outbox WHERE kind IN ('read', 'layout') UNION "
                                   "SELECT n.read_id FROM outbox o JOIN note_changes n ON o.kind = 'note' AND "
                                   "n.id = o.item_id)"));
         fault)

@@ -99,7 +99,12 @@ HistoryWindow::HistoryWindow(storage::Archive& archive, QWidget* parent)
     closeButton = new QPushButton(tr("Close"), this);
     closeButton->setObjectName(QStringLiteral("historyClose"));
     nameAfterLabel(closeButton);
-    for (QPushButton* b : {openButton, exportButton, closeButton}) b->setAutoDefault(false);
+    layoutButton = new QPushButton(tr("&Layout…"), this);
+    layoutButton->setObjectName(QStringLiteral("historyLayout"));
+    layoutButton->setToolTip(tr("Apply a saved plate layout to the selected read, or change or remove its layout"));
+    nameAfterLabel(layoutButton);
+    layoutButton->setEnabled(false);
+    for (QPushButton* b : {openButton, exportButton, layoutButton, closeButton}) b->setAutoDefault(false);
 
     auto* filters = new QGridLayout;
     filters->addWidget(fromEnabled, 0, 0);
@@ -120,6 +125,7 @@ HistoryWindow::HistoryWindow(storage::Archive& archive, QWidget* parent)
     buttons->addStretch(1);
     buttons->addWidget(openButton);
     buttons->addWidget(exportButton);
+    buttons->addWidget(layoutButton);
     buttons->addWidget(closeButton);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(filters);
@@ -138,7 +144,8 @@ HistoryWindow::HistoryWindow(storage::Archive& archive, QWidget* parent)
     setTabOrder(noteEdit, saveNoteButton);
     setTabOrder(saveNoteButton, openButton);
     setTabOrder(openButton, exportButton);
-    setTabOrder(exportButton, closeButton);
+    setTabOrder(exportButton, layoutButton);
+    setTabOrder(layoutButton, closeButton);
 
     // Typing waits for a pause; Return searches at once.
     searchDelay_ = new QTimer(this);
@@ -164,6 +171,7 @@ HistoryWindow::HistoryWindow(storage::Archive& archive, QWidget* parent)
     connect(model_, &QAbstractItemModel::dataChanged, this, &HistoryWindow::selectionMoved);
     connect(openButton, &QPushButton::clicked, this, &HistoryWindow::openSelected);
     connect(exportButton, &QPushButton::clicked, this, &HistoryWindow::exportSelected);
+    connect(layoutButton, &QPushButton::clicked, this, &HistoryWindow::changeLayoutOfSelected);
     connect(saveNoteButton, &QPushButton::clicked, this, &HistoryWindow::saveNote);
     connect(noteEdit, &QLineEdit::returnPressed, this, &HistoryWindow::saveNote);
     connect(closeButton, &QPushButton::clicked, this, &QWidget::close);
@@ -266,6 +274,7 @@ void HistoryWindow::selectionMoved() {
     const bool any = current.isValid();
     openButton->setEnabled(any);
     exportButton->setEnabled(any);
+    layoutButton->setEnabled(any);
     noteEdit->setEnabled(any);
     saveNoteButton->setEnabled(any);
     noteEdit->setText(any ? model_->index(current.row(), HistoryModel::NoteColumn).data().toString() : QString());
@@ -274,6 +283,11 @@ void HistoryWindow::selectionMoved() {
 void HistoryWindow::openSelected() {
     const std::string id = selectedId();
     if (!id.empty()) emit openRead(QString::fromStdString(id));
+}
+
+void HistoryWindow::changeLayoutOfSelected() {
+    const std::string id = selectedId();
+    if (!id.empty()) emit changeLayout(QString::fromStdString(id));
 }
 
 void HistoryWindow::exportSelected() {

@@ -41,6 +41,7 @@ public:
     QPushButton* saveNoteButton;
     QPushButton* openButton;
     QPushButton* exportButton;
+    QPushButton* layoutButton;   // historyLayout: apply or change the read's plate layout
     QPushButton* closeButton;
 
 public slots:
@@ -55,11 +56,14 @@ public slots:
     void openSelected();
     void exportSelected();
     void saveNote();
+    void changeLayoutOfSelected();
 
 signals:
     void openRead(const QString& id);
     // The reads chosen in the list (one or many), newest first, to export.
     void exportReads(const QStringList& ids);
+    // The selected read's plate layout is to be applied or changed.
+    void changeLayout(const QString& id);
     // A fault met while reading the archive or keeping a note.
     void archiveFault(const storage::Fault& fault);
 

@@ -55,3 +55,16 @@ TEST_F(ArchiveFolder, ArchiveFromBeforeLayoutsGainsTheColumnAndKeepsItsReads) {
     ASSERT_TRUE(archive->store(with, {}).ok());
     EXPECT_EQ(archive->load(with.id).value.layout, with.layout);
 }
+
+TEST_F(ArchiveFolder, LayoutIsAppliedChangedAndRemovedOnAnArchivedRead) {
+    auto archive = openArchive();
+    const std::string id = archive->store(testing_support::sampleReadOut(4), {}).value;
+    const std::string layout = layout_plate::read().layout;
+    ASSERT_FALSE(archive->setLayout(id, layout));
+    EXPECT_EQ(archive->load(id).value.layout, layout);
+    EXPECT_EQ(archive->load(id).value.wells[5].value, testing_support::sampleReadOut(4).wells[5].value);
+    ASSERT_FALSE(archive->setLayout(id, ""));
+    EXPECT_EQ(archive->load(id).value.layout, "");
+    EXPECT_EQ(archive->setLayout("6f1c2e0a-0000-4000-8000-00000000dead", layout).kind, storage::FaultKind::NotFound);
+    EXPECT_EQ(archive->pendingCount().value, 0);   // no server: nothing waits
+}
