@@ -21,6 +21,20 @@ QVariantList bound(const std::vector<storage::SqlValue>& values) {
 
 qint64 nowMs() { return storage::toMs(std::chrono::system_clock::now()); }
 
+// Puts (kind, item) pairs in the outbox, each once; the caller's transaction
+// is left for the caller to end.
+storage::Fault queueItems(ArchiveDatabase& db, std::initializer_list<std::pair<const char*, std::string>> items) {
+    for (const auto& [kind, item] : items) {
+        QSqlQuery queue(db.database());
+        if (storage::Fault fault = db.run(
+                queue, QStringLiteral("INSERT OR IGNORE INTO outbox (kind, item_id, queued_ms) VALUES (?, ?, ?)"),
+                {QString::fromLatin1(kind), QString::fromStdString(item), nowMs()});
+            fault)
+            return fault;
+    }
+    return {};
+}
+
 }  // namespace
 
 SqlArchive::SqlArchive(ArchiveTarget target, bool queueForServer)
@@ -41,16 +55,11 @@ storage::Result<std::string> SqlArchive::store(const core::ReadOut& readOut, con
         db_.rollback();
         return {"", inserted.fault};
     }
-    if (queueForServer_) {
-        QSqlQuery queue(db_.database());
-        if (storage::Fault fault = db_.run(
-                queue, QStringLiteral("INSERT OR IGNORE INTO outbox (kind, item_id, queued_ms) VALUES (?, ?, ?)"),
-                {QString::fromLatin1(storage::kOutboxRead), QString::fromStdString(id), nowMs()});
-            fault) {
+    if (queueForServer_)
+        if (storage::Fault fault = queueItems(db_, {{storage::kOutboxRead, id}}); fault) {
             db_.rollback();
             return {"", fault};
         }
-    }
     if (storage::Fault fault = db_.commit(); fault) return {"", fault};
     return {id, {}};
 }
@@ -133,20 +142,14 @@ storage::Fault SqlArchive::setNote(const std::string& id, const std::string& not
         db_.rollback();
         return fault;
     }
-    if (queueForServer_) {
-        // The read goes first, in case the server does not have it yet; the
-        // server keeps a read it has as it is.
-        for (const auto& [kind, item] : {std::pair{storage::kOutboxRead, id}, std::pair{storage::kOutboxNote, change.id}}) {
-            QSqlQuery queue(db_.database());
-            if (storage::Fault fault = db_.run(
-                    queue, QStringLiteral("INSERT OR IGNORE INTO outbox (kind, item_id, queued_ms) VALUES (?, ?, ?)"),
-                    {QString::fromLatin1(kind), QString::fromStdString(item), nowMs()});
-                fault) {
-                db_.rollback();
-                return fault;
-            }
+    // The read goes first, in case the server does not have it yet; the
+    // server keeps a read it has as it is.
+    if (queueForServer_)
+        if (storage::Fault fault = queueItems(db_, {{storage::kOutboxRead, id}, {storage::kOutboxNote, change.id}});
+            fault) {
+            db_.rollback();
+            return fault;
         }
-    }
     return db_.commit();
 }
 
@@ -157,19 +160,12 @@ storage::Fault SqlArchive::setLayout(const std::string& id, const std::string& l
         db_.rollback();
         return fault;
     }
-    if (queueForServer_) {
-        // The read first, in case the server does not have it yet.
-        for (const char* kind : {storage::kOutboxRead, storage::kOutboxLayout}) {
-            QSqlQuery queue(db_.database());
-            if (storage::Fault fault = db_.run(
-                    queue, QStringLiteral("INSERT OR IGNORE INTO outbox (kind, item_id, queued_ms) VALUES (?, ?, ?)"),
-                    {QString::fromLatin1(kind), QString::fromStdString(id), nowMs()});
-                fault) {
-                db_.rollback();
-                return fault;
-            }
+    // The read first, in case the server does not have it yet.
+    if (queueForServer_)
+        if (storage::Fault fault = queueItems(db_, {{storage::kOutboxRead, id}, {storage::kOutboxLayout, id}}); fault) {
+            db_.rollback();
+            return fault;
         }
-    }
     return db_.commit();
 }
 
