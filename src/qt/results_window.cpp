@@ -235,12 +235,8 @@ ResultsWindow::ResultsWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     buttons->addWidget(exportButton);
     buttons->addWidget(exportPdfButton);
 
-    reductionPanel = new ReductionPanel(this);
-    connect(heatMap, &QCheckBox::toggled, reductionPanel, &ReductionPanel::setHeatMap);
-
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(dataArray, 1);
-    layout->addWidget(reductionPanel, 1);
     layout->addLayout(buttons);
 
     setTabOrder(saveButton, copyButton);
@@ -260,7 +256,22 @@ void ResultsWindow::showReadOut(const core::ReadOut& read) {
             a11y::textChanged(cell);
         }
     applyHeatMap();
-    reductionPanel->showReadOut(read);
+    showReduction(&read);
+}
+
+void ResultsWindow::showReduction(const core::ReadOut* read) {
+    if (!read || read->layout.empty()) {
+        delete reductionPanel;
+        reductionPanel = nullptr;
+        return;
+    }
+    if (!reductionPanel) {
+        reductionPanel = new ReductionPanel(this);
+        reductionPanel->setHeatMap(heatMap->isChecked());
+        connect(heatMap, &QCheckBox::toggled, reductionPanel, &ReductionPanel::setHeatMap);
+        static_cast<QVBoxLayout*>(layout())->insertWidget(1, reductionPanel, 1);
+    }
+    reductionPanel->showReadOut(*read);
 }
 
 void ResultsWindow::writeCell(int row, int column, const QString& text) {
@@ -274,7 +285,7 @@ void ResultsWindow::forgetReadOut() {
     for (auto& row : wells)
         for (QLabel* cell : row) cell->setToolTip({});
     applyHeatMap();
-    reductionPanel->clear();
+    showReduction(nullptr);
 }
 
 bool ResultsWindow::heatMapOn() const { return heatMap->isChecked(); }

@@ -61,7 +61,9 @@ public:
     QPushButton* printButton = nullptr;
     QPushButton* exportButton = nullptr;      // exportButton: CSV and spreadsheet
     QPushButton* exportPdfButton = nullptr;   // exportPdfButton
-    ReductionPanel* reductionPanel = nullptr; // reductionPanel: shown for a read with a layout
+    // reductionPanel: there while a read with a layout is shown, else none
+    // (so assistive technology meets no hidden tables).
+    ReductionPanel* reductionPanel = nullptr;
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -69,6 +71,7 @@ protected:
 private:
     void applyHeatMap();
     void forgetReadOut();
+    void showReduction(const core::ReadOut* read);
 
     std::optional<core::ReadOut> read_;
     HeatLegendBar* legendBar_ = nullptr;

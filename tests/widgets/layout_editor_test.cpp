@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTableWidget>
@@ -204,10 +205,12 @@ TEST(SetupLayoutChoice, OffersNoneAndTheSavedLayoutsAndKeepsTheChoiceWhileOffere
 
 TEST(ReductionPanelView, ShowsTheLayoutsViewsCurveAndGroupsOnlyForAReadWithALayout) {
     ui_qt::ResultsWindow results;
-    ui_qt::ReductionPanel* panel = results.reductionPanel;
     results.show();
+    EXPECT_EQ(results.reductionPanel, nullptr);
     const core::ReadOut read = layout_plate::read();
     results.showReadOut(read);
+    ui_qt::ReductionPanel* panel = results.reductionPanel;
+    ASSERT_NE(panel, nullptr);
     ASSERT_TRUE(panel->isVisible());
 
     QTableWidgetItem* b2 = panel->plate->item(1, 1);
@@ -237,8 +240,10 @@ TEST(ReductionPanelView, ShowsTheLayoutsViewsCurveAndGroupsOnlyForAReadWithALayo
 
     core::ReadOut plain = read;
     plain.layout.clear();
+    QPointer<ui_qt::ReductionPanel> gone(panel);
     results.showReadOut(plain);
-    EXPECT_FALSE(panel->isVisible());
+    EXPECT_EQ(results.reductionPanel, nullptr);
+    EXPECT_TRUE(gone.isNull());
 }
 
 }  // namespace
