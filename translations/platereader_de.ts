@@ -1316,6 +1316,18 @@ Ein Filter wird mit seiner Schaltfläche im Hauptfenster gewechselt.</translatio
         <source>No blank wells</source>
         <translation>Keine Leerwert-Wells</translation>
     </message>
+    <message>
+        <source>P&amp;late</source>
+        <translation>P&amp;latte</translation>
+    </message>
+    <message>
+        <source>C&amp;urve</source>
+        <translation>K&amp;urve</translation>
+    </message>
+    <message>
+        <source>&amp;Groups</source>
+        <translation>&amp;Gruppen</translation>
+    </message>
 </context>
 <context>
     <name>ui_qt::ResultsWindow</name>

@@ -6,6 +6,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -54,7 +55,8 @@ ReductionPanel::ReductionPanel(QWidget* parent) : QWidget(parent) {
     plate->setHorizontalHeaderLabels(columns);
     plate->setEditTriggers(QAbstractItemView::NoEditTriggers);
     plate->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-    plate->setMinimumHeight(plate->verticalHeader()->defaultSectionSize() * (core::kRows + 1) + 4);
+    plate->verticalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    plate->setMinimumHeight(plate->verticalHeader()->minimumSectionSize() * (core::kRows + 1) + 4);
     for (int r = 0; r < core::kRows; ++r)
         for (int c = 0; c < core::kColumns; ++c) {
             auto* item = cellItem({});
@@ -82,14 +84,15 @@ ReductionPanel::ReductionPanel(QWidget* parent) : QWidget(parent) {
     top->addWidget(viewChoice);
     top->addSpacing(16);
     top->addWidget(summary, 1);
-    auto* lower = new QHBoxLayout;
-    lower->addWidget(chart, 1);
-    lower->addWidget(groups, 1);
+    // One at a time, each with the whole room: the plate, the curve, the groups.
+    tabs = named(new QTabWidget(this), "reductionTabs", tr("Data reduction"));
+    tabs->addTab(plate, tr("P&late"));
+    tabs->addTab(chart, tr("C&urve"));
+    tabs->addTab(groups, tr("&Groups"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addLayout(top);
-    layout->addWidget(plate);
-    layout->addLayout(lower, 1);
+    layout->addWidget(tabs, 1);
 
     connect(viewChoice, &QComboBox::currentIndexChanged, this, [this] { showPlate(); });
     setVisible(false);

@@ -1,6 +1,6 @@
 #pragma once
-// Below the results window's grid, for a read that carries a plate layout:
-// the plate in a chosen view (raw, blank-corrected, concentration) with each
+// Below the results window's grid, for a read that carries a plate layout,
+// in three tabs: the plate in a chosen view (raw, blank-corrected, concentration) with each
 // well coloured by its type (or by its value with the heat map on), its
 // role in the tool tip and accessible description; the standard curve as a
 // chart; the group table. Everything is worked out from the read shown and
@@ -15,6 +15,7 @@ class QChartView;
 class QComboBox;
 class QLabel;
 class QTableWidget;
+class QTabWidget;
 
 namespace ui_qt {
 
@@ -36,6 +37,7 @@ public:
     QLabel* summary = nullptr;          // reductionSummary
     QChartView* chart = nullptr;        // curveChart
     QTableWidget* groups = nullptr;     // groupTable
+    QTabWidget* tabs = nullptr;         // reductionTabs: plate, curve, groups
 
 private:
     void showPlate();
