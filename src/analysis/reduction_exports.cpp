@@ -35,8 +35,10 @@ exports::ExtraSheet layoutSheet(const Layout& layout) {
 }
 
 exports::ExtraSheet correctedSheet(const Reduction& r) {
-    exports::ExtraSheet sheet{"Blank-corrected", {{ExtraCell{}}}};
-    for (int c = 0; c < core::kColumns; ++c) sheet.rows[0].push_back(ExtraCell{static_cast<double>(c + 1)});
+    std::vector<ExtraCell> header(1);
+    for (int c = 0; c < core::kColumns; ++c) header.emplace_back(static_cast<double>(c + 1));
+    exports::ExtraSheet sheet{"Blank-corrected", {}};
+    sheet.rows.push_back(std::move(header));
     for (int row = 0; row < core::kRows; ++row) {
         std::vector<ExtraCell> line{text(std::string(1, static_cast<char>('A' + row)))};
         for (int c = 0; c < core::kColumns; ++c)
