@@ -18,6 +18,7 @@
 #include "qt/dbus_notifications.h"
 #include "qt/qt_alerts.h"
 #include "qt/qt_files.h"
+#include "qt/qt_layout_store.h"
 #include "qt/qt_panels.h"
 #include "qt/qt_printer.h"
 #include "qt/qt_services.h"
@@ -92,6 +93,7 @@ int main(int argc, char** argv) {
     ui_qt::ExitProcess process;
     ui_qt::DbusNotifications notifications;
     ui_qt::QtFiles files;
+    ui_qt::QtLayoutStore layouts;
     MyVariables::setSettingsFactory(ui_qt::settingsStoreWithAlert(alerts));
 
     core::Platform platform;
@@ -108,6 +110,7 @@ int main(int argc, char** argv) {
     platform.files = &files;
     ui_qt::ReaderMemoryFile readerMemory;
     platform.readerMemory = &readerMemory;
+    platform.layouts = &layouts;
 
     // Each window where the operator left it last time.
     ui_qt::WindowStates windowStates;

@@ -29,6 +29,91 @@ Schnittstellen des Systems aus. Serielle Geräte gehören der Gruppe „dialout�
     </message>
 </context>
 <context>
+    <name>CurveChart</name>
+    <message>
+        <source>No standards in the layout</source>
+        <translation>Keine Standards in der Belegung</translation>
+    </message>
+    <message>
+        <source>Standard curve (%1, R² %2)</source>
+        <translation>Standardkurve (%1, R² %2)</translation>
+    </message>
+    <message>
+        <source>Standard curve failed: %1</source>
+        <translation>Standardkurve gescheitert: %1</translation>
+    </message>
+    <message>
+        <source>Standards</source>
+        <translation>Standards</translation>
+    </message>
+    <message>
+        <source>Fitted curve</source>
+        <translation>Angepasste Kurve</translation>
+    </message>
+    <message>
+        <source>Samples and controls</source>
+        <translation>Proben und Kontrollen</translation>
+    </message>
+    <message>
+        <source>Concentration</source>
+        <translation>Konzentration</translation>
+    </message>
+    <message>
+        <source>Concentration (%1)</source>
+        <translation>Konzentration (%1)</translation>
+    </message>
+    <message>
+        <source>Blank-corrected value</source>
+        <translation>Leerwertkorrigierter Wert</translation>
+    </message>
+    <message>
+        <source>Standard curve %1 from %2 to %3, R² %4: %5</source>
+        <translation>Standardkurve %1 von %2 bis %3, R² %4: %5</translation>
+    </message>
+</context>
+<context>
+    <name>LayoutChooser</name>
+    <message>
+        <source>Plate Layout</source>
+        <translation>Plattenbelegung</translation>
+    </message>
+    <message>
+        <source>&amp;Layout for this read:</source>
+        <translation>&amp;Belegung für diese Messung:</translation>
+    </message>
+    <message>
+        <source>None</source>
+        <translation>Keine</translation>
+    </message>
+</context>
+<context>
+    <name>LayoutGrid</name>
+    <message>
+        <source>empty</source>
+        <translation>leer</translation>
+    </message>
+    <message>
+        <source>blank</source>
+        <translation>Leerwert</translation>
+    </message>
+    <message>
+        <source>sample</source>
+        <translation>Probe</translation>
+    </message>
+    <message>
+        <source>standard</source>
+        <translation>Standard</translation>
+    </message>
+    <message>
+        <source>control</source>
+        <translation>Kontrolle</translation>
+    </message>
+    <message>
+        <source>group %1</source>
+        <translation>Gruppe %1</translation>
+    </message>
+</context>
+<context>
     <name>MainMenu</name>
     <message>
         <source>&amp;File</source>
@@ -109,6 +194,10 @@ Schnittstellen des Systems aus. Serielle Geräte gehören der Gruppe „dialout�
     <message>
         <source>&amp;Series</source>
         <translation>&amp;Messreihe</translation>
+    </message>
+    <message>
+        <source>Plate &amp;Layouts…</source>
+        <translation>Platten&amp;belegungen…</translation>
     </message>
 </context>
 <context>
@@ -533,6 +622,13 @@ Schnittstellen des Systems aus. Serielle Geräte gehören der Gruppe „dialout�
     </message>
 </context>
 <context>
+    <name>ReductionPage</name>
+    <message>
+        <source>Standard curve and groups</source>
+        <translation>Standardkurve und Gruppen</translation>
+    </message>
+</context>
+<context>
     <name>ui_qt::AboutDialog</name>
     <message>
         <source>About Plate Reader</source>
@@ -820,6 +916,307 @@ Ein Filter wird mit seiner Schaltfläche im Hauptfenster gewechselt.</translatio
         <source>C&amp;ancel Export</source>
         <translation>Export &amp;abbrechen</translation>
     </message>
+    <message>
+        <source>&amp;Layout…</source>
+        <translation>Bele&amp;gung…</translation>
+    </message>
+    <message>
+        <source>Apply a saved plate layout to the selected read, or change or remove its layout</source>
+        <translation>Der gewählten Messung eine gespeicherte Plattenbelegung geben, oder ihre Belegung ändern oder entfernen</translation>
+    </message>
+</context>
+<context>
+    <name>ui_qt::LayoutEditorWindow</name>
+    <message>
+        <source>Plate Layouts</source>
+        <translation>Plattenbelegungen</translation>
+    </message>
+    <message>
+        <source>Plate layout</source>
+        <translation>Plattenbelegung</translation>
+    </message>
+    <message>
+        <source>Drag over wells to paint them, or choose wells and press Space</source>
+        <translation>Über Wells ziehen, um sie zu belegen, oder Wells wählen und Leertaste drücken</translation>
+    </message>
+    <message>
+        <source>Well type</source>
+        <translation>Well-Art</translation>
+    </message>
+    <message>
+        <source>Group</source>
+        <translation>Gruppe</translation>
+    </message>
+    <message>
+        <source>Replicates share one group; empty: each well on its own</source>
+        <translation>Replikate teilen eine Gruppe; leer: jedes Well für sich</translation>
+    </message>
+    <message>
+        <source>Concentration</source>
+        <translation>Konzentration</translation>
+    </message>
+    <message>
+        <source>The standard&apos;s concentration, a plain number</source>
+        <translation>Die Konzentration des Standards, eine einfache Zahl</translation>
+    </message>
+    <message>
+        <source>Dilution factor</source>
+        <translation>Verdünnungsfaktor</translation>
+    </message>
+    <message>
+        <source>The group&apos;s dilution; its concentrations are multiplied by it</source>
+        <translation>Die Verdünnung der Gruppe; ihre Konzentrationen werden damit multipliziert</translation>
+    </message>
+    <message>
+        <source>Gives the chosen wells the role above</source>
+        <translation>Gibt den gewählten Wells die Rolle oben</translation>
+    </message>
+    <message>
+        <source>&amp;Rename group</source>
+        <translation>Gruppe &amp;umbenennen</translation>
+    </message>
+    <message>
+        <source>Gives the current well&apos;s group the name in Group</source>
+        <translation>Gibt der Gruppe des aktuellen Wells den Namen aus Gruppe</translation>
+    </message>
+    <message>
+        <source>Concentration unit</source>
+        <translation>Konzentrationseinheit</translation>
+    </message>
+    <message>
+        <source>Paint</source>
+        <translation>Belegen</translation>
+    </message>
+    <message>
+        <source>&amp;Type:</source>
+        <translation>&amp;Art:</translation>
+    </message>
+    <message>
+        <source>&amp;Group:</source>
+        <translation>&amp;Gruppe:</translation>
+    </message>
+    <message>
+        <source>&amp;Concentration:</source>
+        <translation>&amp;Konzentration:</translation>
+    </message>
+    <message>
+        <source>&amp;Dilution:</source>
+        <translation>&amp;Verdünnung:</translation>
+    </message>
+    <message>
+        <source>&amp;Unit:</source>
+        <translation>&amp;Einheit:</translation>
+    </message>
+    <message>
+        <source>Series start concentration</source>
+        <translation>Startkonzentration der Reihe</translation>
+    </message>
+    <message>
+        <source>Series dilution factor</source>
+        <translation>Verdünnungsfaktor der Reihe</translation>
+    </message>
+    <message>
+        <source>Series levels</source>
+        <translation>Stufen der Reihe</translation>
+    </message>
+    <message>
+        <source>Series replicates</source>
+        <translation>Replikate der Reihe</translation>
+    </message>
+    <message>
+        <source>Series direction</source>
+        <translation>Richtung der Reihe</translation>
+    </message>
+    <message>
+        <source>Down the rows</source>
+        <translation>Die Zeilen hinab</translation>
+    </message>
+    <message>
+        <source>Along the columns</source>
+        <translation>Die Spalten entlang</translation>
+    </message>
+    <message>
+        <source>&amp;Fill series</source>
+        <translation>Reihe &amp;füllen</translation>
+    </message>
+    <message>
+        <source>Fills the standards from the current well on</source>
+        <translation>Füllt die Standards ab dem aktuellen Well</translation>
+    </message>
+    <message>
+        <source>Standard series</source>
+        <translation>Standardreihe</translation>
+    </message>
+    <message>
+        <source>Fact&amp;or:</source>
+        <translation>Fakt&amp;or:</translation>
+    </message>
+    <message>
+        <source>&amp;Levels:</source>
+        <translation>&amp;Stufen:</translation>
+    </message>
+    <message>
+        <source>R&amp;eplicates:</source>
+        <translation>R&amp;eplikate:</translation>
+    </message>
+    <message>
+        <source>D&amp;irection:</source>
+        <translation>R&amp;ichtung:</translation>
+    </message>
+    <message>
+        <source>Layout name</source>
+        <translation>Name der Belegung</translation>
+    </message>
+    <message>
+        <source>&amp;Save</source>
+        <translation>&amp;Speichern</translation>
+    </message>
+    <message>
+        <source>Saves the layout under the name</source>
+        <translation>Speichert die Belegung unter dem Namen</translation>
+    </message>
+    <message>
+        <source>Opens the layout saved under the name</source>
+        <translation>Öffnet die unter dem Namen gespeicherte Belegung</translation>
+    </message>
+    <message>
+        <source>I&amp;mport…</source>
+        <translation>I&amp;mportieren…</translation>
+    </message>
+    <message>
+        <source>Reads a layout file</source>
+        <translation>Liest eine Belegungsdatei</translation>
+    </message>
+    <message>
+        <source>E&amp;xport…</source>
+        <translation>E&amp;xportieren…</translation>
+    </message>
+    <message>
+        <source>Writes the layout to a layout file</source>
+        <translation>Schreibt die Belegung in eine Belegungsdatei</translation>
+    </message>
+    <message>
+        <source>Empties every well</source>
+        <translation>Leert jedes Well</translation>
+    </message>
+    <message>
+        <source>&amp;Name:</source>
+        <translation>&amp;Name:</translation>
+    </message>
+    <message>
+        <source>Layout status</source>
+        <translation>Status der Belegung</translation>
+    </message>
+    <message>
+        <source>Every well is empty</source>
+        <translation>Jedes Well ist leer</translation>
+    </message>
+    <message>
+        <source>Import Layout</source>
+        <translation>Belegung importieren</translation>
+    </message>
+    <message>
+        <source>Layout file (*.csv)</source>
+        <translation>Belegungsdatei (*.csv)</translation>
+    </message>
+    <message>
+        <source>Export Layout</source>
+        <translation>Belegung exportieren</translation>
+    </message>
+    <message>
+        <source>Choose the wells to paint first</source>
+        <translation>Zuerst die zu belegenden Wells wählen</translation>
+    </message>
+    <message>
+        <source>The concentration must be a plain number such as 12.5</source>
+        <translation>Die Konzentration muss eine einfache Zahl wie 12.5 sein</translation>
+    </message>
+    <message>
+        <source>The dilution must be a number above 0</source>
+        <translation>Die Verdünnung muss eine Zahl über 0 sein</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n well(s) painted as %1</source>
+        <translation>
+            <numerusform>%n Well als %1 belegt</numerusform>
+            <numerusform>%n Wells als %1 belegt</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>The series needs a start concentration and a dilution factor above 0</source>
+        <translation>Die Reihe braucht eine Startkonzentration und einen Verdünnungsfaktor über 0</translation>
+    </message>
+    <message>
+        <source>Choose the well the series starts in first</source>
+        <translation>Zuerst das Well wählen, in dem die Reihe beginnt</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n standard level(s) filled</source>
+        <translation>
+            <numerusform>%n Standardstufe gefüllt</numerusform>
+            <numerusform>%n Standardstufen gefüllt</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Choose a well of a group and type a new name that no other group has</source>
+        <translation>Ein Well einer Gruppe wählen und einen neuen Namen eingeben, den keine andere Gruppe trägt</translation>
+    </message>
+    <message>
+        <source>Group %1 is now %2</source>
+        <translation>Gruppe %1 heißt jetzt %2</translation>
+    </message>
+    <message>
+        <source>Not saved: %1</source>
+        <translation>Nicht gespeichert: %1</translation>
+    </message>
+    <message>
+        <source>Saved as %1</source>
+        <translation>Gespeichert als %1</translation>
+    </message>
+    <message>
+        <source>There is no layout saved as %1</source>
+        <translation>Es ist keine Belegung als %1 gespeichert</translation>
+    </message>
+    <message>
+        <source>%1 cannot be read: %2</source>
+        <translation>%1 kann nicht gelesen werden: %2</translation>
+    </message>
+    <message>
+        <source>Opened %1</source>
+        <translation>%1 geöffnet</translation>
+    </message>
+    <message>
+        <source>%1 cannot be opened: %2</source>
+        <translation>%1 kann nicht geöffnet werden: %2</translation>
+    </message>
+    <message>
+        <source>Imported %1</source>
+        <translation>%1 importiert</translation>
+    </message>
+    <message>
+        <source>%1 was not written: %2</source>
+        <translation>%1 wurde nicht geschrieben: %2</translation>
+    </message>
+    <message>
+        <source>Exported to %1</source>
+        <translation>Nach %1 exportiert</translation>
+    </message>
+    <message>
+        <source>Paint c&amp;hosen wells</source>
+        <translation>Gewählte Wells &amp;belegen</translation>
+    </message>
+    <message>
+        <source>St&amp;art:</source>
+        <translation>S&amp;tart:</translation>
+    </message>
+    <message>
+        <source>O&amp;pen</source>
+        <translation>&amp;Öffnen</translation>
+    </message>
+    <message>
+        <source>Empt&amp;y all</source>
+        <translation>Alle &amp;leeren</translation>
+    </message>
 </context>
 <context>
     <name>ui_qt::MainWindow</name>
@@ -954,6 +1351,97 @@ Ein Filter wird mit seiner Schaltfläche im Hauptfenster gewechselt.</translatio
     <message>
         <source>&amp;Name:</source>
         <translation>N&amp;ame:</translation>
+    </message>
+</context>
+<context>
+    <name>ui_qt::ReductionPanel</name>
+    <message>
+        <source>Data reduction</source>
+        <translation>Datenauswertung</translation>
+    </message>
+    <message>
+        <source>Plate view</source>
+        <translation>Plattenansicht</translation>
+    </message>
+    <message>
+        <source>Raw values</source>
+        <translation>Rohwerte</translation>
+    </message>
+    <message>
+        <source>Blank-corrected</source>
+        <translation>Leerwertkorrigiert</translation>
+    </message>
+    <message>
+        <source>Concentration</source>
+        <translation>Konzentration</translation>
+    </message>
+    <message>
+        <source>&amp;View:</source>
+        <translation>&amp;Ansicht:</translation>
+    </message>
+    <message>
+        <source>Reduction summary</source>
+        <translation>Zusammenfassung der Auswertung</translation>
+    </message>
+    <message>
+        <source>Plate in the chosen view</source>
+        <translation>Platte in der gewählten Ansicht</translation>
+    </message>
+    <message>
+        <source>Standard curve</source>
+        <translation>Standardkurve</translation>
+    </message>
+    <message>
+        <source>Groups</source>
+        <translation>Gruppen</translation>
+    </message>
+    <message>
+        <source>Group</source>
+        <translation>Gruppe</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation>Art</translation>
+    </message>
+    <message>
+        <source>n</source>
+        <translation>n</translation>
+    </message>
+    <message>
+        <source>Mean</source>
+        <translation>Mittelwert</translation>
+    </message>
+    <message>
+        <source>SD</source>
+        <translation>SD</translation>
+    </message>
+    <message>
+        <source>CV %</source>
+        <translation>VK %</translation>
+    </message>
+    <message>
+        <source>Flags</source>
+        <translation>Hinweise</translation>
+    </message>
+    <message>
+        <source>Blank %1 (n = %2)</source>
+        <translation>Leerwert %1 (n = %2)</translation>
+    </message>
+    <message>
+        <source>No blank wells</source>
+        <translation>Keine Leerwert-Wells</translation>
+    </message>
+    <message>
+        <source>P&amp;late</source>
+        <translation>P&amp;latte</translation>
+    </message>
+    <message>
+        <source>C&amp;urve</source>
+        <translation>K&amp;urve</translation>
+    </message>
+    <message>
+        <source>&amp;Groups</source>
+        <translation>&amp;Gruppen</translation>
     </message>
 </context>
 <context>
@@ -1371,6 +1859,22 @@ Gilt ab dem nächsten Start.</translation>
     <message>
         <source>Re&amp;peat:</source>
         <translation>&amp;Wiederholen:</translation>
+    </message>
+    <message>
+        <source>Plate layout</source>
+        <translation>Plattenbelegung</translation>
+    </message>
+    <message>
+        <source>None</source>
+        <translation>Keine</translation>
+    </message>
+    <message>
+        <source>The saved plate layout that says what each well holds</source>
+        <translation>Die gespeicherte Plattenbelegung, die sagt, was jedes Well enthält</translation>
+    </message>
+    <message>
+        <source>&amp;Layout:</source>
+        <translation>&amp;Belegung:</translation>
     </message>
 </context>
 <context>

@@ -86,6 +86,9 @@ void doit(core::Host& host) {
         }
         repeat = *read;
     }
+    // The layout is a choice like the others, kept whether or not it starts.
+    if (o.layoutChoice)
+        host.settings().setString(core::kStoredLayout, o.layoutChoice->selectedTitle().value_or(""));
     for (const Effect& e : planDoit(inputs)) {
         switch (e.kind) {
         case Effect::Kind::Send:

@@ -28,6 +28,7 @@ void checkForStoredSettings(const core::Outlets& o, const core::SettingsStore& s
         o.repeatInterval->setText(*interval);
     if (const auto every = store.integerForKey(core::kStoredShakeEveryRead); every && o.shakeEveryRead)
         o.shakeEveryRead->setState(*every ? 1 : 0);
+    if (o.layoutChoice) restore(*o.layoutChoice, store, core::kStoredLayout);
 }
 
 void findLCs(core::Host& host) {

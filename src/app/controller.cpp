@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "analysis/reduction_exports.h"
 #include "actions/calibration.h"
 #include "actions/run_start.h"
 #include "actions/small_actions.h"
@@ -252,6 +253,14 @@ void SerialPortDemoController::describeRun(core::ReadOut& read) const {
     read.dateLabel = protocol::dateStamp(read.arrived);
     read.filterLabel = "Filter: " + measurement.value_or("");
     read.referenceLabel = "Reference: " + reference.value_or("");
+    read.layout = runLayout_;
+}
+
+std::string SerialPortDemoController::chosenLayout() const {
+    if (!outlets_.layoutChoice || !platform_.layouts) return "";
+    const auto name = outlets_.layoutChoice->selectedTitle();
+    if (!name || name->empty()) return "";
+    return platform_.layouts->text(*name).value_or("");
 }
 
 void SerialPortDemoController::notifyReadOut(core::ReadOut& read) {
@@ -375,6 +384,7 @@ void SerialPortDemoController::runStarted(const core::Shaking& shaking, const co
     runStarted_ = now();
     runStartedSteady_ = steadyNow();
     if (series_.active) return;   // a later read of the series
+    runLayout_ = chosenLayout();
     if (repeat.count > 1) {
         series_ = Series{true, core::newUuid(), repeat, 1, runStartedSteady_, 0.0, false, false, series_.generation + 1};
         if (outlets_.seriesProgress) {
@@ -435,7 +445,7 @@ void SerialPortDemoController::saveData() { results::saveData(resultContext()); 
 void SerialPortDemoController::copyToClipboard() { results::copyToClipboard(resultContext()); }
 void SerialPortDemoController::printMeas() { results::printMeas(resultContext()); }
 
-void SerialPortDemoController::exportData() { exports::exportShownRead(shown_, platform_); }
+void SerialPortDemoController::exportData() { exports::exportShownRead(shown_, platform_, analysis::layoutExtras); }
 
 void SerialPortDemoController::exportPdf() {
     exports::exportShownPdf(shown_, outlets_.heatMap && outlets_.heatMap->state() == 1, platform_);

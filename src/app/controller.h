@@ -139,6 +139,8 @@ private:
     void readOutFailed(const std::string& raw);
     // Fills in what the run knows about a read-out: settings, times, port.
     void describeRun(core::ReadOut& read) const;
+    // The layout file text of the layout chosen in the set-up window.
+    std::string chosenLayout() const;
     void notifyReadOut(core::ReadOut& read);
     void armDeadline();
     // Repeated reads.
@@ -199,6 +201,7 @@ private:
     }
     // The run being measured: its shaking and when Start was pressed.
     core::Shaking runShaking_;
+    std::string runLayout_;   // layout file text of the run's layout, "" for none
     std::chrono::system_clock::time_point runStarted_{};   // a label
     std::chrono::steady_clock::time_point runStartedSteady_{};
     protocol::WaitingStep armedStep_{};

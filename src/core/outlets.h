@@ -52,6 +52,8 @@ struct Outlets {
     ui::TextCell* repeatCount = nullptr;
     ui::TextCell* repeatInterval = nullptr;
     ui::CheckBox* shakeEveryRead = nullptr;
+    // The plate layout for the run: a saved layout's name, "" for none.
+    ui::PopUp* layoutChoice = nullptr;
 
     // Settings window
     ui::Window* PrefsWindow = nullptr;

@@ -4,6 +4,7 @@
 #include "core/clipboard.h"
 #include "core/console.h"
 #include "core/files.h"
+#include "core/layout_store.h"
 #include "core/notifications.h"
 #include "core/panels.h"
 #include "core/printer.h"
@@ -25,6 +26,7 @@ struct Platform {
     ui::Notifications* notifications = nullptr;
     ui::Files* files = nullptr;
     core::ReaderMemory* readerMemory = nullptr;   // none: every port is probed in the system's order
+    core::LayoutStore* layouts = nullptr;   // the saved plate layouts
 };
 
 }  // namespace core

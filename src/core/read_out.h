@@ -72,6 +72,10 @@ struct ReadOut {
     double elapsedSeconds = 0.0;   // since the series started
     double lateSeconds = 0.0;      // how far past its planned start the read began
 
+    // What the wells hold, as layout file text (the layout chosen for the
+    // run, or one applied later); "" for none.
+    std::string layout;
+
     bool isDual() const { return !referenceFilter.empty(); }
     const WellReading& well(int row, int column) const { return wells[static_cast<size_t>(wellIndex(row, column))]; }
     WellReading& well(int row, int column) { return wells[static_cast<size_t>(wellIndex(row, column))]; }

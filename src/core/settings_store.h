@@ -15,6 +15,8 @@ inline constexpr const char* kCalibOnStart = "calibOnStart";
 // Repeated reads, kept beside the four choices above.
 inline constexpr const char* kStoredRepeatInterval = "stored repeat interval";
 inline constexpr const char* kStoredShakeEveryRead = "stored shake every read";
+// The plate layout chosen for the run, by name ("" for none).
+inline constexpr const char* kStoredLayout = "stored layout";
 
 class SettingsStore {
 public:

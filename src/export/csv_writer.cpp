@@ -48,11 +48,16 @@ void writePlateCsv(const core::ReadOut& read, TextSink& sink) {
     }
 }
 
-void writeLongCsvRows(const core::ReadOut& read, TextSink& sink) {
+std::string extraCsvField(const ExtraCell& cell) {
+    if (const auto* number = std::get_if<double>(&cell)) return numberText(*number);
+    if (const auto* text = std::get_if<std::string>(&cell)) return csvText(*text);
+    return {};
+}
+
+void writeLongCsvRows(const core::ReadOut& read, TextSink& sink, const ReadExtras* extras, size_t columns) {
     // The fields that are the same for every well of the read.
     const std::string head = csvText(read.id) + "," + csvText(isoTime(read)) + ",";
     const std::string filters = csvText(read.measurementFilter) + "," + csvText(read.referenceFilter) + ",";
-    const std::string note = "," + csvText(read.note) + "\n";
     std::string rows;
     rows.reserve(static_cast<size_t>(core::kWells) * (head.size() + filters.size() + 40));
     for (int i = 0; i < core::kWells; ++i) {
@@ -72,7 +77,14 @@ void writeLongCsvRows(const core::ReadOut& read, TextSink& sink) {
         rows += optionalNumber(well.reference);
         rows += ',';
         rows += optionalNumber(well.value);
-        rows += note;
+        rows += ',';
+        rows += csvText(read.note);
+        for (size_t j = 0; j < columns; ++j) {
+            rows += ',';
+            if (extras && j < extras->wells[static_cast<size_t>(i)].size())
+                rows += extraCsvField(extras->wells[static_cast<size_t>(i)][j]);
+        }
+        rows += '\n';
     }
     sink.write(rows);
 }
@@ -86,22 +98,34 @@ ExportResult exportPlateCsv(const core::ReadOut& read, const std::string& path) 
     return {ExportResult::Status::Written, {}, 1};
 }
 
-ExportResult writeLongCsv(const ReadOutSource& reads, TextSink& sink) {
-    sink.write(kLongCsvHeader);
+ExportResult writeLongCsv(const ReadOutSource& reads, TextSink& sink, const ExtrasOf& extrasOf) {
+    // The header waits for the first read: its extras name the added columns.
+    const core::ReadOut* read = reads();
+    std::optional<ReadExtras> extras;
+    if (read && extrasOf && !refusal(*read)) extras = extrasOf(*read);
+    const size_t columns = extras ? extras->longColumns.size() : 0;
+    if (columns == 0) {
+        sink.write(kLongCsvHeader);
+    } else {
+        std::string header(kLongCsvHeader, std::char_traits<char>::length(kLongCsvHeader) - 1);
+        for (const std::string& name : extras->longColumns) header += "," + csvText(name);
+        sink.write(header + "\n");
+    }
     int count = 0;
-    while (const core::ReadOut* read = reads()) {
+    for (; read; read = reads()) {
         if (const auto why = refusal(*read)) return ExportResult::refused(*why);
-        writeLongCsvRows(*read, sink);
+        if (count > 0 && columns > 0) extras = extrasOf(*read);
+        writeLongCsvRows(*read, sink, extras ? &*extras : nullptr, columns);
         ++count;
         if (sink.failed()) break;   // a full disk: the reason comes with the commit
     }
     return {ExportResult::Status::Written, {}, count};
 }
 
-ExportResult exportLongCsv(const ReadOutSource& reads, const std::string& path) {
+ExportResult exportLongCsv(const ReadOutSource& reads, const std::string& path, const ExtrasOf& extrasOf) {
     AtomicFile file(path);
     if (!file.open()) return ExportResult::failed(file.error());
-    ExportResult result = writeLongCsv(reads, file);
+    ExportResult result = writeLongCsv(reads, file, extrasOf);
     if (!result.ok()) return result;   // the temporary file goes with `file`
     if (!file.commit()) return ExportResult::failed(file.error());
     return result;

@@ -9,13 +9,16 @@
 //   read_id,time,well,row,column,measurement_filter,reference_filter,
 //   measurement_count,reference_count,value
 // A field missing from a read (no reference count on a single-filter read)
-// is empty. A text field that a spreadsheet would take for a formula
+// is empty. When the first read has extras (a plate layout's columns, see
+// read_extras.h) their columns follow `value`, for every read of the file
+// (empty for a read without them). A text field that a spreadsheet would take for a formula
 // (starting with = + - @, a tab or a CR) is written with a leading "'".
 #include <string>
 #include <string_view>
 
 #include "core/read_out.h"
 #include "export/export_result.h"
+#include "export/read_extras.h"
 #include "export/read_source.h"
 #include "export/text_sink.h"
 
@@ -32,14 +35,16 @@ inline constexpr const char* kLongCsvHeader =
 // These write a read whatever its state; the export functions below
 // refuse a failed read first.
 void writePlateCsv(const core::ReadOut& read, TextSink& sink);
-void writeLongCsvRows(const core::ReadOut& read, TextSink& sink);
+// `columns` added columns, filled from `extras` where it has them.
+void writeLongCsvRows(const core::ReadOut& read, TextSink& sink, const ReadExtras* extras = nullptr,
+                      size_t columns = 0);
 
 // To a file at `path`, through a temporary file.
 ExportResult exportPlateCsv(const core::ReadOut& read, const std::string& path);
 // All reads of the source in one long table; a failed read refuses the
 // whole export and no file is written.
-ExportResult exportLongCsv(const ReadOutSource& reads, const std::string& path);
+ExportResult exportLongCsv(const ReadOutSource& reads, const std::string& path, const ExtrasOf& extrasOf = {});
 // The same to a sink (benchmarks, tests); stops at a failed read.
-ExportResult writeLongCsv(const ReadOutSource& reads, TextSink& sink);
+ExportResult writeLongCsv(const ReadOutSource& reads, TextSink& sink, const ExtrasOf& extrasOf = {});
 
 }  // namespace exports

@@ -45,15 +45,15 @@ void reportExport(ui::Alerts* alerts, const std::string& path, const ExportResul
     if (result.status == ExportResult::Status::Failed) alert(alerts, kCouldNotSave, path + "\n" + result.error);
 }
 
-void exportShownRead(const core::ReadOut& read, const core::Platform& platform) {
+void exportShownRead(const core::ReadOut& read, const core::Platform& platform, ExtrasOf extrasOf) {
     if (!platform.panels) return;
     if (const auto why = refusal(read)) {
         alert(platform.alerts, kCouldNotExport, *why);
         return;
     }
     choose(readFormats(), suggestedName(read, ""), platform,
-           [read](const FormatEntry& format, const std::string& path) {
-               return exportRead(format.format, read, path);
+           [read, extrasOf = std::move(extrasOf)](const FormatEntry& format, const std::string& path) {
+               return exportRead(format.format, read, path, extrasOf);
            });
 }
 
@@ -74,11 +74,12 @@ void exportShownPdf(const core::ReadOut& read, bool heatMap, const core::Platfor
 }
 
 void exportHistoryReads(std::function<ReadOutSource()> openReads, const std::string& proposedName,
-                        const core::Platform& platform) {
+                        const core::Platform& platform, ExtrasOf extrasOf) {
     if (!platform.panels || !openReads) return;
     choose(historyFormats(), proposedName, platform,
-           [openReads = std::move(openReads)](const FormatEntry& format, const std::string& path) {
-               return exportReads(format.format, openReads(), path);
+           [openReads = std::move(openReads), extrasOf = std::move(extrasOf)](const FormatEntry& format,
+                                                                              const std::string& path) {
+               return exportReads(format.format, openReads(), path, extrasOf);
            });
 }
 

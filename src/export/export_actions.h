@@ -14,6 +14,7 @@
 #include "core/platform.h"
 #include "core/read_out.h"
 #include "export/export_formats.h"
+#include "export/read_extras.h"
 #include "export/read_source.h"
 
 namespace exports {
@@ -22,7 +23,8 @@ inline constexpr const char* kCouldNotSave = "Could not save";
 inline constexpr const char* kCouldNotExport = "Could not export";
 
 // Export…: plate-shaped CSV, long CSV or spreadsheet of the shown read.
-void exportShownRead(const core::ReadOut& read, const core::Platform& platform);
+// `extrasOf` gives what the read's layout adds to the long CSV and the spreadsheet.
+void exportShownRead(const core::ReadOut& read, const core::Platform& platform, ExtrasOf extrasOf = {});
 
 // Export PDF…: the print-out of the shown read (with the heat map when
 // `heatMap`), landscape at 90 %, as a PDF file.
@@ -32,7 +34,7 @@ void exportShownPdf(const core::ReadOut& read, bool heatMap, const core::Platfor
 // is called once the operator has chosen the file and gives the reads one
 // at a time, so that they need not be loaded beforehand.
 void exportHistoryReads(std::function<ReadOutSource()> openReads, const std::string& proposedName,
-                        const core::Platform& platform);
+                        const core::Platform& platform, ExtrasOf extrasOf = {});
 
 // The same panel for work that writes elsewhere (on a thread of its own):
 // `start` gets the chosen format and path, and reportExport() tells the

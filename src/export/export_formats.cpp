@@ -60,14 +60,15 @@ const FormatEntry& formatForName(const std::string& path, const std::vector<Form
     return offered;
 }
 
-ExportResult exportRead(ExportFormat format, const core::ReadOut& read, const std::string& path) {
+ExportResult exportRead(ExportFormat format, const core::ReadOut& read, const std::string& path,
+                        const ExtrasOf& extrasOf) {
     switch (format) {
         case ExportFormat::PlateCsv:
             return exportPlateCsv(read, path);
         case ExportFormat::LongCsv:
-            return exportLongCsv(readsOf({&read, 1}), path);
+            return exportLongCsv(readsOf({&read, 1}), path, extrasOf);
         case ExportFormat::Xlsx:
-            return exportXlsx(read, path);
+            return exportXlsx(read, path, extrasOf);
         case ExportFormat::Asm:
             if (const auto why = refusal(read)) return ExportResult::refused(*why);
             return exportAsm(readsOf({&read, 1}), path);
@@ -75,7 +76,8 @@ ExportResult exportRead(ExportFormat format, const core::ReadOut& read, const st
     return ExportResult::failed("Unknown format");
 }
 
-ExportResult exportReads(ExportFormat format, const ReadOutSource& reads, const std::string& path) {
+ExportResult exportReads(ExportFormat format, const ReadOutSource& reads, const std::string& path,
+                         const ExtrasOf& extrasOf) {
     switch (format) {
         case ExportFormat::PlateCsv: {
             const core::ReadOut* first = reads();
@@ -85,9 +87,9 @@ ExportResult exportReads(ExportFormat format, const ReadOutSource& reads, const 
             return exportPlateCsv(one, path);
         }
         case ExportFormat::LongCsv:
-            return exportLongCsv(reads, path);
+            return exportLongCsv(reads, path, extrasOf);
         case ExportFormat::Xlsx:
-            return exportXlsx(reads, path);
+            return exportXlsx(reads, path, extrasOf);
         case ExportFormat::Asm:
             return exportAsm(reads, path);
     }

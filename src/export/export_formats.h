@@ -7,6 +7,7 @@
 
 #include "core/read_out.h"
 #include "export/export_result.h"
+#include "export/read_extras.h"
 #include "export/read_source.h"
 
 namespace exports {
@@ -37,8 +38,11 @@ std::string withExtension(const std::string& path, const FormatEntry& format);
 // CSV type is chosen gives the spreadsheet). Case does not matter.
 const FormatEntry& formatForName(const std::string& path, const std::vector<FormatEntry>& formats, size_t chosen);
 
-ExportResult exportRead(ExportFormat format, const core::ReadOut& read, const std::string& path);
+// The long CSV and the spreadsheet take the reads' extras; the plate-shaped CSV never.
+ExportResult exportRead(ExportFormat format, const core::ReadOut& read, const std::string& path,
+                        const ExtrasOf& extrasOf = {});
 // PlateCsv takes exactly one read; more are refused.
-ExportResult exportReads(ExportFormat format, const ReadOutSource& reads, const std::string& path);
+ExportResult exportReads(ExportFormat format, const ReadOutSource& reads, const std::string& path,
+                         const ExtrasOf& extrasOf = {});
 
 }  // namespace exports

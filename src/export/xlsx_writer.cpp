@@ -109,13 +109,24 @@ const char* const kLongColumns[] = {"read_id",          "time",           "well"
                                     "reference_filter", "measurement_count", "reference_count",
                                     "value",            "note"};
 
-void writeLongHeader(Workbook& book, lxw_worksheet* sheet) {
+void writeExtraCell(Workbook& book, lxw_worksheet* sheet, lxw_row_t row, lxw_col_t col, const ExtraCell& cell,
+                    lxw_format* textFormat = nullptr) {
+    if (const auto* number = std::get_if<double>(&cell))
+        writeValue(sheet, row, col, *number, book.value_);
+    else if (const auto* text = std::get_if<std::string>(&cell))
+        writeText(sheet, row, col, *text, textFormat);
+}
+
+void writeLongHeader(Workbook& book, lxw_worksheet* sheet, const std::vector<std::string>& added) {
     for (lxw_col_t c = 0; c < 11; ++c) worksheet_write_string(sheet, 0, c, kLongColumns[c], book.bold_);
+    for (size_t j = 0; j < added.size(); ++j)
+        worksheet_write_string(sheet, 0, static_cast<lxw_col_t>(11 + j), added[j].c_str(), book.bold_);
     worksheet_set_column(sheet, 0, 1, 26, nullptr);
     worksheet_freeze_panes(sheet, 1, 0);
 }
 
-void writeLongRows(Workbook& book, lxw_worksheet* sheet, lxw_row_t& next, const core::ReadOut& read) {
+void writeLongRows(Workbook& book, lxw_worksheet* sheet, lxw_row_t& next, const core::ReadOut& read,
+                   const ReadExtras* extras, size_t columns) {
     const std::string time = isoTime(read);
     for (int i = 0; i < core::kWells; ++i, ++next) {
         const int r = core::wellRow(i);
@@ -132,7 +143,19 @@ void writeLongRows(Workbook& book, lxw_worksheet* sheet, lxw_row_t& next, const 
         writeOptional(sheet, next, 8, well.reference);
         writeValue(sheet, next, 9, well.value, book.value_);
         writeText(sheet, next, 10, read.note);
+        if (!extras) continue;
+        const auto& cells = extras->wells[static_cast<size_t>(i)];
+        for (size_t j = 0; j < columns && j < cells.size(); ++j)
+            writeExtraCell(book, sheet, next, static_cast<lxw_col_t>(11 + j), cells[j]);
     }
+}
+
+void writeExtraSheet(Workbook& book, lxw_worksheet* sheet, const ExtraSheet& table) {
+    for (size_t r = 0; r < table.rows.size(); ++r)
+        for (size_t c = 0; c < table.rows[r].size(); ++c)
+            writeExtraCell(book, sheet, static_cast<lxw_row_t>(r), static_cast<lxw_col_t>(c), table.rows[r][c],
+                           r == 0 ? book.bold_ : nullptr);
+    worksheet_set_column(sheet, 0, 0, 18, nullptr);
 }
 
 std::string isoStart(const core::ReadOut& read) {
@@ -194,7 +217,7 @@ void writePlateSheet(Workbook& book, lxw_worksheet* sheet, const core::ReadOut& 
 
 }  // namespace
 
-ExportResult exportXlsx(const ReadOutSource& reads, const std::string& path) {
+ExportResult exportXlsx(const ReadOutSource& reads, const std::string& path, const ExtrasOf& extrasOf) {
     AtomicFile file(path);
     if (!file.open()) return ExportResult::failed(file.error());
     file.releaseDescriptor();
@@ -203,18 +226,34 @@ ExportResult exportXlsx(const ReadOutSource& reads, const std::string& path) {
     Workbook book(file.temporaryPath());
     if (!book.ok()) return ExportResult::failed("The spreadsheet could not be started");
     lxw_worksheet* longSheet = book.addSheet("All wells");
-    writeLongHeader(book, longSheet);
+    // The header waits for the first read: its extras name the added columns.
+    const core::ReadOut* read = reads();
+    std::optional<ReadExtras> extras;
+    if (read && extrasOf && !refusal(*read)) extras = extrasOf(*read);
+    const size_t columns = extras ? extras->longColumns.size() : 0;
+    writeLongHeader(book, longSheet, extras ? extras->longColumns : std::vector<std::string>{});
     lxw_row_t next = 1;
     int count = 0;
-    while (const core::ReadOut* read = reads()) {
+    int sheets = 1;
+    for (; read; read = reads()) {
         if (const auto why = refusal(*read)) return ExportResult::refused(*why);
-        if (!roomForSheets(count + 2))
+        if (count > 0 && extrasOf) extras = extrasOf(*read);
+        const size_t added = extras ? extras->sheets.size() : 0;
+        if (!roomForSheets(sheets + 1 + static_cast<int>(added)))
             return ExportResult::failed("Too many reads for one spreadsheet: " + std::to_string(count + 1));
         ++count;
         lxw_worksheet* sheet = book.addSheet(sheetName(count, *read));
         if (!sheet) return ExportResult::failed("The spreadsheet could not take another sheet");
+        ++sheets;
         writePlateSheet(book, sheet, *read);
-        writeLongRows(book, longSheet, next, *read);
+        for (size_t t = 0; t < added; ++t) {
+            const ExtraSheet& table = extras->sheets[t];
+            lxw_worksheet* extra = book.addSheet((std::to_string(count) + " " + table.name).substr(0, 31));
+            if (!extra) return ExportResult::failed("The spreadsheet could not take another sheet");
+            ++sheets;
+            writeExtraSheet(book, extra, table);
+        }
+        writeLongRows(book, longSheet, next, *read, extras ? &*extras : nullptr, columns);
     }
 
     errno = 0;
@@ -229,9 +268,9 @@ ExportResult exportXlsx(const ReadOutSource& reads, const std::string& path) {
     return {ExportResult::Status::Written, {}, count};
 }
 
-ExportResult exportXlsx(const core::ReadOut& read, const std::string& path) {
+ExportResult exportXlsx(const core::ReadOut& read, const std::string& path, const ExtrasOf& extrasOf) {
     const core::ReadOut* one = &read;
-    return exportXlsx([one]() mutable { return std::exchange(one, nullptr); }, path);
+    return exportXlsx([one]() mutable { return std::exchange(one, nullptr); }, path, extrasOf);
 }
 
 }  // namespace exports

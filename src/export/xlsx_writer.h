@@ -14,19 +14,24 @@
 //   row 8  Note           | the note kept with the read (empty without one)
 //   row 9  the column numbers 1 … 12 from column B
 //   rows 10 … 17  the row letter in column A, the 12 values from column B
+// A read with extras (a plate layout's reduction, see read_extras.h) adds
+// their columns to "All wells" (when the first read has them) and, after its
+// plate sheet, one sheet per extra table, named by the read's number and the
+// table's name ("1 Groups").
 // The workbook is written in the library's constant-memory mode (a row at
 // a time, through temporary files), then renamed into place.
 #include <string>
 
 #include "core/read_out.h"
 #include "export/export_result.h"
+#include "export/read_extras.h"
 #include "export/read_source.h"
 
 namespace exports {
 
 inline constexpr int kPlateSheetGridRow = 8;   // 0-based row of the column numbers
 
-ExportResult exportXlsx(const ReadOutSource& reads, const std::string& path);
-ExportResult exportXlsx(const core::ReadOut& read, const std::string& path);
+ExportResult exportXlsx(const ReadOutSource& reads, const std::string& path, const ExtrasOf& extrasOf = {});
+ExportResult exportXlsx(const core::ReadOut& read, const std::string& path, const ExtrasOf& extrasOf = {});
 
 }  // namespace exports

@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QPushButton>
 
+#include "analysis/reduction_exports.h"
 #include "app/controller.h"
 #include "export/export_actions.h"
 #include "qt/accessibility.h"
@@ -13,6 +14,8 @@
 #include "qt/background_series_writer.h"
 #include "qt/history_exporter.h"
 #include "qt/history_window.h"
+#include "qt/layout_chooser.h"
+#include "qt/layout_editor_window.h"
 #include "qt/main_menu.h"
 #include "qt/modal_gate.h"
 #include "qt/qt_series_view.h"
@@ -20,6 +23,7 @@
 #include "qt/qt_windows.h"
 #include "qt/results_window.h"
 #include "qt/settings_window.h"
+#include "qt/setup_window.h"
 #include "series/series_export.h"
 
 namespace program {
@@ -87,6 +91,8 @@ void ProgramHookups::build(ui_qt::QtWindows& windows) {
     seriesView_ = std::make_unique<ui_qt::QtSeriesView>(windows.mainWindow());
     seriesWriter_ = std::make_unique<ui_qt::BackgroundSeriesWriter>();
     exporter_ = std::make_unique<ui_qt::HistoryExporter>(archive_->localFile());
+    // A read with a plate layout exports its reduction beside its values.
+    exporter_->setExtras(analysis::layoutExtras);
 }
 
 void ProgramHookups::connect(app::SerialPortDemoController& controller, ui_qt::QtWindows& windows,
@@ -211,6 +217,38 @@ void ProgramHookups::connect(app::SerialPortDemoController& controller, ui_qt::Q
         history->activateWindow();
     });
     enable(menu.series, [view] { view->present(); });
+
+    // The plate layouts: edited in their window, chosen in the set-up window.
+    if (platform.layouts) {
+        core::LayoutStore* layouts = platform.layouts;
+        layoutEditor_ = std::make_unique<ui_qt::LayoutEditorWindow>(*layouts);
+        auto* setup = qobject_cast<ui_qt::SetupWindow*>(windows.setupWindow());
+        if (setup) setup->setLayoutNames(layouts->names());
+        ui_qt::LayoutEditorWindow* editor = layoutEditor_.get();
+        QObject::connect(editor, &ui_qt::LayoutEditorWindow::saved, editor, [setup, layouts] {
+            if (setup) setup->setLayoutNames(layouts->names());
+        });
+        // From the history: a read gets a saved layout (or none) and is shown with it.
+        QObject::connect(history, &ui_qt::HistoryWindow::changeLayout, history,
+                         [c, archive, history, layouts](const QString& id) {
+                             const auto name = ui_qt::chooseLayout(history, layouts->names());
+                             if (!name) return;
+                             const std::string text = name->empty() ? "" : layouts->text(*name).value_or("");
+                             if (const storage::Fault fault = archive->setLayout(id.toStdString(), text); fault) {
+                                 later([c, fault] {
+                                     c->runAlert(storage::alertFor(fault, storage::FaultPlace::LocalArchive));
+                                 });
+                                 return;
+                             }
+                             emit history->openRead(id);
+                         });
+        enable(menu.layouts, [editor] {
+            editor->refreshNames();
+            editor->show();
+            editor->raise();
+            editor->activateWindow();
+        });
+    }
     if (auto* heatMap = windows.resultsWindow()->findChild<QCheckBox*>(QStringLiteral("heatMap"))) {
         menu.heatMap->setCheckable(true);
         QObject::connect(heatMap, &QCheckBox::toggled, menu.heatMap, &QAction::setChecked);

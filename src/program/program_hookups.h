@@ -20,6 +20,7 @@ class ArchiveService;
 class BackgroundSeriesWriter;
 class HistoryExporter;
 class HistoryWindow;
+class LayoutEditorWindow;
 class QtSeriesView;
 class QtSettingsStore;
 class QtWindows;
@@ -53,6 +54,7 @@ private:
     std::unique_ptr<ui_qt::HistoryWindow> history_;
     std::unique_ptr<ui_qt::QtSeriesView> seriesView_;
     std::unique_ptr<ui_qt::BackgroundSeriesWriter> seriesWriter_;
+    std::unique_ptr<ui_qt::LayoutEditorWindow> layoutEditor_;
     std::unique_ptr<storage::ArchiveListener> archiveListener_;
     std::optional<series::Series> series_;
     storage::Fault openFault_;

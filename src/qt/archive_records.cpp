@@ -19,7 +19,7 @@ QVariant optionalDouble(const std::optional<double>& v) {
 const char* kReadColumns =
     "id, source, failed, measurement_filter, reference_filter, shake_mode, shake_seconds, started_ms, arrived_ms, "
     "utc_offset_s, port, stable_name, raw, date_label, filter_label, reference_label, series_id, cycle, elapsed_s, "
-    "program_version, login, host, note, search, raw_bytes, reader_name";
+    "program_version, login, host, note, search, raw_bytes, reader_name, layout";
 
 }  // namespace
 
@@ -59,6 +59,7 @@ storage::Result<bool> insertRead(ArchiveDatabase& db, const StoredRead& read) {
         text(storage::searchText(r, read.note)),
         QByteArray(r.raw.data(), static_cast<qsizetype>(r.raw.size())),
         r.readerName.empty() ? QVariant(QMetaType::fromType<QString>()) : text(r.readerName),
+        r.layout.empty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(text(r.layout)),
     };
     QSqlQuery insert(db.database());
     if (storage::Fault fault = db.run(insert, sql, values); fault) return {false, fault};
@@ -123,6 +124,7 @@ storage::Result<StoredRead> selectRead(ArchiveDatabase& db, const std::string& i
     // Reads archived before the bytes were kept have their text only.
     if (!query.value(25).isNull()) r.raw = query.value(25).toByteArray().toStdString();
     r.readerName = str(26);
+    r.layout = str(27);
     query.finish();
 
     QSqlQuery wells(db.database());
@@ -184,6 +186,16 @@ storage::Fault applyNoteChange(ArchiveDatabase& db, const NoteChange& change) {
     QSqlQuery update(db.database());
     return db.run(update, QStringLiteral("UPDATE reads SET note = ?, search = ? WHERE id = ?"),
                   {note, text(search), text(change.readId)});
+}
+
+storage::Fault updateLayout(ArchiveDatabase& db, const std::string& id, const std::string& layout) {
+    QSqlQuery update(db.database());
+    const QVariant value = layout.empty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(text(layout));
+    if (storage::Fault fault = db.run(update, QStringLiteral("UPDATE reads SET layout = ? WHERE id = ?"), {value, text(id)});
+        fault)
+        return fault;
+    if (update.numRowsAffected() == 0) return {storage::FaultKind::NotFound, ""};
+    return {};
 }
 
 storage::Result<NoteChange> selectNoteChange(ArchiveDatabase& db, const std::string& id) {

@@ -32,5 +32,7 @@ storage::Result<StoredRead> selectRead(ArchiveDatabase& db, const std::string& i
 // On the server a change it already has is left as it is.
 storage::Fault applyNoteChange(ArchiveDatabase& db, const NoteChange& change);
 storage::Result<NoteChange> selectNoteChange(ArchiveDatabase& db, const std::string& id);
+// The read's layout replaced ("" stores NULL); NotFound without such a read.
+storage::Fault updateLayout(ArchiveDatabase& db, const std::string& id, const std::string& layout);
 
 }  // namespace ui_qt

@@ -46,6 +46,11 @@ storage::Fault ArchiveSender::sendBatch(const std::vector<OutboxItem>& items) {
             // A note of a read the server does not have (one it refused).
             if (fault.kind == storage::FaultKind::NotFound)
                 fault = {storage::FaultKind::Refused, "The server does not have the read of this note."};
+        } else if (item.kind == storage::kOutboxLayout) {
+            storage::Result<StoredRead> read = local_.loadStored(item.itemId);
+            if (read.fault.kind == storage::FaultKind::NotFound) continue;
+            fault = read.ok() ? updateLayout(server_, item.itemId, read.value.readOut.layout) : read.fault;
+            if (fault.kind == storage::FaultKind::NotFound) fault = {};   // the read is not there: nothing to change
         }
         if (fault) {
             server_.rollback();

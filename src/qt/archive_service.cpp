@@ -187,6 +187,15 @@ storage::Fault ArchiveService::setNote(const std::string& id, const std::string&
     return fault;
 }
 
+storage::Fault ArchiveService::setLayout(const std::string& id, const std::string& layout) {
+    storage::Fault fault = local_.setLayout(id, layout);
+    if (!fault && worker_) {
+        tellPending();
+        QMetaObject::invokeMethod(worker_, &ArchiveSyncWorker::kick, Qt::QueuedConnection);
+    }
+    return fault;
+}
+
 storage::Result<std::int64_t> ArchiveService::pendingCount() { return local_.pendingCount(); }
 
 }  // namespace ui_qt

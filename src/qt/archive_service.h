@@ -64,6 +64,7 @@ public:
     storage::Result<core::ReadOut> load(const std::string& id) override;
     storage::Fault setNote(const std::string& id, const std::string& note,
                            std::chrono::system_clock::time_point changed) override;
+    storage::Fault setLayout(const std::string& id, const std::string& layout) override;
     storage::Result<std::int64_t> pendingCount() override;
 
     // Asks the sender to try now (after a store it does so by itself).

@@ -21,6 +21,22 @@ QVariantList bound(const std::vector<storage::SqlValue>& values) {
 
 qint64 nowMs() { return storage::toMs(std::chrono::system_clock::now()); }
 
+// Puts (kind, item) pairs in the outbox, each once; the caller's transaction
+// is left for the caller to end.
+// `server` names the server they wait for (none: any).
+storage::Fault queueItems(ArchiveDatabase& db, const QVariant& server,
+                          std::initializer_list<std::pair<const char*, std::string>> items) {
+    for (const auto& [kind, item] : items) {
+        QSqlQuery queue(db.database());
+        if (storage::Fault fault = db.run(
+                queue, QStringLiteral("INSERT OR IGNORE INTO outbox (kind, item_id, queued_ms, server) VALUES (?, ?, ?, ?)"),
+                {QString::fromLatin1(kind), QString::fromStdString(item), nowMs(), server});
+            fault)
+            return fault;
+    }
+    return {};
+}
+
 }  // namespace
 
 QVariant SqlArchive::serverValue() const {
@@ -45,16 +61,11 @@ storage::Result<std::string> SqlArchive::store(const core::ReadOut& readOut, con
         db_.rollback();
         return {"", inserted.fault};
     }
-    if (queueForServer_) {
-        QSqlQuery queue(db_.database());
-        if (storage::Fault fault = db_.run(
-                queue, QStringLiteral("INSERT OR IGNORE INTO outbox (kind, item_id, queued_ms, server) VALUES (?, ?, ?, ?)"),
-                {QString::fromLatin1(storage::kOutboxRead), QString::fromStdString(id), nowMs(), serverValue()});
-            fault) {
+    if (queueForServer_)
+        if (storage::Fault fault = queueItems(db_, serverValue(), {{storage::kOutboxRead, id}}); fault) {
             db_.rollback();
             return {"", fault};
         }
-    }
     if (storage::Fault fault = db_.commit(); fault) return {"", fault};
     return {id, {}};
 }
@@ -142,21 +153,30 @@ storage::Fault SqlArchive::setNote(const std::string& id, const std::string& not
         db_.rollback();
         return fault;
     }
-    if (queueForServer_) {
-        // The read goes first, in case the server does not have it yet; the
-        // server keeps a read it has as it is.
-        for (const auto& [kind, item] : {std::pair{storage::kOutboxRead, id}, std::pair{storage::kOutboxNote, change.id}}) {
-            QSqlQuery queue(db_.database());
-            if (storage::Fault fault = db_.run(
-                    queue,
-                    QStringLiteral("INSERT OR IGNORE INTO outbox (kind, item_id, queued_ms, server) VALUES (?, ?, ?, ?)"),
-                    {QString::fromLatin1(kind), QString::fromStdString(item), nowMs(), serverValue()});
-                fault) {
-                db_.rollback();
-                return fault;
-            }
+    // The read goes first, in case the server does not have it yet; the
+    // server keeps a read it has as it is.
+    if (queueForServer_)
+        if (storage::Fault fault = queueItems(db_, serverValue(), {{storage::kOutboxRead, id}, {storage::kOutboxNote, change.id}});
+            fault) {
+            db_.rollback();
+            return fault;
         }
+    return db_.commit();
+}
+
+storage::Fault SqlArchive::setLayout(const std::string& id, const std::string& layout) {
+    if (storage::Fault fault = ensureOpen(); fault) return fault;
+    if (storage::Fault fault = db_.begin(); fault) return fault;
+    if (storage::Fault fault = updateLayout(db_, id, layout); fault) {
+        db_.rollback();
+        return fault;
     }
+    // The read first, in case the server does not have it yet.
+    if (queueForServer_)
+        if (storage::Fault fault = queueItems(db_, serverValue(), {{storage::kOutboxRead, id}, {storage::kOutboxLayout, id}}); fault) {
+            db_.rollback();
+            return fault;
+        }
     return db_.commit();
 }
 
@@ -184,7 +204,7 @@ storage::Result<std::int64_t> SqlArchive::pendingCount() {
     // Reads with anything waiting: the read itself or a change of its note.
     if (storage::Fault fault = db_.run(
             query,
-            QStringLiteral("SELECT count(*) FROM (SELECT item_id FROM outbox WHERE kind = 'read' AND refused IS NULL "
+            QStringLiteral("SELECT count(*) FROM (SELECT item_id FROM outbox WHERE kind IN ('read', 'layout') AND refused IS NULL "
                            "AND (server IS NULL OR ? = '' OR server = ?) UNION SELECT n.read_id FROM outbox o JOIN "
                            "note_changes n ON o.kind = 'note' AND n.id = o.item_id WHERE o.refused IS NULL AND "
                            "(o.server IS NULL OR ? = '' OR o.server = ?))"),

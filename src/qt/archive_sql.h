@@ -41,6 +41,7 @@ public:
     storage::Result<core::ReadOut> load(const std::string& id) override;
     storage::Fault setNote(const std::string& id, const std::string& note,
                            std::chrono::system_clock::time_point changed) override;
+    storage::Fault setLayout(const std::string& id, const std::string& layout) override;
     storage::Result<std::int64_t> pendingCount() override;
 
     // The whole stored read with its provenance and note.

@@ -69,7 +69,7 @@ HistoryExporter::Outcome HistoryExporter::run(const std::vector<std::string>& id
         return nullptr;
     };
     try {
-        outcome.result = exports::exportReads(format, source, path);
+        outcome.result = exports::exportReads(format, source, path, extrasOf_);
     } catch (const exports::ExportCancelled&) {
         outcome.cancelled = true;
         outcome.result = {};

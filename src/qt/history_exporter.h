@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "export/export_formats.h"
+#include "export/read_extras.h"
 #include "qt/archive_database.h"
 #include "storage/archive_fault.h"
 
@@ -32,6 +33,8 @@ public:
 
     // False (and nothing done) while an export is under way.
     bool start(std::vector<std::string> ids, exports::ExportFormat format, std::string path, Done done);
+    // What each read adds to the long CSV and the spreadsheet (set before any start).
+    void setExtras(exports::ExtrasOf extrasOf) { extrasOf_ = std::move(extrasOf); }
     // The export under way stops before its next read.
     void cancel() { cancelled_ = true; }
     bool busy() const { return busy_; }
@@ -44,6 +47,7 @@ private:
     Outcome run(const std::vector<std::string>& ids, exports::ExportFormat format, const std::string& path);
 
     ArchiveTarget archive_;
+    exports::ExtrasOf extrasOf_;
     QThreadPool pool_;
     std::atomic<bool> cancelled_{false};
     bool busy_ = false;

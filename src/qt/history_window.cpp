@@ -109,6 +109,11 @@ HistoryWindow::HistoryWindow(storage::Archive& archive, QWidget* parent)
     closeButton = new QPushButton(tr("Close"), this);
     closeButton->setObjectName(QStringLiteral("historyClose"));
     nameAfterLabel(closeButton);
+    layoutButton = new QPushButton(tr("&Layout…"), this);
+    layoutButton->setObjectName(QStringLiteral("historyLayout"));
+    layoutButton->setToolTip(tr("Apply a saved plate layout to the selected read, or change or remove its layout"));
+    nameAfterLabel(layoutButton);
+    layoutButton->setEnabled(false);
     exportProgress = named(new QProgressBar(this), "historyExportProgress", tr("Export progress"));
     exportProgress->setFormat(tr("Exporting %v of %m reads"));
     exportProgress->hide();
@@ -116,7 +121,7 @@ HistoryWindow::HistoryWindow(storage::Archive& archive, QWidget* parent)
     cancelExportButton->setObjectName(QStringLiteral("historyCancelExport"));
     nameAfterLabel(cancelExportButton);
     cancelExportButton->hide();
-    for (QPushButton* b : {openButton, exportButton, closeButton, cancelExportButton, sendEarlierButton}) b->setAutoDefault(false);
+    for (QPushButton* b : {openButton, exportButton, layoutButton, closeButton, cancelExportButton, sendEarlierButton}) b->setAutoDefault(false);
     connect(sendEarlierButton, &QPushButton::clicked, this, &HistoryWindow::sendEarlierReads);
 
     auto* filters = new QGridLayout;
@@ -140,6 +145,7 @@ HistoryWindow::HistoryWindow(storage::Archive& archive, QWidget* parent)
     buttons->addWidget(cancelExportButton);
     buttons->addWidget(openButton);
     buttons->addWidget(exportButton);
+    buttons->addWidget(layoutButton);
     buttons->addWidget(sendEarlierButton);
     buttons->addWidget(closeButton);
     auto* layout = new QVBoxLayout(this);
@@ -159,7 +165,8 @@ HistoryWindow::HistoryWindow(storage::Archive& archive, QWidget* parent)
     setTabOrder(noteEdit, saveNoteButton);
     setTabOrder(saveNoteButton, openButton);
     setTabOrder(openButton, exportButton);
-    setTabOrder(exportButton, cancelExportButton);
+    setTabOrder(exportButton, layoutButton);
+    setTabOrder(layoutButton, cancelExportButton);
     setTabOrder(cancelExportButton, sendEarlierButton);
     setTabOrder(sendEarlierButton, closeButton);
 
@@ -188,6 +195,7 @@ HistoryWindow::HistoryWindow(storage::Archive& archive, QWidget* parent)
     connect(openButton, &QPushButton::clicked, this, &HistoryWindow::openSelected);
     connect(exportButton, &QPushButton::clicked, this, &HistoryWindow::exportSelected);
     connect(cancelExportButton, &QPushButton::clicked, this, &HistoryWindow::cancelExport);
+    connect(layoutButton, &QPushButton::clicked, this, &HistoryWindow::changeLayoutOfSelected);
     connect(saveNoteButton, &QPushButton::clicked, this, &HistoryWindow::saveNote);
     connect(noteEdit, &QLineEdit::returnPressed, this, &HistoryWindow::saveNote);
     connect(closeButton, &QPushButton::clicked, this, &QWidget::close);
@@ -335,6 +343,7 @@ void HistoryWindow::selectionMoved() {
     const bool any = current.isValid();
     openButton->setEnabled(any);
     exportButton->setEnabled(any && !exporting_);
+    layoutButton->setEnabled(any);
     noteEdit->setEnabled(any);
     saveNoteButton->setEnabled(any);
     noteEdit->setText(any ? model_->index(current.row(), HistoryModel::NoteColumn).data().toString() : QString());
@@ -343,6 +352,11 @@ void HistoryWindow::selectionMoved() {
 void HistoryWindow::openSelected() {
     const std::string id = selectedId();
     if (!id.empty()) emit openRead(QString::fromStdString(id));
+}
+
+void HistoryWindow::changeLayoutOfSelected() {
+    const std::string id = selectedId();
+    if (!id.empty()) emit changeLayout(QString::fromStdString(id));
 }
 
 void HistoryWindow::exportSelected() {

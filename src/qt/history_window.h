@@ -43,6 +43,7 @@ public:
     QPushButton* openButton;
     QPushButton* exportButton;
     QPushButton* sendEarlierButton;   // shown while a server is chosen
+    QPushButton* layoutButton;   // historyLayout: apply or change the read's plate layout
     QPushButton* closeButton;
     // Shown while an export runs: how far it is, and its Cancel.
     QProgressBar* exportProgress;
@@ -66,6 +67,7 @@ public slots:
     void exportStarted(int total);
     void setExportProgress(int done, int total);
     void exportEnded();
+    void changeLayoutOfSelected();
 
 signals:
     void openRead(const QString& id);
@@ -75,6 +77,8 @@ signals:
     void sendEarlierReads();
     // Cancel pressed during an export.
     void cancelExport();
+    // The selected read's plate layout is to be applied or changed.
+    void changeLayout(const QString& id);
     // A fault met while reading the archive or keeping a note.
     void archiveFault(const storage::Fault& fault);
 

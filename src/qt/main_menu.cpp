@@ -100,6 +100,7 @@ QMenuBar* buildMainMenu(QWidget* window, MainMenuActions& a) {
     a.history = notYet(add(view, "historyAction", QCoreApplication::translate("MainMenu", "&History"), {QKeySequence(Qt::CTRL | Qt::Key_H)}));
     a.heatMap = notYet(add(view, "heatMapAction", QCoreApplication::translate("MainMenu", "Heat &map"), {QKeySequence(Qt::CTRL | Qt::Key_K)}));
     a.series = notYet(add(view, "seriesAction", QCoreApplication::translate("MainMenu", "&Series"), {QKeySequence(Qt::CTRL | Qt::Key_R)}));
+    a.layouts = notYet(add(view, "layoutsAction", QCoreApplication::translate("MainMenu", "Plate &Layouts…"), {QKeySequence(Qt::CTRL | Qt::Key_L)}));
 
     // These reach the program from any of its windows (the history, the
     // series window, a result), not only from the main window.
@@ -112,7 +113,7 @@ QMenuBar* buildMainMenu(QWidget* window, MainMenuActions& a) {
     a.about->setMenuRole(QAction::AboutRole);
 
     for (QAction* action : {a.load, a.save, a.exportData, a.print, a.exportPdf, a.quit, a.measure, a.plateIn,
-                            a.plateOut, a.filters, a.settings, a.history, a.heatMap, a.series, a.manual, a.about}) {
+                            a.plateOut, a.filters, a.settings, a.history, a.heatMap, a.series, a.layouts, a.manual, a.about}) {
         const QString keys = action->shortcut().toString(QKeySequence::NativeText);
         QString tip = action->text().remove(u'&').remove(QStringLiteral("…"));
         if (!keys.isEmpty()) tip += QStringLiteral(" (") + keys + QStringLiteral(")");

@@ -32,6 +32,7 @@ struct MainMenuActions {
     QAction* history = nullptr;     // historyAction (disabled until connected)
     QAction* heatMap = nullptr;     // heatMapAction (disabled until connected)
     QAction* series = nullptr;      // seriesAction (disabled until connected)
+    QAction* layouts = nullptr;     // layoutsAction (disabled until connected)
     // Help
     QAction* manual = nullptr;      // manualAction
     QAction* about = nullptr;       // aboutAction

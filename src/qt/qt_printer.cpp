@@ -8,6 +8,7 @@
 #include <QSaveFile>
 
 #include "qt/modal_gate.h"
+#include "qt/reduction_page.h"
 #include "qt/results_page.h"
 
 namespace ui_qt {
@@ -21,7 +22,7 @@ QPageLayout::Orientation orientationOf(const ui::PrintOptions& options) {
 ui::PrintOutcome failure(const QString& why) { return {ui::PrintOutcome::Status::Failed, why.toStdString()}; }
 
 // Paints the page on a device whose paint rectangle the layout gives.
-bool paintOn(QPaintDevice& device, const QPageLayout& layout, int resolution, const core::ReadOut& read,
+bool paintOn(QPagedPaintDevice& device, const QPageLayout& layout, int resolution, const core::ReadOut& read,
              const ui::PrintOptions& options) {
     QPainter painter;
     if (!painter.begin(&device)) return false;
@@ -29,6 +30,11 @@ bool paintOn(QPaintDevice& device, const QPageLayout& layout, int resolution, co
     painter.scale(dotsPerPoint, dotsPerPoint);
     const QRectF paper(QPointF(0, 0), layout.paintRectPoints().size());
     paintResultsPage(painter, read, options, paper);
+    // A read with a layout: its curve and groups on a page of their own.
+    if (hasReductionPage(read)) {
+        if (!device.newPage()) return false;
+        paintReductionPage(painter, read, paper);
+    }
     return painter.end();
 }
 

@@ -86,6 +86,7 @@ QtWindows::QtWindows()
     o.repeatCount = keep<ui::TextCell, SpinBoxCell>(cells_, setup_->repeatCount);
     o.repeatInterval = keep<ui::TextCell, SpinBoxCell>(cells_, setup_->repeatInterval);
     o.shakeEveryRead = keep<ui::CheckBox, CheckBoxAdapter>(checkBoxes_, setup_->shakeEveryRead);
+    o.layoutChoice = popUp(setup_->layoutChoice);
 
     o.PrefsWindow = window(settings_);
     o.calibOnStart = keep<ui::CheckBox, CheckBoxAdapter>(checkBoxes_, settings_->calibOnStart);

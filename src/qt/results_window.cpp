@@ -21,6 +21,7 @@
 #include "export/heat_scale.h"
 #include "export/read_fields.h"
 #include "qt/qt_controls.h"
+#include "qt/reduction_panel.h"
 #include "qt/results_page.h"
 #include "qt/widget_helpers.h"
 
@@ -263,6 +264,22 @@ void ResultsWindow::showReadOut(const core::ReadOut& read) {
             a11y::textChanged(cell);
         }
     applyHeatMap();
+    showReduction(&read);
+}
+
+void ResultsWindow::showReduction(const core::ReadOut* read) {
+    if (!read || read->layout.empty()) {
+        delete reductionPanel;
+        reductionPanel = nullptr;
+        return;
+    }
+    if (!reductionPanel) {
+        reductionPanel = new ReductionPanel(this);
+        reductionPanel->setHeatMap(heatMap->isChecked());
+        connect(heatMap, &QCheckBox::toggled, reductionPanel, &ReductionPanel::setHeatMap);
+        static_cast<QVBoxLayout*>(layout())->insertWidget(1, reductionPanel, 1);
+    }
+    reductionPanel->showReadOut(*read);
 }
 
 void ResultsWindow::writeCell(int row, int column, const QString& text) {
@@ -276,6 +293,7 @@ void ResultsWindow::forgetReadOut() {
     for (auto& row : wells)
         for (QLabel* cell : row) cell->setToolTip({});
     applyHeatMap();
+    showReduction(nullptr);
 }
 
 bool ResultsWindow::heatMapOn() const { return heatMap->isChecked(); }

@@ -26,6 +26,7 @@ class QPushButton;
 namespace ui_qt {
 
 class HeatLegendBar;
+class ReductionPanel;
 
 class ResultsWindow : public QWidget, public ui::ReadOutView {
     Q_OBJECT
@@ -61,6 +62,9 @@ public:
     QPushButton* printButton = nullptr;
     QPushButton* exportButton = nullptr;      // exportButton: CSV and spreadsheet
     QPushButton* exportPdfButton = nullptr;   // exportPdfButton
+    // reductionPanel: there while a read with a layout is shown, else none
+    // (so assistive technology meets no hidden tables).
+    ReductionPanel* reductionPanel = nullptr;
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -68,6 +72,7 @@ protected:
 private:
     void applyHeatMap();
     void forgetReadOut();
+    void showReduction(const core::ReadOut* read);
 
     std::optional<core::ReadOut> read_;
     HeatLegendBar* legendBar_ = nullptr;

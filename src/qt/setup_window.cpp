@@ -93,6 +93,15 @@ SetupWindow::SetupWindow(QWidget* parent) : QDialog(parent) {
     repeatLabel->setBuddy(repeatCount);
     form->addRow(repeatLabel, repeat);
     form->addRow(QString(), shakeEveryRead);
+
+    // The plate layout the read is reduced with; its title is the layout's
+    // name, "" for none.
+    layoutChoice = popUp(this, "layoutChoice", tr("Plate layout"));
+    layoutChoice->addItem(tr("None"), QString());
+    layoutChoice->setToolTip(tr("The saved plate layout that says what each well holds"));
+    auto* layoutLabel = new QLabel(tr("&Layout:"), this);
+    layoutLabel->setBuddy(layoutChoice);
+    form->addRow(layoutLabel, layoutChoice);
     auto followCount = [this, every] {
         const bool repeating = repeatCount->value() > 1;
         repeatInterval->setEnabled(repeating);
@@ -135,9 +144,21 @@ SetupWindow::SetupWindow(QWidget* parent) : QDialog(parent) {
     setTabOrder(shakingTime, repeatCount);
     setTabOrder(repeatCount, repeatInterval);
     setTabOrder(repeatInterval, shakeEveryRead);
-    setTabOrder(shakeEveryRead, doit);
+    setTabOrder(shakeEveryRead, layoutChoice);
+    setTabOrder(layoutChoice, doit);
     setTabOrder(doit, cancel);
     waveLength->setFocus();
+}
+
+void SetupWindow::setLayoutNames(const std::vector<std::string>& names) {
+    const QString chosen = layoutChoice->currentData().toString();
+    while (layoutChoice->count() > 1) layoutChoice->removeItem(1);
+    for (const std::string& name : names) {
+        const QString title = QString::fromStdString(name);
+        layoutChoice->addItem(title, title);
+    }
+    const int index = layoutChoice->findData(chosen);
+    layoutChoice->setCurrentIndex(index < 0 ? 0 : index);
 }
 
 void SetupWindow::reject() {

@@ -3,6 +3,8 @@
 // mode and time, confirm and cancel.
 #include <QDialog>
 #include <functional>
+#include <string>
+#include <vector>
 
 class QCheckBox;
 class QComboBox;
@@ -25,6 +27,7 @@ public:
     QSpinBox* repeatCount = nullptr;     // repeatCount
     QSpinBox* repeatInterval = nullptr;  // repeatInterval
     QCheckBox* shakeEveryRead = nullptr; // shakeEveryRead
+    QComboBox* layoutChoice = nullptr;   // layoutChoice: "None" or a saved layout
     QPushButton* doit = nullptr;         // Doit
     QPushButton* cancel = nullptr;       // cancelButton
 
@@ -33,6 +36,10 @@ public:
     std::function<void()> onCloseControl;
 
     void reject() override;
+
+    // The saved layouts the pop-up offers after "None"; the chosen one stays
+    // chosen while it is still offered.
+    void setLayoutNames(const std::vector<std::string>& names);
 
 protected:
     void closeEvent(QCloseEvent* event) override;

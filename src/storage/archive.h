@@ -81,6 +81,10 @@ public:
     virtual Fault setNote(const std::string& id, const std::string& note,
                           std::chrono::system_clock::time_point changed) = 0;
 
+    // Replaces the plate layout the read is reduced with (layout file
+    // text, "" for none); the server is given the read's layout as it then is.
+    virtual Fault setLayout(const std::string& id, const std::string& layout) = 0;
+
     // Reads kept here with something (the read, or a change of its note)
     // that waits to be sent to the server.
     virtual Result<std::int64_t> pendingCount() = 0;

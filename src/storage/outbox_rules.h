@@ -16,6 +16,7 @@ namespace storage {
 
 inline constexpr const char* kOutboxRead = "read";
 inline constexpr const char* kOutboxNote = "note";   // item is the note change's UUID
+inline constexpr const char* kOutboxLayout = "layout";   // item is the read's UUID: its layout now
 
 // Items sent in one server transaction.
 inline constexpr int kSendBatch = 50;

@@ -20,7 +20,8 @@ const char* kSearchBackfill =
 // The raw reply's bytes are kept exactly as well (`raw` holds them
 // escaped); the local outbox sets aside the reads the server refused for
 // their content, with why, and names the server each queued item waits for
-// (none for those queued before).
+// (none for those queued before). A read's plate layout is kept as layout
+// file text; NULL for a read without one (and every read from before).
 const std::vector<std::string> kSqliteVersion3{
     "ALTER TABLE schema_info ADD COLUMN oldest_writer INTEGER",
     "ALTER TABLE reads ADD COLUMN reader_name TEXT",
@@ -28,11 +29,13 @@ const std::vector<std::string> kSqliteVersion3{
     "ALTER TABLE outbox ADD COLUMN refused TEXT",
     "ALTER TABLE outbox ADD COLUMN refused_ms INTEGER",
     "ALTER TABLE outbox ADD COLUMN server TEXT",
+    "ALTER TABLE reads ADD COLUMN layout TEXT",
 };
 const std::vector<std::string> kPostgresVersion3{
     "ALTER TABLE schema_info ADD COLUMN oldest_writer INTEGER",
     "ALTER TABLE reads ADD COLUMN reader_name TEXT",
     "ALTER TABLE reads ADD COLUMN raw_bytes BYTEA",
+    "ALTER TABLE reads ADD COLUMN layout TEXT",
 };
 
 std::vector<Migration> sqliteSteps() {

@@ -21,6 +21,7 @@ struct MemoryPlatform {
     MemoryConsole console;
     MemoryProcess process;
     MemoryNotifications notifications;
+    core::MemoryLayoutStore layouts;
 
     core::Platform platform() {
         core::Platform p;
@@ -33,6 +34,7 @@ struct MemoryPlatform {
         p.console = &console;
         p.process = &process;
         p.notifications = &notifications;
+        p.layouts = &layouts;
         return p;
     }
 };

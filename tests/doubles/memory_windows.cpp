@@ -42,6 +42,7 @@ core::Outlets MemoryWindows::outlets() {
     o.repeatCount = &repeatCount;
     o.repeatInterval = &repeatInterval;
     o.shakeEveryRead = &shakeEveryRead;
+    o.layoutChoice = &layoutChoice;
     o.StopButton = &StopButton;
     o.seriesProgress = &seriesProgress;
 

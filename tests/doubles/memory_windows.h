@@ -58,6 +58,7 @@ struct MemoryWindows {
     MemoryTextCell repeatCount{"repeatCount", "1", &log};
     MemoryTextCell repeatInterval{"repeatInterval", "0", &log};
     MemoryCheckBox shakeEveryRead{"shakeEveryRead", 0, &log};
+    MemoryPopUp layoutChoice{"layoutChoice", {""}, &log};   // "" is "None"
 
     // Settings window, hidden; calibrate-on-start off.
     MemoryWindow PrefsWindow{"PrefsWindow", "Settings", false, &log};

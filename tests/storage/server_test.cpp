@@ -14,6 +14,7 @@
 #include "qt/archive_service.h"
 #include "storage/archive_fixture.h"
 #include "storage/postgres_server.h"
+#include "support/layout_plate.h"
 #include "support/sample_read_out.h"
 
 using storage_test::PostgresServer;
@@ -127,6 +128,42 @@ struct RecordingListener : storage::ArchiveListener {
 };
 
 }  // namespace
+
+TEST_F(ServerArchive, LayoutIsKeptOnTheServerWithItsRead) {
+    ui_qt::SqlArchive remote(serverTarget(), false);
+    ASSERT_FALSE(remote.open());
+    const core::ReadOut with = layout_plate::read();
+    ASSERT_TRUE(remote.store(with, storage_test::testProvenance()).ok());
+    const auto plain = remote.store(sampleReadOut(5), storage_test::testProvenance());
+    ASSERT_TRUE(plain.ok()) << plain.fault.detail;
+    EXPECT_EQ(remote.load(with.id).value.layout, with.layout);
+    EXPECT_EQ(remote.load(plain.value).value.layout, "");
+}
+
+TEST_F(ServerArchive, ALayoutChangedOnAnArchivedReadFollowsItToTheServer) {
+    auto local = openArchive(false);
+    const std::string early = local->store(sampleReadOut(1), {}).value;   // before the server was set
+    local->setQueueForServer(true);
+    const std::string later = local->store(sampleReadOut(2), {}).value;
+    ui_qt::ArchiveSender sender(storage_test::sqliteTarget(path()), address());
+    ASSERT_FALSE(sender.sendPending().fault);
+
+    const std::string layout = layout_plate::read().layout;
+    ASSERT_FALSE(local->setLayout(early, layout));
+    ASSERT_FALSE(local->setLayout(later, "well,type,group,concentration\nA1,blank,,\n"));
+    ASSERT_FALSE(local->setLayout(later, layout));   // the latest is what the server gets
+    EXPECT_EQ(local->pendingCount().value, 2);
+    const ui_qt::ArchiveSender::Outcome sent = sender.sendPending();
+    ASSERT_FALSE(sent.fault) << sent.fault.detail;
+    EXPECT_EQ(sent.waiting, 0);
+    ui_qt::SqlArchive remote(serverTarget(), false);
+    EXPECT_EQ(remote.load(early).value.layout, layout);
+    EXPECT_EQ(remote.load(later).value.layout, layout);
+
+    ASSERT_FALSE(local->setLayout(later, ""));
+    ASSERT_FALSE(sender.sendPending().fault);
+    EXPECT_EQ(remote.load(later).value.layout, "");
+}
 
 TEST_F(ServerArchive, ReadsWaitWhileTheServerIsAwayAndArriveOnce) {
     auto local = openArchive(true);

@@ -183,11 +183,27 @@ TEST_F(HistoryWindowTest, ExportsTheChosenReads) {
     EXPECT_EQ(exported, expected);
 }
 
+// Layout… hands on the selected read, for its layout to be applied or changed.
+TEST_F(HistoryWindowTest, LayoutAsksForTheSelectedRead) {
+    QStringList asked;
+    QObject::connect(window.get(), &ui_qt::HistoryWindow::changeLayout, [&](const QString& id) { asked << id; });
+    window->table->clearSelection();
+    window->table->setCurrentIndex({});
+    EXPECT_FALSE(window->layoutButton->isEnabled());
+    window->table->setFocus();
+    gui::key(window.get(), Qt::Key_Down);
+    gui::key(window.get(), Qt::Key_Down);
+    ASSERT_TRUE(window->layoutButton->isEnabled());
+    gui::click(window->layoutButton);
+    EXPECT_EQ(asked, QStringList{QString::fromStdString(window->model()->idAt(window->table->currentIndex().row()))});
+}
+
 TEST_F(HistoryWindowTest, EveryControlIsNamedAndThePendingCountIsShown) {
     const QList<QWidget*> controls = {window->fromEnabled, window->fromDate,     window->untilEnabled,
                                       window->untilDate,   window->filterChoice, window->searchText,
                                       window->table,       window->noteEdit,     window->saveNoteButton,
-                                      window->openButton,  window->exportButton, window->closeButton};
+                                      window->openButton,  window->exportButton, window->layoutButton,
+                                      window->closeButton};
     QSet<QString> names;
     for (QWidget* w : controls) {
         EXPECT_FALSE(w->objectName().isEmpty()) << w->metaObject()->className();

@@ -154,7 +154,7 @@ TEST_F(MainMenu, MenusHoldTheirActionsInOrder) {
     EXPECT_EQ(menus.join(u'\n').toStdString(),
               "&File:loadAction,saveAction,exportAction,printAction,exportPdfAction,quitAction\n"
               "&Reader:measureAction,plateInAction,plateOutAction,filtersAction,settingsAction\n"
-              "&View:historyAction,heatMapAction,seriesAction\n"
+              "&View:historyAction,heatMapAction,seriesAction,layoutsAction\n"
               "&Help:manualAction,aboutAction");
 }
 

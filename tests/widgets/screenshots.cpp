@@ -1,7 +1,9 @@
 // widget_tests --screenshots DIR: each window in a state the operator sees,
 // saved as DIR/main.png (the filters being checked after a filter exchange:
 // the status shows it, every control that sends a reader command waits),
-// results.png (after a dual-filter read), setup.png and settings.png (idle).
+// results.png (after a dual-filter read), setup.png and settings.png (idle),
+// layout_editor.png (an ELISA layout), results_layout.png and
+// results_curve.png (a read with it: the plate tab, the curve tab).
 // Run it under Xvfb for the real window system, or offscreen.
 #include <QApplication>
 #include <QDir>
@@ -10,7 +12,13 @@
 #include <cstdio>
 
 #include "gui_input.h"
+#include "analysis/layout_file.h"
+#include "qt/layout_editor_window.h"
 #include "qt/qt_windows.h"
+#include "qt/reduction_panel.h"
+#include <QTabWidget>
+#include "qt/results_window.h"
+#include "support/layout_plate.h"
 
 namespace {
 
@@ -83,5 +91,17 @@ int takeScreenshots(const QString& directory) {
     ok = save(windows.resultsWindow(), dir, "results") && ok;
     ok = save(windows.setupWindow(), dir, "setup") && ok;
     ok = save(windows.settingsWindow(), dir, "settings") && ok;
+
+    core::MemoryLayoutStore layouts;
+    layouts.save("ELISA IL-6", layout_plate::read().layout);
+    ui_qt::LayoutEditorWindow editor(layouts);
+    editor.open(QStringLiteral("ELISA IL-6"));
+    editor.resize(1100, 560);
+    ok = save(&editor, dir, "layout_editor") && ok;
+    ui_qt::ResultsWindow results;
+    results.showReadOut(layout_plate::read());
+    ok = save(&results, dir, "results_layout") && ok;
+    results.reductionPanel->tabs->setCurrentIndex(1);
+    ok = save(&results, dir, "results_curve") && ok;
     return ok ? 0 : 1;
 }

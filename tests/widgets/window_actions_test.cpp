@@ -221,7 +221,7 @@ TEST_F(WindowActions, TabWalksTheSetUpWindowInReadingOrder) {
     setup->findChild<QWidget*>("WaveLengthDropButton")->setFocus();
     setup->findChild<QComboBox*>("shakingMode")->setCurrentIndex(1);   // the time field takes part
     std::vector<std::string> order;
-    for (int i = 0; i < 7; ++i) {
+    for (int i = 0; i < 8; ++i) {
         QWidget* focus = QApplication::focusWidget();
         // A number field takes the focus in its text part.
         if (focus->objectName() == QStringLiteral("qt_spinbox_lineedit")) focus = focus->parentWidget();
@@ -230,7 +230,8 @@ TEST_F(WindowActions, TabWalksTheSetUpWindowInReadingOrder) {
     }
     // With one read the interval and the shaking choice are not used.
     EXPECT_EQ(order, (std::vector<std::string>{"WaveLengthDropButton", "ReferenceWLbutton", "shakingMode",
-                                               "shakingTime", "repeatCount", "Doit", "cancelButton"}));
+                                               "shakingTime", "repeatCount", "layoutChoice", "Doit",
+                                               "cancelButton"}));
 }
 
 }  // namespace
