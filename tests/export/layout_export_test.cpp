@@ -34,33 +34,34 @@ TEST_F(LayoutExport, LongCsvGainsTheLayoutColumnsAfterItsOwn) {
     const QJsonArray rows = csvRows(path("long.csv")).array();
     ASSERT_EQ(rows.size(), 1 + core::kWells);
     const QJsonArray header = rows[0].toArray();
-    ASSERT_EQ(header.size(), 14);
+    ASSERT_EQ(header.size(), 15);
+    EXPECT_EQ(header[10].toString(), "note");
     EXPECT_EQ(header[9].toString(), "value");
-    EXPECT_EQ(header[10].toString(), "type");
-    EXPECT_EQ(header[11].toString(), "group");
-    EXPECT_EQ(header[12].toString(), "blank_corrected");
-    EXPECT_EQ(header[13].toString(), "concentration");
+    EXPECT_EQ(header[11].toString(), "type");
+    EXPECT_EQ(header[12].toString(), "group");
+    EXPECT_EQ(header[13].toString(), "blank_corrected");
+    EXPECT_EQ(header[14].toString(), "concentration");
     auto row = [&](int well) { return rows[1 + well].toArray(); };
 
     const QJsonArray blank = row(core::wellIndex(0, 0));
     EXPECT_EQ(blank[2].toString(), "A1");
-    EXPECT_EQ(blank[10].toString(), "blank");
-    EXPECT_NEAR(blank[12].toString().toDouble(), 0.0, 1e-12);
-    EXPECT_EQ(blank[13].toString(), "");
+    EXPECT_EQ(blank[11].toString(), "blank");
+    EXPECT_NEAR(blank[13].toString().toDouble(), 0.0, 1e-12);
+    EXPECT_EQ(blank[14].toString(), "");
 
     const QJsonArray standard = row(core::wellIndex(1, 1));   // B2: S2, 500
-    EXPECT_EQ(standard[10].toString(), "standard");
-    EXPECT_EQ(standard[11].toString(), "S2");
-    EXPECT_NEAR(standard[12].toString().toDouble(), layout_plate::response(500), 1e-9);
-    EXPECT_EQ(standard[13].toString(), "500");
+    EXPECT_EQ(standard[11].toString(), "standard");
+    EXPECT_EQ(standard[12].toString(), "S2");
+    EXPECT_NEAR(standard[13].toString().toDouble(), layout_plate::response(500), 1e-9);
+    EXPECT_EQ(standard[14].toString(), "500");
 
     // P2 (150) and P4 (300, diluted 1:10) read off the curve.
-    EXPECT_NEAR(row(core::wellIndex(1, 3))[13].toString().toDouble(), 150.0, 1.5);
-    EXPECT_NEAR(row(core::wellIndex(3, 4))[13].toString().toDouble(), 3000.0, 30.0);
+    EXPECT_NEAR(row(core::wellIndex(1, 3))[14].toString().toDouble(), 150.0, 1.5);
+    EXPECT_NEAR(row(core::wellIndex(3, 4))[14].toString().toDouble(), 3000.0, 30.0);
 
     const QJsonArray unused = row(core::wellIndex(7, 11));
-    ASSERT_EQ(unused.size(), 14);
-    for (int i = 10; i < 14; ++i) EXPECT_EQ(unused[i].toString(), "") << i;
+    ASSERT_EQ(unused.size(), 15);
+    for (int i = 11; i < 15; ++i) EXPECT_EQ(unused[i].toString(), "") << i;
 }
 
 TEST_F(LayoutExport, WithoutALayoutTheLongCsvAndTheSpreadsheetStayAsTheyWere) {
@@ -74,7 +75,7 @@ TEST_F(LayoutExport, WithoutALayoutTheLongCsvAndTheSpreadsheetStayAsTheyWere) {
     ASSERT_TRUE(exports::exportRead(exports::ExportFormat::Xlsx, plain, path("plain.xlsx"), analysis::layoutExtras).ok());
     const QJsonObject book = workbookCells(path("plain.xlsx")).object();
     EXPECT_EQ(book["names"].toArray().size(), 2);
-    EXPECT_FALSE(book["sheets"].toObject()["All wells"].toObject().contains("K1"));
+    EXPECT_FALSE(book["sheets"].toObject()["All wells"].toObject().contains("L1"));
 }
 
 TEST_F(LayoutExport, SpreadsheetGainsLayoutBlankCorrectedGroupsAndCurveSheets) {
@@ -88,11 +89,11 @@ TEST_F(LayoutExport, SpreadsheetGainsLayoutBlankCorrectedGroupsAndCurveSheets) {
     const QJsonObject sheets = book["sheets"].toObject();
 
     const QJsonObject all = sheets["All wells"].toObject();
-    EXPECT_EQ(all["K1"].toArray()[1].toString(), "type");
-    EXPECT_EQ(all["N1"].toArray()[1].toString(), "concentration");
-    EXPECT_EQ(all["K2"].toArray()[1].toString(), "blank");   // A1
-    EXPECT_EQ(all["N3"].toArray()[0].toString(), "n");       // A2, a standard's own concentration
-    EXPECT_EQ(all["N3"].toArray()[1].toDouble(), 1000.0);
+    EXPECT_EQ(all["L1"].toArray()[1].toString(), "type");
+    EXPECT_EQ(all["O1"].toArray()[1].toString(), "concentration");
+    EXPECT_EQ(all["L2"].toArray()[1].toString(), "blank");   // A1
+    EXPECT_EQ(all["O3"].toArray()[0].toString(), "n");       // A2, a standard's own concentration
+    EXPECT_EQ(all["O3"].toArray()[1].toDouble(), 1000.0);
 
     const QJsonObject layout = sheets["1 Layout"].toObject();
     EXPECT_EQ(layout["A1"].toArray()[1].toString(), "Well");

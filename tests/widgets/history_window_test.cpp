@@ -245,11 +245,12 @@ TEST_F(HistoryWindowTest, SendEarlierReadsIsOfferedWithAServerAndWorksFromTheKey
     EXPECT_EQ(window->sendEarlierButton->accessibleName(), "Send earlier reads");
     int asked = 0;
     QObject::connect(window.get(), &ui_qt::HistoryWindow::sendEarlierReads, [&] { ++asked; });
-    // Reached with Tab after Export, pressed with Space.
+    // Reached with Tab after Export (and Layout…, when a read is chosen), pressed with Space.
     window->exportButton->setEnabled(true);
     window->exportButton->setFocus();
     gui::key(window.get(), Qt::Key_Tab);
-    ASSERT_EQ(QApplication::focusWidget(), window->sendEarlierButton);
+    if (QApplication::focusWidget() == window->layoutButton) gui::key(window.get(), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), window->sendEarlierButton) << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "none");
     gui::key(window.get(), Qt::Key_Space, Qt::NoModifier, " ");
     EXPECT_EQ(asked, 1);
     window->setServerChosen(false);
