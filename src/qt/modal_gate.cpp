@@ -2,6 +2,8 @@
 
 #include <QCoreApplication>
 #include <QTimer>
+#include <algorithm>
+#include <iterator>
 #include <utility>
 #include <string_view>
 
@@ -13,7 +15,55 @@ namespace {
 bool isText(const QByteArray& bytes) {
     return core::isValidUtf8(std::string_view(bytes.constData(), size_t(bytes.size())));
 }
+
+// What the window system delivers for the operator's hands.
+bool isOperatorInput(const QEvent& event) {
+    switch (event.type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::NonClientAreaMouseButtonPress:
+    case QEvent::NonClientAreaMouseButtonRelease:
+    case QEvent::NonClientAreaMouseButtonDblClick:
+    case QEvent::Wheel:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::InputMethod:
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+    case QEvent::TouchCancel:
+    case QEvent::TabletPress:
+    case QEvent::TabletMove:
+    case QEvent::TabletRelease:
+    case QEvent::ContextMenu:
+    case QEvent::Drop:
+    case QEvent::Close:
+        return event.spontaneous();
+    case QEvent::Shortcut:   // always a key the operator pressed
+        return true;
+    default:
+        return false;
+    }
+}
+
+class PauseInputFilter : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* receiver, QEvent* event) override {
+        return ModalGate::instance().takeInputDuringPause(receiver, event);
+    }
+};
 }  // namespace
+
+bool ModalGate::takeInputDuringPause(QObject* receiver, QEvent* event) {
+    if (!isPausing() || !isOperatorInput(*event)) return false;
+    if (auto later = keptInput_ ? keptInput_(receiver, event) : std::function<void()>()) deliver(std::move(later));
+    // A close that is not taken leaves the window open.
+    if (event->type() == QEvent::Close) event->ignore();
+    return true;
+}
 
 ModalGate& ModalGate::instance() {
     static ModalGate gate;
@@ -51,28 +101,52 @@ void ModalGate::deliverData(const void* source, quint64 session, QByteArray chun
     bound();
 }
 
-// Past the bound the oldest held data goes, never part of a character.
+// Past the bound held data goes, oldest first and never part of a
+// character: first what is no whole reply (what follows a text's last
+// carriage return, or data that is not text), then, only when the whole
+// replies alone are over the bound, whole replies.
 void ModalGate::bound() {
+    auto shrunk = [this](Held& held, qsizetype from, qsizetype count) {
+        held.data.remove(from, count);
+        // Now and then a fresh copy, so the memory of what was cut goes back.
+        if (held.data.capacity() > 2 * kHeldDataLimit) held.data = QByteArray(held.data.constData(), held.data.size());
+        heldData_ -= count;
+    };
+    auto isContinuation = [](char byte) { return (static_cast<unsigned char>(byte) & 0xC0) == 0x80; };
     for (auto it = pending_.begin(); heldData_ > kHeldDataLimit && it != pending_.end();) {
         if (it->delivery) {
             ++it;
             continue;
         }
-        const qsizetype excess = heldData_ - kHeldDataLimit;
-        if (it->data.size() <= excess) {
-            heldData_ -= it->data.size();
-            it = pending_.erase(it);
+        const qsizetype replies = it->text ? it->data.lastIndexOf('\r') + 1 : 0;
+        qsizetype cut = std::min(it->data.size() - replies, heldData_ - kHeldDataLimit);
+        if (it->text)
+            while (replies + cut < it->data.size() && isContinuation(it->data[replies + cut])) ++cut;
+        if (cut > 0) shrunk(*it, replies, cut);
+        it = it->data.isEmpty() ? pending_.erase(it) : std::next(it);
+    }
+    for (auto it = pending_.begin(); heldData_ > kHeldDataLimit && it != pending_.end();) {
+        if (it->delivery) {
+            ++it;
             continue;
         }
-        qsizetype cut = excess;
-        if (it->text)
-            while (cut < it->data.size() && (static_cast<unsigned char>(it->data[cut]) & 0xC0) == 0x80) ++cut;
-        it->data.remove(0, cut);
-        // Now and then a fresh copy, so the memory of what was cut goes back.
-        if (it->data.capacity() > 2 * kHeldDataLimit) it->data = QByteArray(it->data.constData(), it->data.size());
-        heldData_ -= cut;
-        if (it->data.isEmpty()) it = pending_.erase(it);
+        qsizetype cut = 0;
+        while (cut < it->data.size() && heldData_ - cut > kHeldDataLimit) {
+            const qsizetype cr = it->data.indexOf('\r', cut);
+            cut = cr < 0 ? it->data.size() : cr + 1;
+        }
+        shrunk(*it, 0, cut);
+        it = it->data.isEmpty() ? pending_.erase(it) : std::next(it);
     }
+}
+
+void ModalGate::discardHeld() {
+    // What the deliveries hold (a port, say) goes now, not at the end of
+    // the process.
+    std::deque<Held> held;
+    held.swap(pending_);
+    heldData_ = 0;
+    held.clear();
 }
 
 ModalGate::Scope::Scope() {
@@ -81,7 +155,14 @@ ModalGate::Scope::Scope() {
     savedPauses_ = std::exchange(gate.pauses_, 0);
 }
 
-ModalGate::PauseScope::PauseScope() { ++instance().pauses_; }
+ModalGate::PauseScope::PauseScope() {
+    ModalGate& gate = instance();
+    if (!gate.inputFilter_ && QCoreApplication::instance()) {
+        gate.inputFilter_ = new PauseInputFilter(QCoreApplication::instance());
+        QCoreApplication::instance()->installEventFilter(gate.inputFilter_);
+    }
+    ++gate.pauses_;
+}
 ModalGate::PauseScope::~PauseScope() { --instance().pauses_; }
 
 ModalGate::Scope::~Scope() {

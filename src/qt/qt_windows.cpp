@@ -6,7 +6,9 @@
 #include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
+#include <QWindow>
 #include <QString>
 #include <memory>
 #include <utility>
@@ -14,6 +16,7 @@
 #include "qt/accessibility.h"
 #include "qt/main_menu.h"
 #include "qt/main_window.h"
+#include "qt/modal_gate.h"
 #include "qt/qt_controls.h"
 #include "qt/results_window.h"
 #include "qt/settings_window.h"
@@ -124,9 +127,28 @@ QtWindows::QtWindows()
     main_->onClose = [this] {
         if (onMainWindowClose) onMainWindowClose();
     };
+    keepQuitDuringPauses();
 }
 
-QtWindows::~QtWindows() = default;
+QtWindows::~QtWindows() { ModalGate::instance().setKeptInput({}); }
+
+// Of the input during a pause only the way out counts: closing the main
+// window and Quit act once the pause is over.
+void QtWindows::keepQuitDuringPauses() {
+    ModalGate::instance().setKeptInput(
+        [main = QPointer<QWidget>(main_.get()), quit = QPointer<QAction>(main_->menu.quit)](
+            QObject* receiver, QEvent* event) -> std::function<void()> {
+            if (event->type() == QEvent::Close && main && (receiver == main || receiver == main->windowHandle()))
+                return [main] {
+                    if (main) main->close();
+                };
+            if (event->type() == QEvent::Shortcut && quit && receiver == quit)
+                return [quit] {
+                    if (quit && quit->isEnabled()) quit->trigger();
+                };
+            return {};
+        });
+}
 
 void QtWindows::describeForAssistiveTechnology() {
     for (QPushButton* b : main_->filterButtons) a11y::titledAfterCaption(b);
@@ -163,8 +185,14 @@ void QtWindows::connectActions(core::ActionTarget& target) {
     on(results_->exportButton, [t] { t->exportData(); });
     on(results_->exportPdfButton, [t] { t->exportPdf(); });
 
-    on(setup_->doit, [t] { t->doit(); });
-    on(setup_->cancel, [t] { t->cancelButton(); });
+    // A window that is no longer shown (Start hid it) takes no action.
+    SetupWindow* setup = setup_;
+    on(setup_->doit, [t, setup] {
+        if (setup->isVisible()) t->doit();
+    });
+    on(setup_->cancel, [t, setup] {
+        if (setup->isVisible()) t->cancelButton();
+    });
     setup_->onCloseControl = [t] { t->measurementSetupClosed(); };
 
     // clicked, not toggled: only the operator's click is an action.
