@@ -74,6 +74,8 @@ public:
     bool takeInputDuringPause(QObject* receiver, QEvent* event);
     // Bytes of reader data waiting.
     qsizetype heldData() const { return heldData_; }
+    // Events and runs of reader data waiting.
+    size_t heldDeliveries() const { return pending_.size(); }
     // Forgets everything that waits, unrun: at the end of the program, so
     // that what the deliveries hold goes while the program still runs.
     void discardHeld();
