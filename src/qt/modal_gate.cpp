@@ -87,6 +87,7 @@ void ModalGate::deliverData(const void* source, quint64 session, QByteArray chun
     if (!pending_.empty()) {
         Held& last = pending_.back();
         if (!last.delivery && last.source == source && last.session == session && last.text && text) {
+            if (const qsizetype cr = chunk.lastIndexOf('\r'); cr >= 0) last.replyEnd = last.data.size() + cr + 1;
             last.data.append(chunk);
             return bound();
         }
@@ -95,6 +96,7 @@ void ModalGate::deliverData(const void* source, quint64 session, QByteArray chun
     held.source = source;
     held.session = session;
     held.text = text;
+    held.replyEnd = text ? chunk.lastIndexOf('\r') + 1 : 0;
     held.data = std::move(chunk);
     held.sink = std::move(sink);
     pending_.push_back(std::move(held));
@@ -102,40 +104,47 @@ void ModalGate::deliverData(const void* source, quint64 session, QByteArray chun
 }
 
 // Past the bound held data goes, oldest first and never part of a
-// character: first what is no whole reply (what follows a text's last
-// carriage return, or data that is not text), then, only when the whole
-// replies alone are over the bound, whole replies.
+// character: first noise, then, only when the replies alone are over the
+// bound, the oldest replies.
 void ModalGate::bound() {
     auto shrunk = [this](Held& held, qsizetype from, qsizetype count) {
         held.data.remove(from, count);
+        if (held.replyEnd > from) held.replyEnd = std::max(from, held.replyEnd - count);
         // Now and then a fresh copy, so the memory of what was cut goes back.
         if (held.data.capacity() > 2 * kHeldDataLimit) held.data = QByteArray(held.data.constData(), held.data.size());
         heldData_ -= count;
     };
     auto isContinuation = [](char byte) { return (static_cast<unsigned char>(byte) & 0xC0) == 0x80; };
+    // Noise: what follows the last carriage return, but for a reply that
+    // may still be arriving, and data that is not text.
     for (auto it = pending_.begin(); heldData_ > kHeldDataLimit && it != pending_.end();) {
         if (it->delivery) {
             ++it;
             continue;
         }
-        const qsizetype replies = it->text ? it->data.lastIndexOf('\r') + 1 : 0;
-        qsizetype cut = std::min(it->data.size() - replies, heldData_ - kHeldDataLimit);
+        const qsizetype tail = it->data.size() - it->replyEnd;
+        const qsizetype noise = it->text ? tail - std::min(tail, kReplyInProgress) : tail;
+        qsizetype cut = std::min(noise, heldData_ - kHeldDataLimit);
         if (it->text)
-            while (replies + cut < it->data.size() && isContinuation(it->data[replies + cut])) ++cut;
-        if (cut > 0) shrunk(*it, replies, cut);
+            while (cut < tail && isContinuation(it->data[it->replyEnd + cut])) ++cut;
+        if (cut > 0) shrunk(*it, it->replyEnd, cut);
         it = it->data.isEmpty() ? pending_.erase(it) : std::next(it);
     }
+    // Then the oldest replies, each whole; of the last one (or of what
+    // follows it) only its oldest text, so that its end, which says what it
+    // is, stays.
     for (auto it = pending_.begin(); heldData_ > kHeldDataLimit && it != pending_.end();) {
         if (it->delivery) {
             ++it;
             continue;
         }
-        qsizetype cut = 0;
-        while (cut < it->data.size() && heldData_ - cut > kHeldDataLimit) {
-            const qsizetype cr = it->data.indexOf('\r', cut);
-            cut = cr < 0 ? it->data.size() : cr + 1;
-        }
-        shrunk(*it, 0, cut);
+        const qsizetype size = it->data.size();
+        qsizetype cut = std::min(size, heldData_ - kHeldDataLimit);
+        const qsizetype lastReply = it->replyEnd >= 2 ? it->data.lastIndexOf('\r', it->replyEnd - 2) + 1 : 0;
+        if (cut > 0 && cut < lastReply) cut = it->data.indexOf('\r', cut - 1) + 1;
+        if (it->text)
+            while (cut < size && isContinuation(it->data[cut])) ++cut;
+        if (cut > 0) shrunk(*it, 0, cut);
         it = it->data.isEmpty() ? pending_.erase(it) : std::next(it);
     }
 }

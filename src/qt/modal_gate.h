@@ -6,9 +6,11 @@
 // What waits is bounded like the reply buffer: consecutive chunks of one
 // port are held as one, at most 64 KiB of held data in all, so a device
 // that keeps sending while an alert is open costs about what it sent, up to
-// the bound. Line noise (text after the last carriage return, data that is
-// not text) goes first, the oldest of it first; whole replies go only when
-// they alone are over the bound, oldest first and whole. Held replies reach
+// the bound. Line noise (text after the last carriage return but for its
+// newest 8 KiB, which may be a reply still arriving; data that is not text)
+// goes first, the oldest of it first; whole replies go only when
+// they alone are over the bound, oldest first and whole (of a reply longer
+// than the bound, its oldest text). Held replies reach
 // the controller one by one, each ending with its carriage return.
 #include <QByteArray>
 #include <QEvent>
@@ -22,6 +24,9 @@ namespace ui_qt {
 class ModalGate {
 public:
     static constexpr qsizetype kHeldDataLimit = 64 * 1024;
+    // Text after the last carriage return up to this length may be a reply
+    // still arriving: the bound takes it only after every older reply.
+    static constexpr qsizetype kReplyInProgress = 8 * 1024;
 
     static ModalGate& instance();
 
@@ -87,6 +92,7 @@ private:
         quint64 session = 0;
         bool text = false;               // the data is UTF-8 text
         QByteArray data;
+        qsizetype replyEnd = 0;          // text: just past its last carriage return
         std::function<void(const QByteArray&)> sink;
     };
 

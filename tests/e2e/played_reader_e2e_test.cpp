@@ -3,58 +3,10 @@
 // and a reader that goes while an alert is open, against the real program.
 #include <csignal>
 
-#include "e2e/fault_tour_fixture.h"
-#include "support/pty_peer.h"
-#include "support/qt_events.h"
+#include "e2e/played_reader.h"
 
 namespace fault_tour {
 namespace {
-
-using testing_support::processEventsFor;
-using testing_support::PtyPeer;
-
-class PlayedReader : public FaultTour {
-protected:
-    void SetUp() override {
-        ASSERT_TRUE(reader.isOpen());
-        ASSERT_TRUE(reader.linkAt(path("reader")));
-        e2e::Application::Options options;
-        options.ports << QString::fromStdString(path("reader"));
-        options.programPrefix = qEnvironmentVariable("PLATEREADER_E2E_PREFIX").split(' ', Qt::SkipEmptyParts);
-        program_ = std::make_unique<e2e::Application>(options);
-        ASSERT_TRUE(waitForText("RS\r"));
-        ASSERT_TRUE(reader.write("RSer00\r"));
-    }
-
-    // Reads from the device's end until `text` has come after what was seen before.
-    bool waitForText(const std::string& text, std::chrono::milliseconds limit = 20s) {
-        const auto end = std::chrono::steady_clock::now() + patience(limit);
-        while (std::chrono::steady_clock::now() < end) {
-            if (const size_t at = seen_.find(text); at != std::string::npos) {
-                seen_.erase(0, at + text.size());
-                return true;
-            }
-            processEventsFor(10ms);
-            seen_ += reader.readFor(20ms);
-        }
-        return false;
-    }
-    // The six queries of the filter check answered, in the pieces given.
-    void answerFilters(const std::vector<std::string>& pieces) {
-        ASSERT_TRUE(waitForText("RLsf6\r"));
-        // Once the check is over, the program waits in its own event loop.
-        ASSERT_TRUE(program().waitForAnswer("text InitInfo", "", patience(10s)));
-        for (const std::string& piece : pieces) {
-            ASSERT_TRUE(reader.write(piece));
-            ASSERT_TRUE(reader.waitUntilRead(patience(10s)));
-        }
-    }
-
-    PtyPeer reader;
-
-private:
-    std::string seen_;
-};
 
 const std::string kSixReplies =
     "RLer00sf1wl405\rRLer00sf2wl450\rRLer00sf3wl492\rRLer00sf4wl620\rRLer00sf5wl340\rRLer00sf6wl   \r";

@@ -54,6 +54,13 @@ std::vector<QByteArray> replyFlood() {
     return chunks;
 }
 
+// Each read ends inside a reply, as a busy line delivers them.
+std::vector<QByteArray> cutReplyFlood() {
+    std::vector<QByteArray> chunks;
+    for (int i = 0; i < 10000; ++i) chunks.insert(chunks.end(), {"RLer42\rRL", "er42\r"});
+    return chunks;
+}
+
 std::vector<QByteArray> lastReplies(size_t count) {
     return std::vector<QByteArray>(count, "RLer42\r");
 }
@@ -65,7 +72,8 @@ INSTANTIATE_TEST_SUITE_P(
         Bound{"AFaultInTheSameReadAsTheNoise", {"YIer42\r" + noise(512 * 1024)}, {"YIer42\r"}},
         Bound{"NoiseAFaultAndMoreNoise", {noise(200 * 1024), "\rYIer42\r", noise(200 * 1024)}, {"YIer42\r"}},
         // Whole replies alone past the bound: the oldest go, each whole.
-        Bound{"OnlyWholeReplies", replyFlood(), lastReplies(ModalGate::kHeldDataLimit / 7)}),
+        Bound{"OnlyWholeReplies", replyFlood(), lastReplies(ModalGate::kHeldDataLimit / 7)},
+        Bound{"RepliesCutAcrossReads", cutReplyFlood(), lastReplies(ModalGate::kHeldDataLimit / 7)}),
     [](const auto& info) { return std::string(info.param.title); });
 
 }  // namespace

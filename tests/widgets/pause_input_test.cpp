@@ -91,6 +91,15 @@ protected:
         QCoreApplication::processEvents();
         QCoreApplication::processEvents();
     }
+    // Presses Start and waits for the read to end; `look` runs every few
+    // milliseconds meanwhile, also during the pauses.
+    void startAndWatch(size_t from, const std::function<void()>& look) {
+        QTimer watch;
+        QObject::connect(&watch, &QTimer::timeout, look);
+        watch.start(5);
+        gui::click(control("Doit"));
+        untilReadIsOver(from);
+    }
     // The set-up window open, its Start about to be pressed.
     QWidget* openSetUp() {
         gui::click(control("MeasureButton"));
@@ -133,14 +142,10 @@ TEST_P(InputAfterStart, IsThrownAwayAndTheRunGoesOn) {
     QWidget* setup = openSetUp();
     const size_t from = services.console.lines.size();
     bool usableWhileMeasuring = false;
-    QTimer watch;
-    QObject::connect(&watch, &QTimer::timeout, [&] {
-        if (status() == "...measuring..." && control("MeasureButton")->isEnabled()) usableWhileMeasuring = true;
-    });
-    watch.start(5);
     QTimer::singleShot(80, setup, [&] { GetParam().input(setup); });
-    gui::click(control("Doit"));
-    ASSERT_NO_FATAL_FAILURE(untilReadIsOver(from));
+    ASSERT_NO_FATAL_FAILURE(startAndWatch(from, [&] {
+        if (status() == "...measuring..." && control("MeasureButton")->isEnabled()) usableWhileMeasuring = true;
+    }));
 
     EXPECT_EQ(shapes(sentSince(from)), (Commands{"YI", "MN", "RN", "OD"}));
     EXPECT_FALSE(usableWhileMeasuring) << "Measure was usable while \"...measuring...\" stood";
@@ -159,19 +164,15 @@ INSTANTIATE_TEST_SUITE_P(
 // A click on a filter button, disabled while the read-out is awaited, does
 // not come back when the button is usable again.
 TEST_F(PauseInput, AClickOnADisabledControlIsNotReplayedOnceItIsEnabled) {
-    QWidget* setup = openSetUp();
+    openSetUp();
     const size_t from = services.console.lines.size();
     bool clicked = false;
-    QTimer watch;
-    QObject::connect(&watch, &QTimer::timeout, [&] {
+    ASSERT_NO_FATAL_FAILURE(startAndWatch(from, [&] {
         if (clicked || !sentSinceHas(from, "RN")) return;
         // In the pauses after the read-out command.
         clicked = true;
         queued_input::click(control("WL2button"));
-    });
-    watch.start(5);
-    gui::click(setup->findChild<QAbstractButton*>("Doit"));
-    ASSERT_NO_FATAL_FAILURE(untilReadIsOver(from));
+    }));
 
     EXPECT_TRUE(clicked);
     EXPECT_EQ(shapes(sentSince(from)), (Commands{"YI", "MN", "RN", "OD"}));
