@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
 #include <QWindow>
@@ -132,13 +133,15 @@ QtWindows::QtWindows()
 
 QtWindows::~QtWindows() { ModalGate::instance().setKeptInput({}); }
 
-// Of the input during a pause only the way out counts: closing the main
-// window and Quit act once the pause is over.
+// Of the input during a pause only the ways out count: closing the main
+// window and Quit act once the pause is over, and so does Stop (a click or
+// its key), which ends a series only after the read under way anyway.
 void QtWindows::keepQuitDuringPauses() {
     ModalGate::instance().setKeptInput(
-        [main = QPointer<QWidget>(main_.get()), quit = QPointer<QAction>(main_->menu.quit)](
-            QObject* receiver, QEvent* event) -> std::function<void()> {
-            if (event->type() == QEvent::Close && main && (receiver == main || receiver == main->windowHandle()))
+        [main = QPointer<QWidget>(main_.get()), quit = QPointer<QAction>(main_->menu.quit),
+         stop = QPointer<QAbstractButton>(main_->stopButton)](QObject* receiver, QEvent* event) -> std::function<void()> {
+            if (!main) return {};
+            if (event->type() == QEvent::Close && (receiver == main || receiver == main->windowHandle()))
                 return [main] {
                     if (main) main->close();
                 };
@@ -146,6 +149,14 @@ void QtWindows::keepQuitDuringPauses() {
                 return [quit] {
                     if (quit && quit->isEnabled()) quit->trigger();
                 };
+            auto pressStop = [stop] {
+                if (stop && stop->isEnabled() && stop->isVisible()) stop->click();
+            };
+            if (event->type() == QEvent::Shortcut && stop && receiver == stop) return pressStop;
+            if (event->type() == QEvent::MouseButtonRelease && stop && receiver == main->windowHandle()) {
+                const QWidget* at = main->childAt(static_cast<QMouseEvent*>(event)->position().toPoint());
+                if (at && (at == stop || stop->isAncestorOf(at))) return pressStop;
+            }
             return {};
         });
 }

@@ -19,6 +19,7 @@
 #include "qt/qt_port_registry.h"
 #include "qt/qt_services.h"
 #include "qt/qt_windows.h"
+#include "recording_target.h"
 #include "support/e2e.h"
 #include "support/qt_events.h"
 #include "window_system_input.h"
@@ -196,6 +197,40 @@ TEST_F(PauseInput, QuitAndClosingTheMainWindowActAfterThePause) {
         EXPECT_EQ(mainCloses, 0) << "closed during the pause";
         EXPECT_TRUE(until([&] { return mainCloses == 1; })) << "not closed after the pause";
     }
+}
+
+// Stop, clicked or by its key, during a pause: the series ends after the
+// pause, as it would after the read under way. Any other control does nothing.
+TEST(PauseInputKept, StopActsAfterThePauseAndNothingElseDoes) {
+    ui_qt::QtWindows windows;
+    RecordingTarget target;
+    windows.connectActions(target);
+    for (ui::Button* b : {windows.outlets().StopButton, windows.outlets().MeasureButton}) b->setEnabled(true);
+    QWidget* main = windows.mainWindow();
+    ASSERT_TRUE(gui::showActive(main));
+    struct Case {
+        const char* title;
+        std::function<void()> input;
+        Commands after;
+    };
+    auto button = [main](const char* name) { return main->findChild<QAbstractButton*>(name); };
+    const Case cases[] = {
+        {"click on Stop", [&] { queued_input::click(button("StopButton")); }, {"stopSeries"}},
+        {"Alt+T", [&] { queued_input::key(main, Qt::Key_T, Qt::AltModifier); }, {"stopSeries"}},
+        {"click on Measure", [&] { queued_input::click(button("MeasureButton")); }, {}},
+    };
+    ui_qt::QtPause pause;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        target.calls.clear();
+        QTimer::singleShot(20, main, c.input);
+        pause.pause(300ms);
+        EXPECT_TRUE(target.calls.empty()) << "acted during the pause";
+        testing_support::processEventsUntil([&] { return ui_qt::ModalGate::instance().heldDeliveries() == 0; }, 10s);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(target.calls, c.after);
+    }
+    main->hide();
 }
 
 }  // namespace
