@@ -90,6 +90,10 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION science)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The archive opens its file through Qt's SQLite plug-in, which is loaded at
+# run time: dpkg-shlibdeps cannot see it, and without it no read is kept.
+# The dependencies found by dpkg-shlibdeps are added to this one.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6sql6-sqlite")
 # German standard buttons and dialogs come from Qt's own catalogues.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n")
 # The summary above is the first line; this is the long description.

@@ -10,11 +10,12 @@ packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   dbus-daemon xvfb xauth poppler-utils valgrind python3 fonts-dejavu-core
-  libqt6sql6-sqlite libqt6sql6-psql postgresql qt6-charts-dev libqt6opengl6-dev libxlsxwriter-dev
+  libqt6sql6-sqlite libqt6sql6-psql libpq-dev postgresql qt6-charts-dev libqt6opengl6-dev libxlsxwriter-dev
   qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools linguist-qt6
   at-spi2-core python3-pyatspi python3-openpyxl desktop-file-utils appstream
   locales
   librsvg2-bin qt6-translations-l10n dpkg-dev man-db
+  libgsl-dev
 )
 
 missing=()
@@ -27,5 +28,8 @@ echo "Installing: ${missing[*]}"
 SUDO=""
 [ "$(id -u)" -eq 0 ] || SUDO="sudo"
 export DEBIAN_FRONTEND=noninteractive
-$SUDO apt-get update -qq
-$SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+# Another package manager (the desktop's automatic updates, a second
+# install) may hold the lock: wait for it up to ten minutes.
+apt=(apt-get -o DPkg::Lock::Timeout=600)
+$SUDO "${apt[@]}" update -qq
+$SUDO "${apt[@]}" install -y -qq --no-install-recommends "${missing[@]}"

@@ -54,6 +54,7 @@ public:
             std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
         if (spent < duration) pause_.pause(duration - spent);
     }
+    void takeInput() override { pause_.takeInput(); }
 
 private:
     ui::Pause& pause_;
@@ -155,6 +156,7 @@ int main(int argc, char** argv) {
     });
     QObject::connect(&application, &QCoreApplication::aboutToQuit, [&] {
         windowStates.save();
+        if (const std::string lost = hookups.finish(); !lost.empty()) console.line(lost);
         delegate.applicationWillTerminate();
         registry.reportAllRemovedAtExit();
     });

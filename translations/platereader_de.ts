@@ -289,6 +289,14 @@ Schnittstellen des Systems aus. Serielle Geräte gehören der Gruppe „dialout�
         <translation>Durchgang %1 von %2 fertig, nächste Messung in %3 s</translation>
     </message>
     <message>
+        <source>cycle %1 of %2, stopping after this read: %3</source>
+        <translation>Durchgang %1 von %2, Ende nach dieser Messung: %3</translation>
+    </message>
+    <message>
+        <source>cycle %1 of %2, stopping after this read</source>
+        <translation>Durchgang %1 von %2, Ende nach dieser Messung</translation>
+    </message>
+    <message>
         <source>cycle %1 of %2: %3</source>
         <translation>Durchgang %1 von %2: %3</translation>
     </message>
@@ -429,6 +437,14 @@ Schnittstellen des Systems aus. Serielle Geräte gehören der Gruppe „dialout�
         <translation>Der Archivserver hat die Messungen nicht angenommen.</translation>
     </message>
     <message>
+        <source>The archive server refused a read.</source>
+        <translation>Der Archivserver hat eine Messung abgelehnt.</translation>
+    </message>
+    <message>
+        <source>It stays in this computer&apos;s archive and is not sent again; the other reads are sent.</source>
+        <translation>Sie bleibt im Archiv dieses Computers und wird nicht erneut gesendet; die anderen Messungen werden gesendet.</translation>
+    </message>
+    <message>
         <source>The read is shown but not archived. Reads already in the archive are unchanged.</source>
         <translation>Die Messung wird angezeigt, aber nicht archiviert. Messungen, die schon im Archiv sind, bleiben unverändert.</translation>
     </message>
@@ -463,6 +479,46 @@ Schnittstellen des Systems aus. Serielle Geräte gehören der Gruppe „dialout�
     <message>
         <source>Shaking: %1</source>
         <translation>Schütteln: %1</translation>
+    </message>
+    <message>
+        <source>low</source>
+        <translation>schwach</translation>
+    </message>
+    <message>
+        <source>medium</source>
+        <translation>mittel</translation>
+    </message>
+    <message>
+        <source>high</source>
+        <translation>stark</translation>
+    </message>
+    <message>
+        <source>wide</source>
+        <translation>weit</translation>
+    </message>
+    <message>
+        <source>Note: %1</source>
+        <translation>Notiz: %1</translation>
+    </message>
+    <message>
+        <source>%1, %2 s</source>
+        <translation>%1, %2 s</translation>
+    </message>
+    <message>
+        <source>Reader found on %1</source>
+        <translation>Lesegerät gefunden an %1</translation>
+    </message>
+    <message>
+        <source>Use it now? Its filters are checked first, as at the start.</source>
+        <translation>Jetzt verwenden? Zuerst werden seine Filter geprüft, wie beim Start.</translation>
+    </message>
+    <message>
+        <source>Use Reader</source>
+        <translation>Lesegerät verwenden</translation>
+    </message>
+    <message>
+        <source>Not Now</source>
+        <translation>Nicht jetzt</translation>
     </message>
 </context>
 <context>
@@ -950,6 +1006,14 @@ Ein Filter wird mit seiner Schaltfläche im Hauptfenster gewechselt.</translatio
     <message>
         <source>Export the print-out as a PDF file</source>
         <translation>Den Ausdruck als PDF-Datei exportieren</translation>
+    </message>
+    <message>
+        <source>Note</source>
+        <translation>Notiz</translation>
+    </message>
+    <message>
+        <source>Note: %1</source>
+        <translation>Notiz: %1</translation>
     </message>
 </context>
 <context>

@@ -85,7 +85,6 @@ void doit(core::Host& host) {
             return;
         }
         repeat = *read;
-        host.settings().setString(core::kStoredRepeatCount, std::to_string(repeat.count));
         host.settings().setString(core::kStoredRepeatInterval, std::to_string(repeat.intervalSeconds));
         host.settings().setInteger(core::kStoredShakeEveryRead, shakeEvery ? 1 : 0);
     }

@@ -21,8 +21,9 @@ void checkForStoredSettings(const core::Outlets& o, const core::SettingsStore& s
     restore(*o.ReferenceWLbutton, store, core::kStoredRefWL);
     restore(*o.shakingMode, store, core::kStoredShakeMode);
     if (const auto time = store.stringForKey(core::kStoredShakeTime)) o.shakingTime->setText(*time);
-    if (const auto count = store.stringForKey(core::kStoredRepeatCount); count && o.repeatCount)
-        o.repeatCount->setText(*count);
+    // A single read unless asked again: yesterday's series is not repeated
+    // by the next Measure. The interval is remembered.
+    if (o.repeatCount) o.repeatCount->setText("1");
     if (const auto interval = store.stringForKey(core::kStoredRepeatInterval); interval && o.repeatInterval)
         o.repeatInterval->setText(*interval);
     if (const auto every = store.integerForKey(core::kStoredShakeEveryRead); every && o.shakeEveryRead)

@@ -10,6 +10,7 @@
 #include "protocol/operator_alerts.h"
 #include "app/port_advice.h"
 #include "export/export_actions.h"
+#include "export/read_fields.h"
 #include "link/command_sender.h"
 #include "link/receive_side.h"
 #include "protocol/commands.h"
@@ -55,16 +56,20 @@ void SerialPortDemoController::setSerialPort(serial::PortPtr port) {
 void SerialPortDemoController::lookForPorts() {
     for (const serial::PortPtr& port : serialPortManager_.availablePorts()) {
         if (MyVariables::foundReader()) break;
-        probed_.push_back(port);
-        platform_.console->line("Probing " + portLabel(*port));
-        setSerialPort(port);
-        // A second attempt when the first open failed.
-        port->setDelegate(this);
-        port->open();
-        sendString(protocol::command::kProbe);
-        sendString(protocol::command::kProbe);
+        probe(port);
     }
     platform_.timers->singleShot(kSearchDeadline, [this] { searchDeadlinePassed(); });
+}
+
+void SerialPortDemoController::probe(const serial::PortPtr& port) {
+    probed_.push_back(port);
+    platform_.console->line("Probing " + portLabel(*port));
+    setSerialPort(port);
+    // A second attempt when the first open failed.
+    port->setDelegate(this);
+    port->open();
+    sendString(protocol::command::kProbe);
+    sendString(protocol::command::kProbe);
 }
 
 void SerialPortDemoController::searchDeadlinePassed() {
@@ -101,6 +106,11 @@ serial::PortPtr SerialPortDemoController::probedPort(const serial::Port& port) c
 void SerialPortDemoController::hasFoundAReaderWithSerialport(serial::Port& port) {
     if (MyVariables::foundReader()) return;
     MyVariables::foundReader() = true;
+    // While the offer is open a second answer does not offer it again.
+    if (withoutReader_ && !offerReturningReader(port)) {
+        MyVariables::foundReader() = false;
+        return;
+    }
     serial::PortPtr reader = probedPort(port);
     setSerialPort(reader);
     platform_.console->line("Reader found on " + portLabel(port));
@@ -228,7 +238,14 @@ void SerialPortDemoController::showReadOut(core::ReadOut read) {
     describeCycle(read);
     const auto archived = archive(read);
     notifyReadOut(read);
-    if (outlets_.measurement) outlets_.measurement->setVisible(true);
+    if (outlets_.measurement) {
+        // The later reads of a series leave the keyboard where the operator
+        // has put it (Stop, the history, a file panel).
+        if (series_.active && series_.cycle > 1)
+            outlets_.measurement->showWithoutFocus();
+        else
+            outlets_.measurement->setVisible(true);
+    }
     setIdle(!seriesContinues());
     shown_ = std::move(read);
     grid_.show(shown_, outlets_);
@@ -283,6 +300,7 @@ void SerialPortDemoController::onPortError(serial::Port& port, const serial::Por
 void SerialPortDemoController::serialPortsWereConnected(const serial::PortList& ports) {
     platform_.console->line("Ports were connected: " + serial::describePortList(ports));
     postUserNotificationForConnectedPorts(ports);
+    probeReturningPorts(ports);
 }
 
 void SerialPortDemoController::serialPortsWereDisconnected(const serial::PortList& ports) {
@@ -391,8 +409,10 @@ void SerialPortDemoController::exportPdf() {
 }
 
 results::ResultContext SerialPortDemoController::resultContext() {
+    // Save proposes the dated name that Export proposes.
     return {grid_, outlets_, platform_, shown_,
-            [this](core::ReadOut read, const std::string& name) { showRead(std::move(read), name); }};
+            [this](core::ReadOut read, const std::string& name) { showRead(std::move(read), name); },
+            exports::suggestedName(shown_, ".txt")};
 }
 
 }  // namespace app

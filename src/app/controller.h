@@ -150,6 +150,9 @@ private:
     void startCycle(unsigned generation);
     void showCountdown(unsigned generation);
     void endSeries();
+    void showHeldArchiveAlert();
+    // The archive's note after a series' status text, when there is one.
+    std::string withArchiveNote(const std::string& text) const;
     std::string statusText(const std::string& text) const;
     void deadlinePassed(protocol::WaitingStep step, unsigned generation);
     void searchDeadlinePassed();
@@ -157,6 +160,12 @@ private:
     void releasePorts(const serial::Port* keep);
     void endRunWithoutReader(const std::string& informative);
     void continueWithoutReader();
+    // Ports plugged in while working without a reader are probed as at the
+    // start; one that answers is offered, and adopted when accepted.
+    void probeReturningPorts(const serial::PortList& ports);
+    // Opens the port and sends it the probe.
+    void probe(const serial::PortPtr& port);
+    bool offerReturningReader(serial::Port& port);
     std::optional<storage::ArchiveEffects> archive(core::ReadOut& read);
     std::string noReaderInformative() const;
     serial::PortPtr probedPort(const serial::Port& port) const;
@@ -180,7 +189,10 @@ private:
     protocol::WaitingStep armedStep_{};
     Series series_;
     storage::ArchiveRecorder* archive_ = nullptr;
-    std::string archiveNote_;   // shown on the status line while idle
+    std::string archiveNote_;   // shown on the status line while idle and during a series
+    // An archive alert that came during a series, shown once it has ended:
+    // the series never waits for an operator.
+    std::optional<ui::Alert> heldArchiveAlert_;
     bool withoutReader_ = false;
     unsigned deadlineGeneration_ = 0;
 };

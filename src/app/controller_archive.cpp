@@ -1,4 +1,6 @@
 // The archive and working without a reader.
+#include <utility>
+
 #include "app/controller.h"
 #include "app/my_variables.h"
 #include "protocol/operator_alerts.h"
@@ -17,7 +19,20 @@ void SerialPortDemoController::applyArchiveEffects(const storage::ArchiveEffects
         const bool idle = outlets_.MeasureButton && outlets_.MeasureButton->isEnabled();
         if (outlets_.InitInfo && (idle || withoutReader_)) outlets_.InitInfo->setText(statusText(""));
     }
-    if (effects.alert) runAlert(*effects.alert);
+    if (!effects.alert) return;
+    if (series_.active) {
+        // The status line tells it now; the first alert waits for the series' end.
+        if (!heldArchiveAlert_) heldArchiveAlert_ = effects.alert;
+        return;
+    }
+    runAlert(*effects.alert);
+}
+
+void SerialPortDemoController::showHeldArchiveAlert() {
+    if (!heldArchiveAlert_) return;
+    const ui::Alert alert = *std::exchange(heldArchiveAlert_, std::nullopt);
+    // After the step that ended the series, as any news from the archive.
+    platform_.timers->singleShot(std::chrono::milliseconds(0), [this, alert] { runAlert(alert); });
 }
 
 void SerialPortDemoController::pendingChanged(std::int64_t waiting) {
@@ -42,6 +57,11 @@ void SerialPortDemoController::showRead(core::ReadOut read, const std::string& t
 // stay unusable, loading, the history and the results window work.
 void SerialPortDemoController::continueWithoutReader() {
     withoutReader_ = true;
+    // A reader pulled during the run is no longer the reader: one that
+    // comes back is found anew.
+    MyVariables::foundReader() = false;
+    dispatcher_.forgetOutstanding();
+    MyVariables::replyBuffer().clear();
     setIdle(false);
     if (outlets_.loadButton) outlets_.loadButton->setEnabled(true);
     grid_.build(outlets_);

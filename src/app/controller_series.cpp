@@ -8,6 +8,10 @@
 
 namespace app {
 
+namespace {
+constexpr const char* kStoppingAfterThisRead = "stopping after this read";
+}  // namespace
+
 bool SerialPortDemoController::seriesContinues() const {
     return series_.active && !series_.stopRequested && series_.cycle < series_.repeat.count;
 }
@@ -18,8 +22,13 @@ std::string SerialPortDemoController::statusText(const std::string& text) const 
         // Idle: what the archive has to say, or that there is no reader.
         return withoutReader_ && archiveNote_.empty() ? protocol::kNoReaderConnected : archiveNote_;
     }
-    const std::string cycle = actions::cycleText(series_.cycle, series_.repeat.count);
-    return text.empty() ? cycle : cycle + ": " + text;
+    std::string cycle = actions::cycleText(series_.cycle, series_.repeat.count);
+    if (series_.stopRequested) cycle += ", " + std::string(kStoppingAfterThisRead);
+    return withArchiveNote(text.empty() ? cycle : cycle + ": " + text);
+}
+
+std::string SerialPortDemoController::withArchiveNote(const std::string& text) const {
+    return archiveNote_.empty() ? text : text + " – " + archiveNote_;
 }
 
 void SerialPortDemoController::describeCycle(core::ReadOut& read) const {
@@ -53,13 +62,23 @@ void SerialPortDemoController::showCountdown(unsigned generation) {
     const auto due = series_.start + series_.cycle * std::chrono::seconds(series_.repeat.intervalSeconds);
     const auto left = std::chrono::ceil<std::chrono::seconds>(due - now()).count();
     if (left <= 0) return;
-    outlets_.InitInfo->setText(actions::cycleText(series_.cycle, series_.repeat.count) + " done, next read in " +
-                               std::to_string(left) + " s");
+    outlets_.InitInfo->setText(withArchiveNote(actions::cycleText(series_.cycle, series_.repeat.count) +
+                                               " done, next read in " + std::to_string(left) + " s"));
     platform_.timers->singleShot(std::chrono::seconds(1), [this, generation] { showCountdown(generation); });
 }
 
 void SerialPortDemoController::startCycle(unsigned generation) {
     if (!series_.active || generation != series_.generation || !series_.waiting) return;
+    // Reads may follow each other without a moment outside the pauses: a
+    // Stop that came meanwhile is taken here, before the next read begins.
+    if (platform_.pause) platform_.pause->takeInput();
+    if (!series_.active || generation != series_.generation || !series_.waiting) return;
+    if (series_.stopRequested) {
+        endSeries();
+        setIdle(true);
+        if (outlets_.InitInfo) outlets_.InitInfo->setText(statusText(""));
+        return;
+    }
     series_.waiting = false;
     ++series_.cycle;
     // Exactly the dialogue the set-up window's Start begins with; the
@@ -87,8 +106,10 @@ void SerialPortDemoController::stopSeries() {
         return;
     }
     // The read under way is never cut: the series ends with its read-out.
+    // Told at once: the button goes grey and the status line says so.
     series_.stopRequested = true;
     if (outlets_.StopButton) outlets_.StopButton->setEnabled(false);
+    if (outlets_.InitInfo) outlets_.InitInfo->setText(statusText(""));
 }
 
 void SerialPortDemoController::endSeries() {
@@ -100,6 +121,7 @@ void SerialPortDemoController::endSeries() {
     ++series_.generation;
     if (outlets_.seriesProgress) outlets_.seriesProgress->setVisible(false);
     if (outlets_.StopButton) outlets_.StopButton->setEnabled(false);
+    showHeldArchiveAlert();
 }
 
 }  // namespace app

@@ -28,7 +28,10 @@ std::string exitStatusTable() {
            "    7  any other reader fault\n"
            "    8  incomplete read-out (not decodable, or the reader stopped answering)\n"
            "    9  the output could not be written\n"
-           "  130  interrupted by SIGINT (143: SIGTERM), after the current step had finished\n";
+           "   10  not archived: the archive cannot be used (then the reader is not asked),\n"
+           "       or a read could not be archived (the values are still written)\n"
+           "  130  interrupted by SIGINT (129: SIGHUP, 143: SIGTERM), after the current step\n"
+           "       had finished\n";
 }
 
 }  // namespace cli

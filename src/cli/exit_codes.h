@@ -17,6 +17,8 @@ enum ExitCode : int {
     kOtherReaderFault = 7,   // any other fault reply of the reader
     kIncompleteReadOut = 8,  // the read-out could not be decoded, or the reader stopped answering
     kOutputNotWritable = 9,
+    kNotArchived = 10,       // the archive cannot be used, or a read could not be archived
+    kHangUp = 129,           // SIGHUP: as SIGTERM
     kInterrupted = 130,      // SIGINT (Ctrl-C); SIGTERM gives 143
     kTerminated = 143,
 };

@@ -24,6 +24,7 @@
 #include "cli/port_probe.h"
 #include "cli/progress.h"
 #include "cli/read_out_render.h"
+#include "cli/reduce_command.h"
 #include "cli/series_render.h"
 #include "cli/session.h"
 #include "qt/qt_files.h"
@@ -50,6 +51,8 @@ bool installSignalPipe() {
     action.sa_flags = SA_RESTART;
     ::sigaction(SIGINT, &action, nullptr);
     ::sigaction(SIGTERM, &action, nullptr);
+    // A closed terminal ends the run as SIGTERM does: after the current step.
+    ::sigaction(SIGHUP, &action, nullptr);
     // A closed pipe on standard output is an output that could not be written.
     std::signal(SIGPIPE, SIG_IGN);
     return true;
@@ -64,11 +67,20 @@ bool writeAll(std::FILE* out, const std::string& bytes) {
 // or the file, replaced by everything read so far after every read.
 class Output {
 public:
-    Output(const cli::Options& options, cli::Progress& progress)
-        : options_(options), progress_(progress), render_(options.format, options.repeat > 0) {}
+    Output(const cli::Options& options, cli::Progress& progress, const std::optional<cli::ReductionSetup>& reduction)
+        : options_(options), progress_(progress), render_(options.format, options.repeat > 0) {
+        if (reduction)
+            render_.setAdditions([&reduction](const core::ReadOut& read) { return cli::reductionAdditions(read, *reduction); },
+                                 cli::kLayoutCsvLongColumns);
+    }
 
     int add(const core::ReadOut& readOut) { return put(render_.next(readOut)); }
-    int close() { return put(render_.footer()); }
+    // A file already holds the footer (it is rewritten whole after every
+    // read); standard output gets it now.
+    int close() {
+        if (!options_.output.empty() && !failed_) return cli::kSuccess;
+        return put(render_.footer());
+    }
 
 private:
     int put(const std::string& piece) {
@@ -100,7 +112,8 @@ private:
 
 int worst(int status, int other) { return status != cli::kSuccess ? status : other; }
 
-int runMeasure(cli::Session& session, const cli::Options& options, cli::Progress& progress) {
+int runMeasure(cli::Session& session, const cli::Options& options, cli::Progress& progress,
+               const std::optional<cli::ReductionSetup>& reduction, cli::ReadOutArchive* archive) {
     const auto usable = session.usableFilters();
     for (const std::string* wanted : {&options.setup.filter, &options.setup.reference}) {
         if (wanted->empty()) continue;
@@ -111,16 +124,15 @@ int runMeasure(cli::Session& session, const cli::Options& options, cli::Progress
                          ": the reader has no " + *wanted + " nm filter; it has " + (have.empty() ? "none" : have));
         return cli::kBadArguments;
     }
-    Output output(options, progress);
+    Output output(options, progress, reduction);
     const int reads = std::max(1, options.repeat);
     const auto seriesStart = std::chrono::steady_clock::now();
     // Times in the series count from the first read's Start.
     std::optional<std::chrono::system_clock::time_point> seriesWallStart;
     std::string seriesId;
-    // Every read is archived, as the window's are.
-    const std::unique_ptr<cli::ReadOutArchive> archive = cli::openArchive();
     int status = cli::kSuccess;
     int outputStatus = cli::kSuccess;
+    int archiveStatus = cli::kSuccess;
     for (int cycle = 1; cycle <= reads; ++cycle) {
         if (cycle > 1) {
             progress.step("read " + std::to_string(cycle) + " of " + std::to_string(reads) + " waits");
@@ -140,15 +152,30 @@ int runMeasure(cli::Session& session, const cli::Options& options, cli::Progress
             readOut.seriesId = seriesId;
             readOut.elapsedSeconds = std::chrono::duration<double>(readOut.started - *seriesWallStart).count();
         }
+        // Every read is archived, as the window's are.
         if (archive) {
             std::string error;
-            if (!archive->store(readOut, error)) progress.message("the read could not be archived: " + error);
+            if (!archive->store(readOut, error)) {
+                progress.message("read " + std::to_string(std::max(cycle, 1)) + " could not be archived: " + error);
+                archiveStatus = cli::kNotArchived;
+            }
         }
+        // Not decodable: archived with its raw text, not written out.
+        if (readOut.failed) break;
         outputStatus = worst(outputStatus, output.add(readOut));
         if (status != cli::kSuccess) break;
     }
     outputStatus = worst(outputStatus, output.close());
-    return worst(status, outputStatus);
+    if (archive) {
+        if (const std::string lost = archive->finish(); !lost.empty()) {
+            progress.message(lost);
+            archiveStatus = cli::kNotArchived;
+        } else if (archiveStatus != cli::kSuccess) {
+            progress.message("the reads not archived before are archived now");
+            archiveStatus = cli::kSuccess;
+        }
+    }
+    return worst(worst(status, outputStatus), archiveStatus);
 }
 
 std::string filterList(const std::array<std::string, 6>& filters) {
@@ -190,6 +217,16 @@ int main(int argc, char** argv) {
             return cli::kOutputNotWritable;
         }
     }
+    // The layout is read before the reader is touched: a bad file costs no measurement.
+    std::optional<cli::ReductionSetup> reduction;
+    if (!options.layoutFile.empty()) {
+        reduction = cli::loadReductionSetup(options, error);
+        if (!reduction) {
+            progress.message(error);
+            return cli::kBadArguments;
+        }
+    }
+    if (options.command == "reduce") return cli::runReduce(options, *reduction, progress);
     if (!options.port.empty()) {
         ::setenv(serial_qt::kPortsVariable, options.port.c_str(), 1);
         ::setenv(serial_qt::kNoSystemPortsVariable, "1", 1);
@@ -207,6 +244,18 @@ int main(int argc, char** argv) {
     if (options.command == "ports") {
         const auto reports = cli::probePorts(options.verbose);
         return writeAll(stdout, cli::renderPortReports(reports)) ? cli::kSuccess : cli::kOutputNotWritable;
+    }
+
+    // Every read is archived: an archive that cannot take them is told
+    // before the reader is asked.
+    cli::ArchiveOpening archive;
+    if (options.command == "measure" && options.archive) {
+        archive = cli::openArchive();
+        if (!archive.problem.empty()) {
+            progress.message(archive.problem + "; nothing was measured (--no-archive measures without the archive)");
+            return cli::kNotArchived;
+        }
+        if (!archive.note.empty()) progress.message(archive.note);
     }
 
     int status = cli::kSuccess;
@@ -231,7 +280,7 @@ int main(int argc, char** argv) {
             progress.end();
             status = writeAll(stdout, filterList(session.filters())) ? cli::kSuccess : cli::kOutputNotWritable;
         } else if (options.command == "measure") {
-            status = runMeasure(session, options, progress);
+            status = runMeasure(session, options, progress, reduction, archive.archive.get());
         } else if (options.command == "plate") {
             status = session.plate(options.plateIn);
         } else if (options.command == "calibrate") {

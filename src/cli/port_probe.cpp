@@ -68,8 +68,11 @@ std::vector<PortReport> probePorts(bool verbose) {
     clock.start();
     while (clock.elapsed() < 2000) {
         bool all = true;
+        // A port that would not open tells why from the link's own thread,
+        // a moment later (the reason names a busy port's holder).
         for (const serial::PortPtr& port : ports)
-            if (port->isOpen() && !answered(delegate.replies[port.get()])) all = false;
+            if (port->isOpen() ? !answered(delegate.replies[port.get()]) : !delegate.openErrors.count(port.get()))
+                all = false;
         if (all) break;
         QEventLoop loop;
         QTimer::singleShot(20, &loop, &QEventLoop::quit);

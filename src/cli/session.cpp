@@ -74,7 +74,8 @@ std::optional<int> Session::start() {
     controller_ = std::make_unique<app::SerialPortDemoController>(*registry_, services_->platform());
     // The record the window's grid shows, with the raw counts.
     controller_->addReadOutObserver([this](core::ReadOut& read) {
-        if (phase_ == Phase::Running && !read.failed) observed_ = read;
+        // A read-out that could not be decoded is kept too: it is archived.
+        if (phase_ == Phase::Running) observed_ = read;
     });
     controller_->connectOutlets(windows_.outlets());
     // The search deadline ends a search without a reader; a reader that
@@ -218,10 +219,12 @@ int Session::measure(const MeasureSetup& setup, core::ReadOut& readOut) {
     const auto silence = std::chrono::milliseconds(60000 + 1000 * setup.shakeSeconds);
     if (auto status = waitUntil([this] { return readOutShown_; }, silence)) {
         phase_ = Phase::Idle;
+        // What came but could not be decoded, with its raw text, for the archive.
+        if (observed_ && observed_->failed) readOut = *observed_;
         return *status;
     }
     // The results window opens only after the controller handed the record on.
-    if (!observed_) {
+    if (!observed_ || observed_->failed) {
         phase_ = Phase::Idle;
         return kFailure;
     }

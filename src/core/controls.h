@@ -56,6 +56,9 @@ public:
     virtual ~Window() = default;
     virtual bool isVisible() const = 0;
     virtual void setVisible(bool visible) = 0;
+    // Shows the window without raising it or taking the keyboard from the
+    // window that has it; a window already shown stays as it is.
+    virtual void showWithoutFocus() { setVisible(true); }
     virtual void center() = 0;
     virtual void close() = 0;
     virtual std::string title() const = 0;

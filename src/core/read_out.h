@@ -64,6 +64,8 @@ struct ReadOut {
 
     // Set by the archive: a UUID, and for a repeated read its series.
     std::string id;
+    // The operator's note or plate name, as last kept in the archive.
+    std::string note;
     std::string seriesId;
     int cycle = 0;                 // 1 … N within a series, 0 for a single read
     double elapsedSeconds = 0.0;   // since the series started

@@ -13,7 +13,6 @@ inline constexpr const char* kStoredShakeMode = "stored shakemode";
 inline constexpr const char* kStoredShakeTime = "stored shaketime";
 inline constexpr const char* kCalibOnStart = "calibOnStart";
 // Repeated reads, kept beside the four choices above.
-inline constexpr const char* kStoredRepeatCount = "stored repeat count";
 inline constexpr const char* kStoredRepeatInterval = "stored repeat interval";
 inline constexpr const char* kStoredShakeEveryRead = "stored shake every read";
 

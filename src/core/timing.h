@@ -16,6 +16,10 @@ class Pause {
 public:
     virtual ~Pause() = default;
     virtual void pause(std::chrono::microseconds duration) = 0;
+    // The operator's input that waited through the pauses is taken now,
+    // reader data and timers still waiting: the moment between two reads
+    // of a series, which otherwise may follow each other without a gap.
+    virtual void takeInput() {}
 };
 
 class Clock {

@@ -52,6 +52,7 @@ void writeLongCsvRows(const core::ReadOut& read, TextSink& sink) {
     // The fields that are the same for every well of the read.
     const std::string head = csvText(read.id) + "," + csvText(isoTime(read)) + ",";
     const std::string filters = csvText(read.measurementFilter) + "," + csvText(read.referenceFilter) + ",";
+    const std::string note = "," + csvText(read.note) + "\n";
     std::string rows;
     rows.reserve(static_cast<size_t>(core::kWells) * (head.size() + filters.size() + 40));
     for (int i = 0; i < core::kWells; ++i) {
@@ -71,7 +72,7 @@ void writeLongCsvRows(const core::ReadOut& read, TextSink& sink) {
         rows += optionalNumber(well.reference);
         rows += ',';
         rows += optionalNumber(well.value);
-        rows += '\n';
+        rows += note;
     }
     sink.write(rows);
 }

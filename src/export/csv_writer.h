@@ -27,7 +27,7 @@ std::string csvField(std::string_view text);
 std::string csvText(std::string_view text);
 
 inline constexpr const char* kLongCsvHeader =
-    "read_id,time,well,row,column,measurement_filter,reference_filter,measurement_count,reference_count,value\n";
+    "read_id,time,well,row,column,measurement_filter,reference_filter,measurement_count,reference_count,value,note\n";
 
 // These write a read whatever its state; the export functions below
 // refuse a failed read first.

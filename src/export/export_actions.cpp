@@ -26,10 +26,8 @@ void choose(const std::vector<FormatEntry>& formats, const std::string& proposed
         proposedName, nameFilters(formats),
         [&formats, alerts, write = std::move(write)](std::optional<ui::SaveChoice> choice) {
             if (!choice) return;
-            const size_t index = choice->filter >= 0 && static_cast<size_t>(choice->filter) < formats.size()
-                                     ? static_cast<size_t>(choice->filter)
-                                     : 0;
-            const FormatEntry& format = formats[index];
+            const size_t index = choice->filter >= 0 ? static_cast<size_t>(choice->filter) : 0;
+            const FormatEntry& format = formatForName(choice->path, formats, index);
             const std::string path = withExtension(choice->path, format);
             report(alerts, path, write(format, path));
         });

@@ -1,5 +1,8 @@
 #include "export/export_formats.h"
 
+#include <algorithm>
+#include <cctype>
+
 #include "export/csv_writer.h"
 #include "export/xlsx_writer.h"
 
@@ -34,6 +37,24 @@ std::string withExtension(const std::string& path, const FormatEntry& format) {
     const size_t dot = path.rfind('.');
     const bool hasOwn = dot != std::string::npos && (slash == std::string::npos || dot > slash + 1);
     return hasOwn ? path : path + format.extension;
+}
+
+namespace {
+bool endsWithNoCase(const std::string& text, const std::string& end) {
+    if (end.empty() || text.size() <= end.size()) return false;
+    return std::equal(end.rbegin(), end.rend(), text.rbegin(), [](char a, char b) {
+        return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+    });
+}
+}  // namespace
+
+const FormatEntry& formatForName(const std::string& path, const std::vector<FormatEntry>& formats, size_t chosen) {
+    const FormatEntry& offered = formats.at(chosen < formats.size() ? chosen : 0);
+    const std::string name = path.substr(path.rfind('/') == std::string::npos ? 0 : path.rfind('/') + 1);
+    if (endsWithNoCase(name, offered.extension)) return offered;
+    for (const FormatEntry& entry : formats)
+        if (endsWithNoCase(name, entry.extension)) return entry;
+    return offered;
 }
 
 ExportResult exportRead(ExportFormat format, const core::ReadOut& read, const std::string& path) {

@@ -32,6 +32,11 @@ inline const std::string kPdfNameFilter = "PDF (*.pdf)";
 // ("Run 5" gives "Run 5.csv"; "Run 5.txt" stays).
 std::string withExtension(const std::string& path, const FormatEntry& format);
 
+// The format a name typed in the panel asks for: the chosen one, unless the
+// name ends in the extension of another one offered ("plate.xlsx" while a
+// CSV type is chosen gives the spreadsheet). Case does not matter.
+const FormatEntry& formatForName(const std::string& path, const std::vector<FormatEntry>& formats, size_t chosen);
+
 ExportResult exportRead(ExportFormat format, const core::ReadOut& read, const std::string& path);
 // PlateCsv takes exactly one read; more are refused.
 ExportResult exportReads(ExportFormat format, const ReadOutSource& reads, const std::string& path);

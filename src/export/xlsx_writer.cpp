@@ -107,10 +107,10 @@ void writeValue(lxw_worksheet* sheet, lxw_row_t row, lxw_col_t col, const std::o
 const char* const kLongColumns[] = {"read_id",          "time",           "well",
                                     "row",              "column",         "measurement_filter",
                                     "reference_filter", "measurement_count", "reference_count",
-                                    "value"};
+                                    "value",            "note"};
 
 void writeLongHeader(Workbook& book, lxw_worksheet* sheet) {
-    for (lxw_col_t c = 0; c < 10; ++c) worksheet_write_string(sheet, 0, c, kLongColumns[c], book.bold_);
+    for (lxw_col_t c = 0; c < 11; ++c) worksheet_write_string(sheet, 0, c, kLongColumns[c], book.bold_);
     worksheet_set_column(sheet, 0, 1, 26, nullptr);
     worksheet_freeze_panes(sheet, 1, 0);
 }
@@ -131,6 +131,7 @@ void writeLongRows(Workbook& book, lxw_worksheet* sheet, lxw_row_t& next, const 
         writeOptional(sheet, next, 7, well.measurement);
         writeOptional(sheet, next, 8, well.reference);
         writeValue(sheet, next, 9, well.value, book.value_);
+        writeText(sheet, next, 10, read.note);
     }
 }
 
@@ -166,6 +167,7 @@ void writePlateSheet(Workbook& book, lxw_worksheet* sheet, const core::ReadOut& 
         {"Measurement filter", {}},
         {"Reference filter", {}},
         {"Shaking", shakingText(read.shaking)},
+        {"Note", read.note},
     };
     lxw_row_t row = 1;
     for (const auto& [label, text] : block) {

@@ -11,6 +11,7 @@
 //   row 5  Measurement filter | 450
 //   row 6  Reference filter   | 620 (empty for a single-filter read)
 //   row 7  Shaking        | medium, 10 s
+//   row 8  Note           | the note kept with the read (empty without one)
 //   row 9  the column numbers 1 … 12 from column B
 //   rows 10 … 17  the row letter in column A, the 12 values from column B
 // The workbook is written in the library's constant-memory mode (a row at

@@ -6,6 +6,7 @@
 
 #include "app/controller.h"
 #include "export/export_actions.h"
+#include "qt/accessibility.h"
 #include "qt/archive_server_dialog.h"
 #include "qt/archive_service.h"
 #include "qt/background_series_writer.h"
@@ -29,6 +30,14 @@ void later(F f) {
     ui_qt::ModalGate::instance().deliver(std::function<void()>(std::move(f)));
 }
 
+// A fault met while looking through the archive: nothing was being stored,
+// so the alert tells the archive's own words, not that a read is not archived.
+ui::Alert historyAlert(const storage::Fault& fault) {
+    ui::Alert alert = storage::alertFor(fault, storage::FaultPlace::LocalArchive);
+    alert.informative = fault.detail;
+    return alert;
+}
+
 // The archive's news (from its sending thread's outcomes) reaches the
 // controller as reader data does: never inside a pause or an open alert.
 class HeldArchiveListener : public storage::ArchiveListener {
@@ -48,10 +57,14 @@ private:
     storage::ArchiveListener& target_;
 };
 
-void enable(QAction* action, std::function<void()> run) {
+void connectAction(QAction* action, std::function<void()> run) {
     if (!action) return;
     QObject::connect(action, &QAction::triggered, action, [run = std::move(run)] { run(); });
-    action->setEnabled(true);
+}
+
+void enable(QAction* action, std::function<void()> run) {
+    connectAction(action, std::move(run));
+    if (action) action->setEnabled(true);
 }
 }  // namespace
 
@@ -67,6 +80,8 @@ void ProgramHookups::build(ui_qt::QtWindows& windows) {
     recorder_ = std::make_unique<storage::ArchiveRecorder>(*archive_, ui_qt::currentProvenance());
     history_ = std::make_unique<ui_qt::HistoryWindow>(*archive_);
     history_->setObjectName(QStringLiteral("historyWindow"));
+    // A window to a screen reader, which announces it when it opens.
+    ui_qt::a11y::window(history_.get());
     seriesView_ = std::make_unique<ui_qt::QtSeriesView>(windows.mainWindow());
     seriesWriter_ = std::make_unique<ui_qt::BackgroundSeriesWriter>();
 }
@@ -87,7 +102,7 @@ void ProgramHookups::connect(app::SerialPortDemoController& controller, ui_qt::Q
         later([c, archive, id = id.toStdString()] {
             auto loaded = archive->load(id);
             if (!loaded.ok()) {
-                c->runAlert(storage::alertFor(loaded.fault, storage::FaultPlace::LocalArchive));
+                c->runAlert(historyAlert(loaded.fault));
                 return;
             }
             const std::string title = loaded.value.dateLabel;
@@ -117,7 +132,7 @@ void ProgramHookups::connect(app::SerialPortDemoController& controller, ui_qt::Q
             name, *exportServices);
     });
     QObject::connect(history, &ui_qt::HistoryWindow::archiveFault, history, [c](const storage::Fault& fault) {
-        later([c, fault] { c->runAlert(storage::alertFor(fault, storage::FaultPlace::LocalArchive)); });
+        later([c, fault] { c->runAlert(historyAlert(fault)); });
     });
 
     // The lab's server, from the settings window; the environment wins.
@@ -159,8 +174,9 @@ void ProgramHookups::connect(app::SerialPortDemoController& controller, ui_qt::Q
     });
 
     const ui_qt::MainMenuActions& menu = windows.menu();
-    enable(menu.exportData, [c] { c->exportData(); });
-    enable(menu.exportPdf, [c] { c->exportPdf(); });
+    // Enabled with Save (see QtWindows).
+    connectAction(menu.exportData, [c] { c->exportData(); });
+    connectAction(menu.exportPdf, [c] { c->exportPdf(); });
     enable(menu.history, [history] {
         history->show();
         history->raise();
@@ -181,6 +197,12 @@ void ProgramHookups::connect(app::SerialPortDemoController& controller, ui_qt::Q
         later([c, effects = recorder_->openFailed(openFault_)] { c->applyArchiveEffects(effects); });
     if (!serverProblem_.empty())
         later([c, problem = serverProblem_] { c->runAlert({"Archive server not used", problem, {}}); });
+}
+
+std::string ProgramHookups::finish() {
+    if (!recorder_) return {};
+    recorder_->retryKept();
+    return storage::lostText(recorder_->kept());
 }
 
 void ProgramHookups::seriesRead(const core::ReadOut& read) {

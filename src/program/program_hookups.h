@@ -39,6 +39,9 @@ public:
     // at opening once the event loop runs.
     void connect(app::SerialPortDemoController& controller, ui_qt::QtWindows& windows,
                  const core::Platform& platform);
+    // At quit: the reads that could not be archived are tried once more;
+    // a line for those that still are not ("" for none).
+    std::string finish();
 
 private:
     void seriesRead(const core::ReadOut& read);

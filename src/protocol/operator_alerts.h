@@ -15,4 +15,12 @@ inline constexpr const char* kNoReaderInformative = "Please (re-)connect Reader 
 inline constexpr const char* kContinueWithoutReader = "Continue Without Reader";
 inline constexpr const char* kNoReaderConnected = "No reader connected";
 
+// A reader that answers on a port plugged in while the program works
+// without one: "Reader found on ttyUSB0", then whether to use it.
+inline constexpr const char* kReaderFoundMessage = "Reader found on ";
+inline constexpr const char* kReaderFoundInformative =
+    "Use it now? Its filters are checked first, as at the start.";
+inline constexpr const char* kUseReader = "Use Reader";
+inline constexpr const char* kNotNow = "Not Now";
+
 }  // namespace protocol

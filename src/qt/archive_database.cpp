@@ -3,7 +3,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSqlDriver>
 #include <atomic>
+#include <libpq-fe.h>
 
 namespace ui_qt {
 
@@ -23,6 +25,15 @@ ArchiveDatabase::~ArchiveDatabase() {
 }
 
 QSqlDatabase ArchiveDatabase::database() const { return QSqlDatabase::database(connectionName_, false); }
+
+int ArchiveDatabase::socket() const {
+    if (target_.dialect != storage::Dialect::Postgres || !isOpen()) return -1;
+    // Qt's PostgreSQL driver hands out libpq's connection (a pg_conn*).
+    const QVariant handle = database().driver()->handle();
+    if (qstrcmp(handle.typeName(), "pg_conn*") != 0 && qstrcmp(handle.typeName(), "PGconn*") != 0) return -1;
+    PGconn* connection = *static_cast<PGconn* const*>(handle.constData());
+    return connection ? PQsocket(connection) : -1;
+}
 
 bool ArchiveDatabase::isOpen() const { return QSqlDatabase::contains(connectionName_) && database().isOpen(); }
 
@@ -115,6 +126,7 @@ storage::Fault ArchiveDatabase::openConnection() {
         return fault;
     }
     if (target_.dialect == storage::Dialect::Postgres) {
+        if (connected_) connected_(socket());
         QSqlQuery query(db);
         if (!query.exec(QStringLiteral("SET statement_timeout = 30000"))) return faultOf(query.lastError());
     }

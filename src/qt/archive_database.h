@@ -7,6 +7,7 @@
 #include <QSqlQuery>
 #include <QString>
 #include <QVariant>
+#include <functional>
 #include <initializer_list>
 
 #include "storage/archive_fault.h"
@@ -35,6 +36,12 @@ public:
     void close();
     bool isOpen() const;
 
+    // The open server connection's socket; -1 for none (and for SQLite).
+    int socket() const;
+    // Told the socket as soon as a server connection is made, before the
+    // first statement on it.
+    void onConnected(std::function<void(int socket)> hook) { connected_ = std::move(hook); }
+
     const ArchiveTarget& target() const { return target_; }
     storage::Dialect dialect() const { return target_.dialect; }
     QSqlDatabase database() const;
@@ -59,6 +66,7 @@ private:
 
     ArchiveTarget target_;
     QString connectionName_;
+    std::function<void(int)> connected_;
 };
 
 }  // namespace ui_qt

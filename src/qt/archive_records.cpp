@@ -1,6 +1,7 @@
 #include "qt/archive_records.h"
 
 #include "storage/history_query.h"
+#include "storage/raw_text.h"
 
 namespace ui_qt {
 
@@ -18,7 +19,7 @@ QVariant optionalDouble(const std::optional<double>& v) {
 const char* kReadColumns =
     "id, source, failed, measurement_filter, reference_filter, shake_mode, shake_seconds, started_ms, arrived_ms, "
     "utc_offset_s, port, stable_name, raw, date_label, filter_label, reference_label, series_id, cycle, elapsed_s, "
-    "program_version, login, host, note, search";
+    "program_version, login, host, note, search, raw_bytes";
 
 }  // namespace
 
@@ -26,7 +27,7 @@ storage::Result<bool> insertRead(ArchiveDatabase& db, const StoredRead& read) {
     const core::ReadOut& r = read.readOut;
     const bool server = db.dialect() == storage::Dialect::Postgres;
     QString sql = QStringLiteral("INSERT INTO reads (%1) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
-                                 "?, ?, ?, ?, ?, ?)")
+                                 "?, ?, ?, ?, ?, ?, ?)")
                       .arg(QLatin1String(kReadColumns));
     if (server) sql += QStringLiteral(" ON CONFLICT (id) DO NOTHING RETURNING seq");
     const QVariantList values = {
@@ -42,7 +43,7 @@ storage::Result<bool> insertRead(ArchiveDatabase& db, const StoredRead& read) {
         r.utcOffsetSeconds,
         text(r.port),
         text(r.stableName),
-        text(r.raw),
+        text(storage::escapedRaw(r.raw)),
         text(r.dateLabel),
         text(r.filterLabel),
         text(r.referenceLabel),
@@ -54,6 +55,7 @@ storage::Result<bool> insertRead(ArchiveDatabase& db, const StoredRead& read) {
         text(read.provenance.host),
         text(read.note),
         text(storage::searchText(r, read.note)),
+        QByteArray(r.raw.data(), static_cast<qsizetype>(r.raw.size())),
     };
     QSqlQuery insert(db.database());
     if (storage::Fault fault = db.run(insert, sql, values); fault) return {false, fault};
@@ -115,6 +117,8 @@ storage::Result<StoredRead> selectRead(ArchiveDatabase& db, const std::string& i
     r.elapsedSeconds = query.value(19).toDouble();
     read.provenance = {str(20), str(21), str(22)};
     read.note = str(23);
+    // Reads archived before the bytes were kept have their text only.
+    if (!query.value(25).isNull()) r.raw = query.value(25).toByteArray().toStdString();
     query.finish();
 
     QSqlQuery wells(db.database());

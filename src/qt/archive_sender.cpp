@@ -14,8 +14,22 @@ ArchiveTarget serverTarget(const storage::ServerAddress& server, int connectTime
 }
 }  // namespace
 
-ArchiveSender::ArchiveSender(ArchiveTarget local, const storage::ServerAddress& server, int connectTimeoutSeconds)
-    : local_(std::move(local), false), server_(serverTarget(server, connectTimeoutSeconds)) {}
+ArchiveSender::ArchiveSender(ArchiveTarget local, const storage::ServerAddress& server, int connectTimeoutSeconds,
+                             std::shared_ptr<ServerSocket> socket)
+    : local_(std::move(local), false),
+      server_(serverTarget(server, connectTimeoutSeconds)),
+      socket_(socket ? std::move(socket) : std::make_shared<ServerSocket>()) {
+    server_.onConnected([s = socket_](int descriptor) { s->set(descriptor); });
+    // Only what was queued for this server (or for none) goes there.
+    local_.setServerKey(storage::serverKey(server));
+}
+
+ArchiveSender::~ArchiveSender() { closeServer(); }
+
+void ArchiveSender::closeServer() {
+    socket_->clear();
+    server_.close();
+}
 
 storage::Fault ArchiveSender::sendBatch(const std::vector<OutboxItem>& items) {
     if (storage::Fault fault = server_.begin(); fault) return fault;
@@ -29,6 +43,9 @@ storage::Fault ArchiveSender::sendBatch(const std::vector<OutboxItem>& items) {
             storage::Result<NoteChange> change = selectNoteChange(local_.database(), item.itemId);
             if (change.fault.kind == storage::FaultKind::NotFound) continue;
             fault = change.ok() ? applyNoteChange(server_, change.value) : change.fault;
+            // A note of a read the server does not have (one it refused).
+            if (fault.kind == storage::FaultKind::NotFound)
+                fault = {storage::FaultKind::Refused, "The server does not have the read of this note."};
         }
         if (fault) {
             server_.rollback();
@@ -54,12 +71,20 @@ ArchiveSender::Outcome ArchiveSender::sendPending() {
         }
         if (items.value.empty()) break;
         if (storage::Fault fault = server_.open(); fault) {
+            closeServer();
             outcome.fault = fault;
             break;
         }
-        if (storage::Fault fault = sendBatch(items.value); fault) {
+        if (storage::Fault fault = sendBatch(items.value); fault.kind == storage::FaultKind::Refused) {
+            if (storage::Fault rest = sendOneByOne(items.value, outcome); rest) {
+                closeServer();
+                outcome.fault = rest;
+                break;
+            }
+            continue;
+        } else if (fault) {
             // A connection that failed mid-write is opened afresh next time.
-            server_.close();
+            closeServer();
             outcome.fault = fault;
             break;
         }
@@ -77,6 +102,29 @@ ArchiveSender::Outcome ArchiveSender::sendPending() {
     const storage::Result<std::int64_t> waiting = local_.pendingCount();
     outcome.waiting = waiting.value;
     return outcome;
+}
+
+storage::Fault ArchiveSender::sendOneByOne(const std::vector<OutboxItem>& items, Outcome& outcome) {
+    for (const OutboxItem& item : items) {
+        const storage::Fault fault = sendBatch({item});
+        if (fault.kind == storage::FaultKind::Refused) {
+            if (storage::Fault local = local_.setAside(item.seq, fault.detail); local) {
+                outcome.localFault = true;
+                return local;
+            }
+            ++outcome.setAside;
+            // Told once as the server's fault; the sending goes on.
+            if (!outcome.fault) outcome.fault = fault;
+            continue;
+        }
+        if (fault) return fault;
+        if (storage::Fault local = local_.removeFromOutbox({item.seq}); local) {
+            outcome.localFault = true;
+            return local;
+        }
+        ++outcome.sent;
+    }
+    return {};
 }
 
 }  // namespace ui_qt

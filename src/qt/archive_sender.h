@@ -6,16 +6,21 @@
 #include <memory>
 
 #include "qt/archive_sql.h"
+#include "qt/server_socket.h"
 #include "storage/server_address.h"
 
 namespace ui_qt {
 
 class ArchiveSender {
 public:
-    ArchiveSender(ArchiveTarget local, const storage::ServerAddress& server, int connectTimeoutSeconds = 3);
+    // `socket`, when given, always holds the server connection's socket.
+    ArchiveSender(ArchiveTarget local, const storage::ServerAddress& server, int connectTimeoutSeconds = 3,
+                  std::shared_ptr<ServerSocket> socket = nullptr);
+    ~ArchiveSender();
 
     struct Outcome {
         std::int64_t sent = 0;      // items the server took in this call
+        std::int64_t setAside = 0;  // items it refused for their content, kept here
         std::int64_t waiting = 0;   // items still in the outbox
         storage::Fault fault;       // why it stopped early
         bool localFault = false;    // the fault is the local file's, not the server's
@@ -24,9 +29,15 @@ public:
 
 private:
     storage::Fault sendBatch(const std::vector<OutboxItem>& items);
+    // The batch item by item, after the server refused it for one item's
+    // content: that one is set aside, the rest are sent.
+    storage::Fault sendOneByOne(const std::vector<OutboxItem>& items, Outcome& outcome);
+
+    void closeServer();
 
     SqlArchive local_;
     ArchiveDatabase server_;
+    std::shared_ptr<ServerSocket> socket_;
 };
 
 }  // namespace ui_qt

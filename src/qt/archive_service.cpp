@@ -1,6 +1,7 @@
 #include "qt/archive_service.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QSysInfo>
 #include <cstdlib>
 #include <pwd.h>
@@ -41,7 +42,9 @@ ArchiveTarget localTarget(const ArchiveConfig& config) {
 }  // namespace
 
 ArchiveService::ArchiveService(ArchiveConfig config, QObject* parent)
-    : QObject(parent), config_(std::move(config)), local_(localTarget(config_), config_.server.has_value()) {}
+    : QObject(parent), config_(std::move(config)), local_(localTarget(config_), config_.server.has_value()) {
+    if (config_.server) local_.setServerKey(storage::serverKey(*config_.server));
+}
 
 ArchiveService::~ArchiveService() { stopSender(true); }
 
@@ -58,7 +61,8 @@ void ArchiveService::startSender() {
     if (thread_ || !config_.server) return;
     thread_ = new QThread(this);
     thread_->setObjectName(QStringLiteral("archive-sender"));
-    worker_ = new ArchiveSyncWorker(localTarget(config_), *config_.server, config_.connectTimeoutSeconds);
+    socket_ = std::make_shared<ServerSocket>();
+    worker_ = new ArchiveSyncWorker(localTarget(config_), *config_.server, config_.connectTimeoutSeconds, socket_);
     worker_->moveToThread(thread_);
     connect(thread_, &QThread::finished, worker_, &QObject::deleteLater);
     connect(worker_, &ArchiveSyncWorker::outcome, this, &ArchiveService::onSenderOutcome, Qt::QueuedConnection);
@@ -72,8 +76,15 @@ void ArchiveService::stopSender(bool wait) {
     QMetaObject::invokeMethod(worker_, &ArchiveSyncWorker::shutDown, Qt::QueuedConnection);
     thread_->quit();
     if (wait) {
-        thread_->wait();
-        delete thread_;
+        // A send waiting on a server that stopped answering ends at once
+        // when its socket is shut; one still connecting ends within its
+        // connect timeout, which the program does not wait for.
+        if (socket_) socket_->shutDown();
+        if (thread_->wait(QDeadlineTimer(config_.quitWaitMs))) {
+            delete thread_;
+        } else {
+            thread_->setParent(nullptr);   // left to end on its own; the process ends first
+        }
     } else {
         // A send under way (a connection attempt, say) ends on its own; the
         // window does not wait for it. Should it and a new sender send the
@@ -90,6 +101,8 @@ void ArchiveService::setServer(const std::optional<storage::ServerAddress>& serv
     stopSender(false);
     config_.server = server;
     local_.setQueueForServer(server.has_value());
+    // Reads queued for another server wait for that one.
+    local_.setServerKey(server ? storage::serverKey(*server) : std::string());
     teller_ = {};
     if (local_.database().isOpen()) startSender();
     tellPending();

@@ -11,6 +11,7 @@
 
 #include "core/settings_store.h"
 #include "qt/archive_sql.h"
+#include "qt/server_socket.h"
 #include "storage/archive.h"
 #include "storage/outbox_rules.h"
 #include "storage/server_address.h"
@@ -24,6 +25,9 @@ struct ArchiveConfig {
     std::optional<storage::ServerAddress> server;   // none: local only
     int busyTimeoutMs = 500;
     int connectTimeoutSeconds = 3;
+    // At quit, how long a send under way may take to end; a sender still
+    // waiting on the network then is left behind, its reads stay queued.
+    int quitWaitMs = 2500;
 };
 
 // The file under $XDG_DATA_HOME (or ~/.local/share) and the server from
@@ -81,6 +85,7 @@ private:
     storage::ArchiveListener* listener_ = nullptr;
     QThread* thread_ = nullptr;
     ArchiveSyncWorker* worker_ = nullptr;
+    std::shared_ptr<ServerSocket> socket_;   // the sender's connection, shut at quit
     storage::FaultTeller teller_;
 };
 

@@ -23,6 +23,10 @@ qint64 nowMs() { return storage::toMs(std::chrono::system_clock::now()); }
 
 }  // namespace
 
+QVariant SqlArchive::serverValue() const {
+    return serverKey_.empty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(QString::fromStdString(serverKey_));
+}
+
 SqlArchive::SqlArchive(ArchiveTarget target, bool queueForServer)
     : db_(std::move(target)), queueForServer_(queueForServer) {}
 
@@ -44,8 +48,8 @@ storage::Result<std::string> SqlArchive::store(const core::ReadOut& readOut, con
     if (queueForServer_) {
         QSqlQuery queue(db_.database());
         if (storage::Fault fault = db_.run(
-                queue, QStringLiteral("INSERT OR IGNORE INTO outbox (kind, item_id, queued_ms) VALUES (?, ?, ?)"),
-                {QString::fromLatin1(storage::kOutboxRead), QString::fromStdString(id), nowMs()});
+                queue, QStringLiteral("INSERT OR IGNORE INTO outbox (kind, item_id, queued_ms, server) VALUES (?, ?, ?, ?)"),
+                {QString::fromLatin1(storage::kOutboxRead), QString::fromStdString(id), nowMs(), serverValue()});
             fault) {
             db_.rollback();
             return {"", fault};
@@ -121,6 +125,7 @@ storage::Result<StoredRead> SqlArchive::loadStored(const std::string& id) {
 
 storage::Result<core::ReadOut> SqlArchive::load(const std::string& id) {
     storage::Result<StoredRead> read = loadStored(id);
+    read.value.readOut.note = read.value.note;
     return {std::move(read.value.readOut), read.fault};
 }
 
@@ -139,8 +144,9 @@ storage::Fault SqlArchive::setNote(const std::string& id, const std::string& not
         for (const auto& [kind, item] : {std::pair{storage::kOutboxRead, id}, std::pair{storage::kOutboxNote, change.id}}) {
             QSqlQuery queue(db_.database());
             if (storage::Fault fault = db_.run(
-                    queue, QStringLiteral("INSERT OR IGNORE INTO outbox (kind, item_id, queued_ms) VALUES (?, ?, ?)"),
-                    {QString::fromLatin1(kind), QString::fromStdString(item), nowMs()});
+                    queue,
+                    QStringLiteral("INSERT OR IGNORE INTO outbox (kind, item_id, queued_ms, server) VALUES (?, ?, ?, ?)"),
+                    {QString::fromLatin1(kind), QString::fromStdString(item), nowMs(), serverValue()});
                 fault) {
                 db_.rollback();
                 return fault;
@@ -155,9 +161,12 @@ storage::Result<std::int64_t> SqlArchive::pendingCount() {
     QSqlQuery query(db_.database());
     // Reads with anything waiting: the read itself or a change of its note.
     if (storage::Fault fault = db_.run(
-            query, QStringLiteral("SELECT count(*) FROM (SELECT item_id FROM outbox WHERE kind = 'read' UNION "
-                                  "SELECT n.read_id FROM outbox o JOIN note_changes n ON o.kind = 'note' AND "
-                                  "n.id = o.item_id)"));
+            query,
+            QStringLiteral("SELECT count(*) FROM (SELECT item_id FROM outbox WHERE kind = 'read' AND refused IS NULL "
+                           "AND (server IS NULL OR ? = '' OR server = ?) UNION SELECT n.read_id FROM outbox o JOIN "
+                           "note_changes n ON o.kind = 'note' AND n.id = o.item_id WHERE o.refused IS NULL AND "
+                           "(o.server IS NULL OR ? = '' OR o.server = ?))"),
+            QVariantList(4, QString::fromStdString(serverKey_)));
         fault)
         return {0, fault};
     return {query.next() ? query.value(0).toLongLong() : 0, {}};
@@ -168,13 +177,21 @@ storage::Result<std::vector<OutboxItem>> SqlArchive::outbox(int limit) {
     if (storage::Fault fault = ensureOpen(); fault) return {items, fault};
     QSqlQuery query(db_.database());
     if (storage::Fault fault =
-            db_.run(query, QStringLiteral("SELECT seq, kind, item_id FROM outbox ORDER BY seq LIMIT ?"), {limit});
+            db_.run(query, QStringLiteral("SELECT seq, kind, item_id FROM outbox WHERE refused IS NULL AND "
+                                                 "(server IS NULL OR ? = '' OR server = ?) ORDER BY seq LIMIT ?"), {QString::fromStdString(serverKey_), QString::fromStdString(serverKey_), limit});
         fault)
         return {items, fault};
     while (query.next())
         items.push_back(
             {query.value(0).toLongLong(), query.value(1).toString().toStdString(), query.value(2).toString().toStdString()});
     return {items, {}};
+}
+
+storage::Fault SqlArchive::setAside(std::int64_t seq, const std::string& reason) {
+    if (storage::Fault fault = ensureOpen(); fault) return fault;
+    QSqlQuery query(db_.database());
+    return db_.run(query, QStringLiteral("UPDATE outbox SET refused = ?, refused_ms = ? WHERE seq = ?"),
+                   {QString::fromStdString(reason.empty() ? std::string("refused") : reason), nowMs(), qint64(seq)});
 }
 
 storage::Fault SqlArchive::removeFromOutbox(const std::vector<std::int64_t>& seqs) {

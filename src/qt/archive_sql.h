@@ -26,6 +26,10 @@ public:
     storage::Fault open();
     ArchiveDatabase& database() { return db_; }
     void setQueueForServer(bool queue) { queueForServer_ = queue; }
+    // The server items are queued for, and the only one whose items the
+    // outbox and the pending count show (with those queued for none); ""
+    // for any.
+    void setServerKey(std::string key) { serverKey_ = std::move(key); }
 
     storage::Result<std::string> store(const core::ReadOut& readOut, const storage::Provenance& provenance) override;
     storage::Result<storage::HistoryPage> history(const storage::HistoryFilter& filter,
@@ -44,12 +48,17 @@ public:
     // The sender's side of the outbox, oldest first.
     storage::Result<std::vector<OutboxItem>> outbox(int limit);
     storage::Fault removeFromOutbox(const std::vector<std::int64_t>& seqs);
+    // An item the server refused for its content: kept, never sent again.
+    storage::Fault setAside(std::int64_t seq, const std::string& reason);
 
 private:
     storage::Fault ensureOpen();
 
+    QVariant serverValue() const;
+
     ArchiveDatabase db_;
     bool queueForServer_;
+    std::string serverKey_;
 };
 
 }  // namespace ui_qt

@@ -4,8 +4,12 @@
 
 namespace ui_qt {
 
-ArchiveSyncWorker::ArchiveSyncWorker(ArchiveTarget local, storage::ServerAddress server, int connectTimeoutSeconds)
-    : local_(std::move(local)), server_(std::move(server)), connectTimeoutSeconds_(connectTimeoutSeconds) {}
+ArchiveSyncWorker::ArchiveSyncWorker(ArchiveTarget local, storage::ServerAddress server, int connectTimeoutSeconds,
+                                     std::shared_ptr<ServerSocket> socket)
+    : local_(std::move(local)),
+      server_(std::move(server)),
+      connectTimeoutSeconds_(connectTimeoutSeconds),
+      socket_(std::move(socket)) {}
 
 ArchiveSyncWorker::~ArchiveSyncWorker() = default;
 
@@ -30,9 +34,10 @@ void ArchiveSyncWorker::send() {
         retry_->setSingleShot(true);
         connect(retry_, &QTimer::timeout, this, &ArchiveSyncWorker::send);
     }
-    if (!sender_) sender_ = std::make_unique<ArchiveSender>(local_, server_, connectTimeoutSeconds_);
+    if (!sender_) sender_ = std::make_unique<ArchiveSender>(local_, server_, connectTimeoutSeconds_, socket_);
     const ArchiveSender::Outcome result = sender_->sendPending();
-    if (result.fault) {
+    // A read set aside for its content is no reason to wait before the next.
+    if (result.fault && result.fault.kind != storage::FaultKind::Refused) {
         ++failures_;
         retry_->start(storage::retryDelay(failures_));
     } else {

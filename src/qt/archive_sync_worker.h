@@ -12,7 +12,8 @@ namespace ui_qt {
 class ArchiveSyncWorker : public QObject {
     Q_OBJECT
 public:
-    ArchiveSyncWorker(ArchiveTarget local, storage::ServerAddress server, int connectTimeoutSeconds);
+    ArchiveSyncWorker(ArchiveTarget local, storage::ServerAddress server, int connectTimeoutSeconds,
+                      std::shared_ptr<ServerSocket> socket);
     ~ArchiveSyncWorker() override;
 
 public slots:
@@ -29,6 +30,7 @@ private:
     ArchiveTarget local_;
     storage::ServerAddress server_;
     int connectTimeoutSeconds_;
+    std::shared_ptr<ServerSocket> socket_;
     std::unique_ptr<ArchiveSender> sender_;
     QTimer* retry_ = nullptr;
     int failures_ = 0;

@@ -23,6 +23,8 @@ const char* const kCatalogue[] = {
     // A series' status: the cycle, then what the reader does. The longer
     // forms come first, as "cycle %1 of %2" alone would take them whole.
     QT_TRANSLATE_NOOP("PlateReader", "cycle %1 of %2 done, next read in %3 s"),
+    QT_TRANSLATE_NOOP("PlateReader", "cycle %1 of %2, stopping after this read: %3"),
+    QT_TRANSLATE_NOOP("PlateReader", "cycle %1 of %2, stopping after this read"),
     QT_TRANSLATE_NOOP("PlateReader", "cycle %1 of %2: %3"),
     QT_TRANSLATE_NOOP("PlateReader", "cycle %1 of %2"),
     QT_TRANSLATE_NOOP("PlateReader", "No reader connected"),
@@ -61,6 +63,10 @@ const char* const kCatalogue[] = {
     QT_TRANSLATE_NOOP("PlateReader", "No Reader found"),
     QT_TRANSLATE_NOOP("PlateReader", "Please (re-)connect Reader to USB and power and restart"),
     QT_TRANSLATE_NOOP("PlateReader", "Continue Without Reader"),
+    QT_TRANSLATE_NOOP("PlateReader", "Reader found on %1"),
+    QT_TRANSLATE_NOOP("PlateReader", "Use it now? Its filters are checked first, as at the start."),
+    QT_TRANSLATE_NOOP("PlateReader", "Use Reader"),
+    QT_TRANSLATE_NOOP("PlateReader", "Not Now"),
     QT_TRANSLATE_NOOP("PlateReader", "%1: could not be opened"),
     QT_TRANSLATE_NOOP("PlateReader", "%1 (add your user to the group \"%2\" that owns the device, then log in again)"),
     QT_TRANSLATE_NOOP("PlateReader", "%1 (another program is using it)"),
@@ -95,6 +101,9 @@ const char* const kCatalogue[] = {
     QT_TRANSLATE_NOOP("PlateReader", "That read is not in the archive."),
     QT_TRANSLATE_NOOP("PlateReader", "The read could not be archived."),
     QT_TRANSLATE_NOOP("PlateReader", "The archive server did not take the reads."),
+    QT_TRANSLATE_NOOP("PlateReader", "The archive server refused a read."),
+    QT_TRANSLATE_NOOP("PlateReader",
+                      "It stays in this computer's archive and is not sent again; the other reads are sent."),
     QT_TRANSLATE_NOOP("PlateReader", "The read is shown but not archived. Reads already in the archive are unchanged."),
     QT_TRANSLATE_NOOP("PlateReader", "Reads are kept in this computer's archive and sent when the server is back."),
     QT_TRANSLATE_NOOP("PlateReader", "Reads are shown but not archived until this is mended."),
@@ -179,5 +188,21 @@ QString coreText(const QString& text) {
 }
 
 QString coreText(const std::string& text) { return coreText(QString::fromStdString(text)); }
+
+QString shakingInWords(const std::string& mode, int seconds, const QString& none) {
+    // The modes as the reader's settings name them.
+    static const char* const kModes[] = {
+        QT_TRANSLATE_NOOP("PlateReader", "low"),
+        QT_TRANSLATE_NOOP("PlateReader", "medium"),
+        QT_TRANSLATE_NOOP("PlateReader", "high"),
+        QT_TRANSLATE_NOOP("PlateReader", "wide"),
+        QT_TRANSLATE_NOOP("PlateReader", "%1, %2 s"),
+    };
+    (void)kModes;
+    if (mode.empty() || seconds <= 0) return none;
+    return QCoreApplication::translate(kCoreTextContext, "%1, %2 s")
+        .arg(QCoreApplication::translate(kCoreTextContext, mode.c_str()))
+        .arg(seconds);
+}
 
 }  // namespace ui_qt

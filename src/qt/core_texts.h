@@ -18,4 +18,8 @@ inline constexpr const char* kCoreTextContext = "PlateReader";
 QString coreText(const std::string& text);
 QString coreText(const QString& text);
 
+// The shaking of a read in the operator's language, the mode in the words
+// of the set-up window: "mittel, 10 s"; `none` without shaking.
+QString shakingInWords(const std::string& mode, int seconds, const QString& none);
+
 }  // namespace ui_qt

@@ -2,12 +2,11 @@
 
 #include <QDateTime>
 
+#include "qt/core_texts.h"
+
 namespace ui_qt {
 
-QString shakingText(const core::Shaking& shaking) {
-    if (shaking.mode.empty()) return {};
-    return QStringLiteral("%1, %2 s").arg(QString::fromStdString(shaking.mode)).arg(shaking.seconds);
-}
+QString shakingText(const core::Shaking& shaking) { return shakingInWords(shaking.mode, shaking.seconds, {}); }
 
 HistoryModel::HistoryModel(storage::Archive& archive, QObject* parent) : QAbstractTableModel(parent), archive_(archive) {}
 

@@ -62,7 +62,7 @@ private:
     mutable storage::Fault lastFault_;
 };
 
-// "medium, 5 s"; "" without shaking.
+// "medium, 5 s" in the operator's language; "" without shaking.
 QString shakingText(const core::Shaking& shaking);
 
 }  // namespace ui_qt

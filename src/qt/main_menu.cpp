@@ -101,6 +101,10 @@ QMenuBar* buildMainMenu(QWidget* window, MainMenuActions& a) {
     a.heatMap = notYet(add(view, "heatMapAction", QCoreApplication::translate("MainMenu", "Heat &map"), {QKeySequence(Qt::CTRL | Qt::Key_K)}));
     a.series = notYet(add(view, "seriesAction", QCoreApplication::translate("MainMenu", "&Series"), {QKeySequence(Qt::CTRL | Qt::Key_R)}));
 
+    // These reach the program from any of its windows (the history, the
+    // series window, a result), not only from the main window.
+    for (QAction* action : {a.exportData, a.history, a.series}) action->setShortcutContext(Qt::ApplicationShortcut);
+
     QMenu* help = bar->addMenu(QCoreApplication::translate("MainMenu", "&Help"));
     help->setObjectName(QStringLiteral("helpMenu"));
     a.manual = add(help, "manualAction", QCoreApplication::translate("MainMenu", "&Manual"), standard(QKeySequence::HelpContents, QKeySequence(Qt::Key_F1)));
@@ -125,6 +129,11 @@ void followEnabled(QAction* action, std::initializer_list<QWidget*> watched, std
 void followButton(QAction* action, QAbstractButton* button) {
     QPointer<QAbstractButton> b(button);
     followEnabled(action, {button}, [b] { return b && b->isEnabled(); });
+}
+
+void followAction(QAction* action, QAction* leader) {
+    action->setEnabled(leader->isEnabled());
+    QObject::connect(leader, &QAction::enabledChanged, action, &QAction::setEnabled);
 }
 
 }  // namespace ui_qt

@@ -1,7 +1,8 @@
 #pragma once
 // The main window's menu bar. Every action carries its outlet name as
 // objectName; the ones whose windows are built elsewhere (Export, Export PDF,
-// History, Heat map) start disabled and wait for a connection.
+// History, Heat map) start disabled and wait for a connection; Export and
+// Export PDF are then enabled exactly when Save is.
 #include <QObject>
 #include <functional>
 #include <initializer_list>
@@ -44,5 +45,7 @@ QMenuBar* buildMainMenu(QWidget* window, MainMenuActions& actions);
 void followEnabled(QAction* action, std::initializer_list<QWidget*> watched, std::function<bool()> enabled);
 // The common case: the action is enabled exactly when the button is.
 void followButton(QAction* action, QAbstractButton* button);
+// `action` is enabled exactly when `leader` is.
+void followAction(QAction* action, QAction* leader);
 
 }  // namespace ui_qt

@@ -84,13 +84,21 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent) {
     nameAfterLabel(stopButton);
     seriesProgress = named(new QProgressBar(this), "seriesProgress", tr("Series progress"));
     seriesProgress->setFormat(tr("%v of %m reads"));
+    // The bar has its place in the row of the buttons, kept while it is
+    // hidden: when a series starts nothing moves and nothing is squeezed.
+    QSizePolicy barPolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    barPolicy.setRetainSizeWhenHidden(true);
+    seriesProgress->setSizePolicy(barPolicy);
+    seriesProgress->setMinimumWidth(seriesProgress->fontMetrics().horizontalAdvance(
+                                          tr("%v of %m reads").replace(QStringLiteral("%v"), QStringLiteral("1000"))
+                                              .replace(QStringLiteral("%m"), QStringLiteral("1000"))) + 24);
     seriesProgress->setVisible(false);
 
     auto* actions = new QHBoxLayout;
     actions->addWidget(measureButton);
     actions->addWidget(stopButton);
     actions->addWidget(loadButton);
-    actions->addStretch(1);
+    actions->addWidget(seriesProgress, 1);
     actions->addWidget(settingsButton);
 
     // The status line, at the foot of the window.
@@ -111,7 +119,6 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent) {
     layout->setMenuBar(menuBar);
     layout->addWidget(filters);
     layout->addLayout(actions);
-    layout->addWidget(seriesProgress);
     layout->addStretch(1);
     layout->addWidget(statusFrame);
 

@@ -59,7 +59,7 @@ public:
 
 bool ModalGate::takeInputDuringPause(QObject* receiver, QEvent* event) {
     if (!isPausing() || !isOperatorInput(*event)) return false;
-    if (auto later = keptInput_ ? keptInput_(receiver, event) : std::function<void()>()) deliver(std::move(later));
+    if (auto later = keptInput_ ? keptInput_(receiver, event) : std::function<void()>()) kept_.push_back(std::move(later));
     // A close that is not taken leaves the window open.
     if (event->type() == QEvent::Close) event->ignore();
     return true;
@@ -172,13 +172,34 @@ ModalGate::PauseScope::PauseScope() {
     }
     ++gate.pauses_;
 }
-ModalGate::PauseScope::~PauseScope() { --instance().pauses_; }
+ModalGate::PauseScope::~PauseScope() {
+    --instance().pauses_;
+    instance().runKeptInputWhenFree();
+}
+
+void ModalGate::runKeptInputWhenFree() {
+    if (kept_.empty()) return;
+    // From the event loop, not from within the dialogue that paused.
+    QTimer::singleShot(0, [] {
+        ModalGate& gate = instance();
+        if (gate.depth_ == 0 && gate.pauses_ == 0) gate.runKeptInput();
+    });
+}
+
+void ModalGate::runKeptInput() {
+    while (!kept_.empty()) {
+        std::function<void()> action = std::move(kept_.front());
+        kept_.pop_front();
+        action();
+    }
+}
 
 ModalGate::Scope::~Scope() {
     ModalGate& gate = instance();
     gate.pauses_ = savedPauses_;
     if (--gate.depth_ == 0 && !gate.pending_.empty())
         QTimer::singleShot(0, [] { instance().release(); });
+    if (gate.depth_ == 0) gate.runKeptInputWhenFree();
 }
 
 void ModalGate::release() {

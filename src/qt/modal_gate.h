@@ -77,6 +77,10 @@ public:
     // True when the event, sent during a pause, was operator input and has
     // been dealt with (thrown away, or kept for after the pause).
     bool takeInputDuringPause(QObject* receiver, QEvent* event);
+    // Runs the input kept through the pauses: by itself once no pause or
+    // alert holds the program, or where the program takes input on purpose.
+    void runKeptInput();
+    size_t keptInputs() const { return kept_.size(); }
     // Bytes of reader data waiting.
     qsizetype heldData() const { return heldData_; }
     // Events and runs of reader data waiting.
@@ -100,7 +104,10 @@ private:
     void bound();
     void release();
 
+    void runKeptInputWhenFree();
+
     KeptInput keptInput_;
+    std::deque<std::function<void()>> kept_;
     QPointer<QObject> inputFilter_;
     int depth_ = 0;
     int pauses_ = 0;

@@ -9,6 +9,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
+#include <QApplication>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -158,6 +159,19 @@ void WindowAdapter::setVisible(bool visible) {
     window_->show();
     window_->raise();
     window_->activateWindow();
+}
+
+void WindowAdapter::showWithoutFocus() {
+    if (!window_ || window_->isVisible()) return;
+    QPointer<QWidget> working = QApplication::activeWindow();
+    const bool before = window_->testAttribute(Qt::WA_ShowWithoutActivating);
+    window_->setAttribute(Qt::WA_ShowWithoutActivating, true);
+    window_->show();
+    window_->setAttribute(Qt::WA_ShowWithoutActivating, before);
+    // Not every window system honours the request (the offscreen one
+    // activates every window it shows): the keyboard goes back to the
+    // window that had it.
+    if (working && working != window_) working->activateWindow();
 }
 
 void WindowAdapter::center() {

@@ -112,6 +112,7 @@ public:
     explicit WindowAdapter(QWidget* window);
     bool isVisible() const override;
     void setVisible(bool visible) override;
+    void showWithoutFocus() override;
     void center() override;   // on the screen the window is on
     void close() override;
     std::string title() const override;

@@ -122,7 +122,15 @@ ui::FileWrite QtFiles::writeAtomically(const std::string& path, std::string_view
 
     QSaveFile file(target);
     if (!file.open(QIODevice::WriteOnly)) {
-        result.error = file.errorString().toStdString();
+        // Qt's words can name the wrong cause (a read-only volume as
+        // "Existing file … is not writable"): the system's reason first.
+        const std::string folder = QFileInfo(target).absolutePath().toStdString();
+        if (::access(folder.c_str(), W_OK) != 0)
+            result.error = systemReason(errno);
+        else if (exists && ::access(targetPath.c_str(), W_OK) != 0)
+            result.error = systemReason(errno);
+        else
+            result.error = file.errorString().toStdString();
         return result;
     }
     if (exists) {

@@ -1,5 +1,6 @@
 #include "qt/qt_series_view.h"
 
+#include "qt/accessibility.h"
 #include "qt/series_window.h"
 
 namespace ui_qt {
@@ -15,6 +16,7 @@ SeriesWindow* QtSeriesView::window() {
     if (!built_) {
         built_ = true;
         window_ = new SeriesWindow(parent_);
+        a11y::window(window_.data());   // announced as a window, not a part of the main one
         exportConnection_ = QObject::connect(window_.data(), &SeriesWindow::exportRequested, window_.data(),
                                              [this](series::ExportForm form) {
                                                  if (onExport_) onExport_(form);

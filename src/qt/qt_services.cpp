@@ -48,6 +48,13 @@ void QtPause::pause(std::chrono::microseconds duration) {
     }
 }
 
+void QtPause::takeInput() {
+    if (!QCoreApplication::instance()) return;
+    const ModalGate::Scope held;
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    ModalGate::instance().runKeptInput();
+}
+
 StdoutConsole::StdoutConsole() : stamped_(qEnvironmentVariable(kLogTimeVariable) == QLatin1String("1")) {}
 
 void StdoutConsole::line(const std::string& text) {

@@ -23,6 +23,9 @@ public:
 class QtPause : public ui::Pause {
 public:
     void pause(std::chrono::microseconds duration) override;
+    // Input the window system held during the pauses (a click on Stop,
+    // Alt+T) is delivered now; reader data, port events and timers wait.
+    void takeInput() override;
 };
 
 // Holds up the calling thread and nothing else runs meanwhile: for a

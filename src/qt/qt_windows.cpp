@@ -117,6 +117,8 @@ QtWindows::QtWindows()
             return b->isEnabled() && *resultShown;
         });
     }
+    // Export and Export PDF write what Save would: enabled exactly when it is.
+    for (QAction* action : {m.exportData, m.exportPdf}) followAction(action, m.save);
     for (auto [action, button] : {std::pair{m.plateIn, settings_->plateIn}, std::pair{m.plateOut, settings_->plateOut}}) {
         QPushButton* b = button;
         QPushButton* settingsButton = main_->settingsButton;

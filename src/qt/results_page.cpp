@@ -190,6 +190,11 @@ void paintResultsPage(QPainter& painter, const core::ReadOut& read, const ui::Pr
     const QString filters[] = {filterText(read.filterLabel, QT_TRANSLATE_NOOP("PlateReader", "Filter: %1"), read.measurementFilter),
                                filterText(read.referenceLabel, QT_TRANSLATE_NOOP("PlateReader", "Reference: %1"), read.referenceFilter)};
     painter.drawText(QRectF(0, y, gridWidth(), kInfoHeight), Qt::AlignLeft | Qt::AlignVCenter, first);
+    if (!read.note.empty()) {
+        const double after = painter.fontMetrics().horizontalAdvance(first) + 24;
+        painter.drawText(QRectF(after, y, gridWidth() - after, kInfoHeight), Qt::AlignLeft | Qt::AlignVCenter,
+                         QCoreApplication::translate("PlateReader", "Note: %1").arg(qt(read.note)));
+    }
     y += kInfoHeight;
     double x = 0;
     for (const QString& text : filters) {
@@ -200,7 +205,8 @@ void paintResultsPage(QPainter& painter, const core::ReadOut& read, const ui::Pr
     if (read.source == core::ReadOut::Source::Reader)
         painter.drawText(QRectF(x, y, gridWidth() - x, kInfoHeight), Qt::AlignLeft | Qt::AlignVCenter,
                          QCoreApplication::translate("PlateReader", "Shaking: %1")
-                             .arg(coreText(exports::shakingText(read.shaking))));
+                             .arg(shakingInWords(read.shaking.mode, read.shaking.seconds,
+                                                 QCoreApplication::translate("PlateReader", "none"))));
     y += kInfoHeight + kGap;
 
     const std::optional<exports::HeatScale> heat =

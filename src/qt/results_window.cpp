@@ -129,6 +129,11 @@ ResultsWindow::ResultsWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     labels->addWidget(measFilter);
     labels->addSpacing(24);
     labels->addWidget(refFilter);
+    labels->addSpacing(24);
+    note = resultLabel(dataArray, "readNote", tr("Note"));
+    note->setTextFormat(Qt::PlainText);
+    note->setVisible(false);
+    labels->addWidget(note, 1);
     labels->addStretch(1);
 
     arrayBox = new QFrame(dataArray);
@@ -247,6 +252,9 @@ ResultsWindow::ResultsWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
 
 void ResultsWindow::showReadOut(const core::ReadOut& read) {
     read_ = read;
+    note->setText(read.note.empty() ? QString() : tr("Note: %1").arg(QString::fromStdString(read.note)));
+    note->setVisible(!read.note.empty());
+    a11y::textChanged(note);
     for (int r = 0; r < core::kRows; ++r)
         for (int c = 0; c < core::kColumns; ++c) {
             QLabel* cell = wells[static_cast<size_t>(r)][static_cast<size_t>(c)];

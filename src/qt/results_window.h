@@ -49,6 +49,7 @@ public:
     QLabel* date = nullptr;         // Date
     QLabel* measFilter = nullptr;   // MeasFilter
     QLabel* refFilter = nullptr;    // RefFilter
+    QLabel* note = nullptr;         // readNote: the note kept with the read, hidden without one
     // wells[r][c]: row r (0 = A), column c + 1.
     std::array<std::array<QLabel*, 12>, 8> wells{};
     QCheckBox* heatMap = nullptr;       // heatMap

@@ -318,8 +318,8 @@ void SeriesWindow::computeSlopes() {
 }
 
 void SeriesWindow::showStatus() {
-    const QString id = QString::fromStdString(series_.id());
-    setWindowTitle(id.isEmpty() ? tr("Series") : tr("Series %1").arg(id));
+    const QString label = QString::fromStdString(series::seriesLabel(series_));
+    setWindowTitle(label.isEmpty() ? tr("Series") : tr("Series %1").arg(label));
     if (series_.empty()) {
         status->setText(tr("No reads yet"));
     } else {

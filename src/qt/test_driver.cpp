@@ -17,6 +17,7 @@
 #include <functional>
 #include <QWidget>
 #include <QWindow>
+#include <qpa/qwindowsysteminterface.h>
 
 // The window system's entry for typed keys (the one QTest uses), so that
 // shortcuts, focus and modality all take part.
@@ -165,6 +166,22 @@ QString TestDriver::handle(const QString& line) {
         if (!button) return "error not a button";
         // Later, so that an action that blocks does not hold up the answer.
         afterPause(button, [button] { button->click(); });
+        return "ok";
+    }
+    if (verb == "press") {
+        // "press StopButton": a left click queued as the window system
+        // queues the operator's: held through the dialogue's pauses and
+        // taken whenever the program next takes input.
+        QWidget* top = w->window();
+        QWindow* handle = top->windowHandle();
+        if (!handle) return "error not shown";
+        const QPointF local = w->mapTo(top, QPointF(w->width() / 2.0, w->height() / 2.0));
+        const QPointF global = top->mapToGlobal(local);
+        using Delivery = QWindowSystemInterface::AsynchronousDelivery;
+        QWindowSystemInterface::handleMouseEvent<Delivery>(handle, local, global, Qt::LeftButton, Qt::LeftButton,
+                                                           QEvent::MouseButtonPress);
+        QWindowSystemInterface::handleMouseEvent<Delivery>(handle, local, global, Qt::NoButton, Qt::LeftButton,
+                                                           QEvent::MouseButtonRelease);
         return "ok";
     }
     if (verb == "text") return escaped(textOf(w));

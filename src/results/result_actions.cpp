@@ -54,7 +54,7 @@ void saveData(const ResultContext& context) {
     ui::Alerts* alerts = context.platform.alerts;
     ui::Window* results = context.outlets.measurement;
     context.platform.panels->beginSave(
-        kProposedFileName, [text = std::move(text), files, alerts, results](std::optional<std::string> path) {
+        context.proposedName, [text = std::move(text), files, alerts, results](std::optional<std::string> path) {
             if (!path || !files) return;
             const ui::FileWrite written = files->writeAtomically(*path, text);
             if (!written.ok) {

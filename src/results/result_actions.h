@@ -26,6 +26,8 @@ struct ResultContext {
     const core::ReadOut& shown;
     // A loaded file's read and the file's name, to be shown.
     std::function<void(core::ReadOut read, const std::string& name)> loaded;
+    // The name the save panel proposes (the controller gives the dated one).
+    std::string proposedName = kProposedFileName;
 };
 
 // saveData: — the result text (blank-separated) is taken now; on OK in the

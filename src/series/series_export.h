@@ -11,8 +11,15 @@ enum class ExportForm { LongCsv, MatrixCsv, Xlsx };
 
 WriteResult exportSeries(const Series& series, ExportForm form, const std::string& path);
 
-// "series-<id>-long.csv", "series-<id>-matrix.csv", "series-<id>.xlsx"; the
-// id keeps only letters, digits, '-' and '_'.
+// What names a series for the operator: the first read's date and time, the
+// filters and the series' note, "2024-03-05 14:07:09, 450/620, plate 7";
+// "" before the first read.
+std::string seriesLabel(const Series& series);
+
+// "Series 2024-03-05 14-07-09 450-620 plate 7 long.csv", "… matrix.csv",
+// "… .xlsx": the label with every character that a file name cannot hold
+// (or that would lead out of the folder) left out; "Series long.csv" and so
+// on before the first read.
 std::string proposedFileName(const Series& series, ExportForm form);
 
 }  // namespace series

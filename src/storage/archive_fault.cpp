@@ -51,6 +51,8 @@ Fault faultFromPostgres(const std::string& sqlState, const std::string& detail) 
     if (sqlState.rfind("08", 0) == 0 || sqlState.rfind("57P", 0) == 0 || sqlState == "57014")
         return {FaultKind::Unreachable, detail};
     if (sqlState == "53100") return {FaultKind::DiskFull, detail};
+    // A data exception or a broken constraint: this read, not the server.
+    if (sqlState.rfind("22", 0) == 0 || sqlState.rfind("23", 0) == 0) return {FaultKind::Refused, detail};
     if (!sqlState.empty()) return {FaultKind::Other, detail};
     // No SQLSTATE: the connection itself failed; libpq says why in words.
     if (contains(detail, "password") || contains(detail, "authentication") || contains(detail, "role") ||
@@ -90,12 +92,17 @@ ui::Alert alertFor(const Fault& fault, FaultPlace place) {
     case FaultKind::NotFound:
         alert.message = "That read is not in the archive.";
         break;
+    case FaultKind::Refused:
+        alert.message = "The archive server refused a read.";
+        break;
     case FaultKind::Other:
         alert.message = local ? "The read could not be archived." : "The archive server did not take the reads.";
         break;
     }
     if (fault.kind == FaultKind::NotFound)
         alert.informative = "";
+    else if (fault.kind == FaultKind::Refused)
+        alert.informative = "It stays in this computer's archive and is not sent again; the other reads are sent.";
     else if (local)
         alert.informative = "The read is shown but not archived. Reads already in the archive are unchanged.";
     else

@@ -17,6 +17,7 @@ enum class FaultKind {
     LoginRefused,   // the server refused the login
     Unreachable,    // the server cannot be reached or went away
     NotFound,       // no read with that id
+    Refused,        // the server refused one read for what it holds
     Other,
 };
 

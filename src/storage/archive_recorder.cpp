@@ -25,23 +25,55 @@ ArchiveEffects ArchiveRecorder::openFailed(const Fault& fault) {
 }
 
 ArchiveEffects ArchiveRecorder::readOutArrived(core::ReadOut& readOut) {
+    if (readOut.source != core::ReadOut::Source::Reader) return {};
+    Fault fault = storeKept();
+    if (!fault) {
+        const Result<std::string> stored = archive_.store(readOut, provenance_);
+        if (stored.ok()) readOut.id = stored.value;
+        fault = stored.fault;
+    }
+    if (fault) kept_.push_back(readOut);
+    return told(fault);
+}
+
+ArchiveEffects ArchiveRecorder::retryKept() {
+    if (kept_.empty()) return {};
+    return told(storeKept());
+}
+
+Fault ArchiveRecorder::storeKept() {
+    size_t written = 0;
+    Fault fault;
+    for (; written < kept_.size(); ++written) {
+        const Result<std::string> stored = archive_.store(kept_[written], provenance_);
+        if (!stored.ok()) {
+            fault = stored.fault;
+            break;
+        }
+    }
+    kept_.erase(kept_.begin(), kept_.begin() + static_cast<std::ptrdiff_t>(written));
+    return fault;
+}
+
+ArchiveEffects ArchiveRecorder::told(const Fault& fault) {
     ArchiveEffects effects;
-    if (readOut.source != core::ReadOut::Source::Reader) return effects;
-    const Result<std::string> stored = archive_.store(readOut, provenance_);
-    if (stored.ok()) {
-        readOut.id = stored.value;
-        if (std::exchange(toldLocal_, std::nullopt) || notArchived_ > 0) effects.status = "";
-        notArchived_ = 0;
+    if (!fault) {
+        if (std::exchange(toldLocal_, std::nullopt)) effects.status = "";
         return effects;
     }
-    ++notArchived_;
-    if (toldLocal_ != stored.fault.kind) {
-        toldLocal_ = stored.fault.kind;
-        effects.alert = alertFor(stored.fault, FaultPlace::LocalArchive);
+    if (toldLocal_ != fault.kind) {
+        toldLocal_ = fault.kind;
+        effects.alert = alertFor(fault, FaultPlace::LocalArchive);
     }
-    effects.status = notArchived_ == 1 ? std::string("The last read is not archived.")
-                                       : std::to_string(notArchived_) + " reads are not archived.";
+    effects.status = kept_.size() == 1 ? std::string("The last read is not archived.")
+                                       : std::to_string(kept_.size()) + " reads are not archived.";
     return effects;
+}
+
+std::string lostText(std::size_t kept) {
+    if (kept == 0) return "";
+    if (kept == 1) return "1 read could not be archived and is lost.";
+    return std::to_string(kept) + " reads could not be archived and are lost.";
 }
 
 ArchiveEffects ArchiveRecorder::pendingChanged(std::int64_t waiting) {

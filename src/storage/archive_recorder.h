@@ -3,10 +3,13 @@
 // completed or failed, is stored before the grid shows it; what the
 // operator is told comes back as effects. A fault is told once by alert
 // until the archive works again (each read not archived meanwhile still
-// shows in the status text); the grid shows the read either way.
+// shows in the status text); the grid shows the read either way. A read
+// that could not be stored is kept here and stored with the next read, or
+// when asked to try again, until it is written or the program ends.
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "core/alerts.h"
 #include "core/read_out.h"
@@ -28,6 +31,10 @@ public:
     ArchiveEffects readOutArrived(core::ReadOut& readOut);
     // The local archive could not be opened at start.
     ArchiveEffects openFailed(const Fault& fault);
+    // Tries the kept reads again; nothing to tell while none is kept.
+    ArchiveEffects retryKept();
+    // The reads not archived yet, kept in memory.
+    std::size_t kept() const { return kept_.size(); }
 
     // From the archive's listener.
     ArchiveEffects pendingChanged(std::int64_t waiting);
@@ -35,11 +42,19 @@ public:
     ArchiveEffects serverBack();
 
 private:
+    // Stores the kept reads, oldest first, up to the first that fails.
+    Fault storeKept();
+    ArchiveEffects told(const Fault& fault);
+
     Archive& archive_;
     Provenance provenance_;
     std::optional<FaultKind> toldLocal_;
-    int notArchived_ = 0;
+    std::vector<core::ReadOut> kept_;
 };
+
+// "2 reads could not be archived and are lost." for the end of the program;
+// "" for none.
+std::string lostText(std::size_t kept);
 
 // "3 reads wait to be sent to the archive server."; "" for none.
 std::string pendingText(std::int64_t waiting);

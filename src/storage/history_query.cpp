@@ -1,12 +1,36 @@
 #include "storage/history_query.h"
 
+#include <locale.h>
+#include <wctype.h>
+
+#include "core/utf8.h"
+
 namespace storage {
 
 namespace {
-std::string lowerAscii(std::string text) {
-    for (char& c : text)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return text;
+// Lower case for every script, not only ASCII ("Ä" finds "ä"): each
+// character through the C library's Unicode tables. Text that is no UTF-8
+// is lowered in its ASCII letters only.
+std::string lowerText(const std::string& text) {
+    static const locale_t unicode = ::newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(nullptr));
+    std::string out;
+    out.reserve(text.size());
+    const bool utf8 = unicode && core::isValidUtf8(text);
+    for (size_t at = 0; at < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[at]);
+        if (!utf8 || lead < 0x80) {
+            out += lead >= 'A' && lead <= 'Z' ? static_cast<char>(lead - 'A' + 'a') : static_cast<char>(lead);
+            ++at;
+            continue;
+        }
+        const size_t length = lead >= 0xf0 ? 4 : lead >= 0xe0 ? 3 : 2;
+        char32_t c = lead & (0xff >> (length + 1));
+        for (size_t i = 1; i < length; ++i) c = (c << 6) | (static_cast<unsigned char>(text[at + i]) & 0x3f);
+        const auto lower = static_cast<char32_t>(::towlower_l(static_cast<wint_t>(c), unicode));
+        core::appendUtf8(out, lower);
+        at += length;
+    }
+    return out;
 }
 }  // namespace
 
@@ -27,7 +51,7 @@ SqlCondition historyCondition(const HistoryFilter& filter, const std::optional<H
     }
     if (!filter.text.empty()) {
         parts.push_back("search LIKE ? ESCAPE '\\'");
-        condition.values.emplace_back(containsPattern(lowerAscii(filter.text)));
+        condition.values.emplace_back(containsPattern(lowerText(filter.text)));
     }
     if (after) {
         parts.push_back("(arrived_ms < ? OR (arrived_ms = ? AND seq < ?))");
@@ -51,7 +75,7 @@ std::string containsPattern(const std::string& text) {
 std::string searchText(const std::string& dateLabel, const std::string& measurementFilter,
                        const std::string& referenceFilter, const std::string& shakeMode, const std::string& port,
                        const std::string& stableName, const std::string& note) {
-    return lowerAscii(dateLabel + " | " + measurementFilter + " | " + referenceFilter + " | " + shakeMode + " | " +
+    return lowerText(dateLabel + " | " + measurementFilter + " | " + referenceFilter + " | " + shakeMode + " | " +
                       port + " | " + stableName + " | " + note);
 }
 

@@ -71,6 +71,15 @@ std::vector<Migration> sqliteSteps() {
           // The text search reads this narrow index in the history's order
           // instead of the whole rows with their raw read-outs.
           "CREATE INDEX reads_arrived_search ON reads (arrived_ms DESC, seq DESC, search)"}},
+        // The raw reply's bytes exactly (`raw` holds them escaped), the
+        // reads the server refused for their content, set aside with why,
+        // and the server each queued item waits for.
+        {3,
+         {"ALTER TABLE reads ADD COLUMN raw_bytes BLOB",
+          "ALTER TABLE outbox ADD COLUMN refused TEXT",
+          "ALTER TABLE outbox ADD COLUMN refused_ms INTEGER",
+          // The server a queued item waits for; none for those queued before.
+          "ALTER TABLE outbox ADD COLUMN server TEXT"}},
     };
 }
 
@@ -123,6 +132,7 @@ std::vector<Migration> postgresSteps() {
           " changed_ms BIGINT NOT NULL)",
           "CREATE INDEX note_changes_read ON note_changes (read_id, changed_ms)",
           "CREATE INDEX reads_filter_arrived ON reads (measurement_filter, arrived_ms DESC, seq DESC)"}},
+        {3, {"ALTER TABLE reads ADD COLUMN raw_bytes BYTEA"}},
     };
 }
 

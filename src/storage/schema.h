@@ -12,7 +12,7 @@ namespace storage {
 
 enum class Dialect { Sqlite, Postgres };
 
-inline constexpr int kSchemaVersion = 2;
+inline constexpr int kSchemaVersion = 3;
 
 struct Migration {
     int version;                          // the version it leads to

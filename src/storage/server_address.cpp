@@ -21,6 +21,10 @@ bool isDigits(const std::string& text) {
 
 }  // namespace
 
+std::string serverKey(const ServerAddress& a) {
+    return "host=" + a.host + " port=" + std::to_string(a.port) + " dbname=" + a.database + " user=" + a.user;
+}
+
 std::string addressProblem(const ServerAddress& a) {
     if (a.host.empty()) return "The server's host is missing.";
     if (a.database.empty()) return "The server's database is missing.";

@@ -28,6 +28,10 @@ struct ServerAddress {
     bool operator==(const ServerAddress&) const = default;
 };
 
+// What ties a queued read to the server it waits for: the same text for
+// the same host, port, database and user.
+std::string serverKey(const ServerAddress& address);
+
 // Why the address cannot be used, or "" when it can.
 std::string addressProblem(const ServerAddress& address);
 

@@ -110,3 +110,17 @@ TEST(Commands, NoWidgetsOrGuiLibraryInTheProcess) {
         EXPECT_EQ(all.find(library), std::string::npos) << library;
     EXPECT_EQ(cli.wait().status, 0);
 }
+
+// `ports` names the program that holds a busy port, as measure does.
+TEST(Commands, PortsNamesTheHolderOfABusyPort) {
+    e2e::Scratch scratch;
+    e2e::Simulator sim(scratch.path("reader"), {}, "1");
+    ASSERT_TRUE(sim.started());
+    CliProcess first({"--port", sim.link(), "measure", "--filter", "450", "--shake", "low", "--seconds", "3"});
+    ASSERT_TRUE(sim.waitForCommand("SPcy003in1", 30s));
+    const Finished ports = runCli({"--port", sim.link(), "ports"});
+    EXPECT_EQ(ports.status, 0) << ports.err;
+    const std::string holder = "held by platereader-cli (pid " + std::to_string(first.pid()) + ")";
+    EXPECT_NE(ports.out.find(holder), std::string::npos) << ports.out;
+    EXPECT_EQ(first.wait().status, 0);
+}

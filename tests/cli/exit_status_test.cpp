@@ -1,7 +1,11 @@
 // Every exit status of measure against a reader that fails in one way.
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
+
 #include "cli/cli_run.h"
+#include "results/scratch_mount.h"
 #include "support/e2e.h"
 
 using namespace cli_test;
@@ -75,3 +79,21 @@ TEST(ExitStatusOutput, UnwritableOutputIsRefusedBeforeTheReaderIsAsked) {
     EXPECT_TRUE(sim.received().empty());
 }
 
+
+// A folder that takes no new file (here a volume without a free inode):
+// found before the reader is asked, not after the read.
+TEST(ExitStatusOutput, FolderThatTakesNoNewFileIsRefusedBeforeTheReaderIsAsked) {
+    e2e::Scratch scratch;
+    QDir().mkpath(scratch.path("full"));
+    results_test::ScratchMount volume(scratch.path("full").toStdString(), "size=64k,nr_inodes=2");
+    if (!volume.ok()) GTEST_SKIP() << "mounting a scratch volume needs CAP_SYS_ADMIN";
+    QFile filler(scratch.path("full/filler"));
+    filler.open(QIODevice::WriteOnly);
+    filler.close();
+    e2e::Simulator sim(scratch.path("reader"));
+    ASSERT_TRUE(sim.started());
+    const Finished run = runCli({"--port", sim.link(), "measure", "--filter", "450", "--output", scratch.path("full/x.csv")});
+    EXPECT_EQ(run.status, 9) << run.err;
+    EXPECT_NE(run.err.find("No space left on device"), std::string::npos) << run.err;
+    EXPECT_TRUE(sim.received().empty());
+}

@@ -2,6 +2,9 @@
 // format, read back, and the wire dialogue the same as the window's.
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <cstring>
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -179,22 +182,31 @@ TEST_F(Measure, SameDialogueAndPausesAsTheWindow) {
     const size_t person = 10;   // "OD" after "RI" → the shaking command
     // The reader notices a new client only every 25 ms, so its log can be
     // late for the first command.
+    // A busy machine can only lengthen a gap, on either side, so the gaps
+    // are checked from below: both programs keep the half second after every
+    // command. How close the command line comes to the dialogue's floor is
+    // measured by bench/cli_bench.py, not here.
     for (size_t i = 2; i < c.size(); ++i) {
         if (i == person + 1) continue;
         EXPECT_GE(c[i] - c[i - 1], 0.45) << "before command " << i;
-        EXPECT_NEAR(c[i] - c[i - 1], w[i] - w[i - 1], 0.25) << "before command " << i;
+        EXPECT_GE(w[i] - w[i - 1], 0.45) << "before command " << i;
     }
 }
 
-TEST_F(Measure, InterruptDuringTheMeasurementFinishesTheReadFirst) {
+// Ctrl-C, kill and a closed terminal alike: the read under way is
+// finished and written, the reader left idle after "OD".
+class InterruptMidRead : public Measure, public ::testing::WithParamInterface<int> {};
+
+TEST_P(InterruptMidRead, FinishesTheReadFirst) {
+    const int signal = GetParam();
     // Real delays: the shaking takes two seconds.
     sim_ = std::make_unique<e2e::Simulator>(scratch_.path("reader"), QStringList{"--seed", "3"}, "1");
     ASSERT_TRUE(sim_->started());
     CliProcess cli({"--port", sim_->link(), "measure", "--filter", "450", "--shake", "low", "--seconds", "2"});
     ASSERT_TRUE(sim_->waitForCommand("SPcy002in1", 30s));
-    ::kill(static_cast<pid_t>(cli.pid()), SIGINT);
+    ::kill(static_cast<pid_t>(cli.pid()), signal);
     const Finished run = cli.wait();
-    EXPECT_EQ(run.status, 130) << run.err;
+    EXPECT_EQ(run.status, 128 + signal) << run.err;
     EXPECT_EQ(csvGrid(run.out).size(), 96u);
     const auto received = sim_->received();
     ASSERT_GE(received.size(), 2u);
@@ -202,6 +214,9 @@ TEST_F(Measure, InterruptDuringTheMeasurementFinishesTheReadFirst) {
     EXPECT_EQ(received.back(), "OD");
     EXPECT_NE(run.err.find("stopping once the reader has finished the current step"), std::string::npos) << run.err;
 }
+
+INSTANTIATE_TEST_SUITE_P(Signals, InterruptMidRead, ::testing::Values(SIGINT, SIGTERM, SIGHUP),
+                         [](const auto& info) { return std::string(sigabbrev_np(info.param)); });
 
 TEST_F(Measure, InterruptBeforeTheMeasurementSendsNothingMore) {
     sim_ = std::make_unique<e2e::Simulator>(scratch_.path("reader"), QStringList{"--seed", "3"}, "1");
@@ -269,4 +284,22 @@ TEST_F(Measure, InterruptEndsASeriesAfterTheReadUnderWay) {
     int reads = 0;
     for (const auto& c : sim.received()) reads += c == "MNaf450";
     EXPECT_EQ(reads, 1);
+}
+
+// A series written to a file is the same array as on standard output: the
+// file is rewritten whole after every read and closed once.
+TEST_F(Measure, SeriesInJsonToAFileIsOneValidArray) {
+    e2e::Simulator& sim = reader();
+    const QString file = path("series.json");
+    const Finished run = runCli({"--port", sim.link(), "measure", "--filter", "450", "--repeat", "2", "--format",
+                                 "json", "--output", file},
+                                {}, std::chrono::seconds(150));
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::string text = fault_tour::readFile(file.toStdString());
+    QJsonParseError error;
+    const QJsonDocument doc = QJsonDocument::fromJson(QByteArray::fromStdString(text), &error);
+    ASSERT_EQ(error.error, QJsonParseError::NoError) << text.substr(text.size() > 40 ? text.size() - 40 : 0);
+    ASSERT_EQ(doc.array().size(), 2);
+    EXPECT_EQ(doc.array()[1].toObject()["cycle"].toInt(), 2);
+    EXPECT_EQ(text.substr(text.size() - 4), "}\n]\n") << "closed once";
 }

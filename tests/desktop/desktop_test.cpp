@@ -12,6 +12,9 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
+#include <cstring>
+#include <map>
+#include <set>
 
 #include "support/e2e.h"
 
@@ -87,6 +90,91 @@ void expectRunnableTree(const QString& prefix) {
     EXPECT_NE(help.out.find("dialout"), std::string::npos) << help.out;
     const Outcome sim = run(prefix + "/bin/plate-reader-sim", {"--help"}, true);
     EXPECT_EQ(sim.status, 0) << sim.err;
+}
+
+// The installed packages and what each depends on ("a | b" kept as one
+// entry of alternatives), from the host's package database.
+std::map<std::string, std::vector<std::string>> installedDepends() {
+    const Outcome query = run("dpkg-query", {"-W", "-f", "${db:Status-Abbrev}\t${Package}\t${Pre-Depends}, ${Depends}\n"});
+    std::map<std::string, std::vector<std::string>> packages;
+    for (const QString& line : QString::fromStdString(query.out).split(u'\n', Qt::SkipEmptyParts)) {
+        const QStringList fields = line.split(u'\t');
+        if (fields.size() < 3 || !fields[0].startsWith(QLatin1String("ii"))) continue;
+        auto& depends = packages[fields[1].toStdString()];
+        for (const QString& entry : fields[2].split(u',', Qt::SkipEmptyParts))
+            if (!entry.trimmed().isEmpty()) depends.push_back(entry.trimmed().toStdString());
+    }
+    return packages;
+}
+
+// What `apt-get install --no-install-recommends` brings for a Depends
+// field: every package reached through Pre-Depends and Depends alone, each
+// alternative taken by its first installed choice.
+std::set<std::string> hardDependencyClosure(const std::string& dependsField) {
+    const auto packages = installedDepends();
+    std::set<std::string> reached;
+    std::vector<std::string> todo;
+    auto add = [&](const std::string& entry) {
+        for (const QString& choice : QString::fromStdString(entry).split(u'|')) {
+            // "libfoo6 (>= 1.2)", "python3:any"
+            const std::string name = choice.trimmed().section(u' ', 0, 0).section(u':', 0, 0).toStdString();
+            if (!packages.count(name)) continue;
+            if (reached.insert(name).second) todo.push_back(name);
+            return;
+        }
+    };
+    for (const QString& entry : QString::fromStdString(dependsField).split(u',', Qt::SkipEmptyParts))
+        add(entry.trimmed().toStdString());
+    while (!todo.empty()) {
+        const std::string name = todo.back();
+        todo.pop_back();
+        for (const std::string& entry : packages.at(name)) add(entry);
+    }
+    return reached;
+}
+
+// Installed without recommends, the program finds the Qt plug-ins that the
+// package's hard dependencies bring and no others: a root's plug-in folder
+// holds exactly those, and a qt.conf beside the program points Qt there.
+// Started from that root, the program opens its archive.
+void expectArchiveOpensWithDependsOnly(const std::string& dependsField, const QString& prefix) {
+    const std::set<std::string> closure = hardDependencyClosure(dependsField);
+    ASSERT_TRUE(closure.count("libqt6widgets6")) << dependsField;
+    const QString plugins = prefix + "/lib/qt6-plugins";
+    int copied = 0;
+    for (const std::string& package : closure) {
+        const Outcome files = run("dpkg", {"-L", QString::fromStdString(package)});
+        for (const QString& file : QString::fromStdString(files.out).split(u'\n', Qt::SkipEmptyParts)) {
+            const int at = file.indexOf(QLatin1String("/qt6/plugins/"));
+            if (at < 0 || !QFileInfo(file).isFile()) continue;
+            const QString target = plugins + u'/' + file.mid(at + int(strlen("/qt6/plugins/")));
+            ASSERT_TRUE(QDir().mkpath(QFileInfo(target).absolutePath()));
+            ASSERT_TRUE(QFile::copy(file, target)) << file.toStdString();
+            ++copied;
+        }
+    }
+    ASSERT_GT(copied, 0) << "the platform plug-ins come with the Qt libraries";
+    QFile conf(prefix + "/bin/qt.conf");
+    ASSERT_TRUE(conf.open(QIODevice::WriteOnly));
+    conf.write(QStringLiteral("[Paths]\nPrefix=%1\nPlugins=lib/qt6-plugins\n").arg(prefix).toUtf8());
+    conf.close();
+
+    e2e::Application::Options options;
+    options.program = prefix + "/bin/platereader";
+    e2e::Application app(options);
+    // The first alert is that there is no reader, not that reads cannot be archived.
+    const auto alert = app.waitForAlert(30s);
+    ASSERT_TRUE(alert) << [&] {
+        std::string out;
+        for (const std::string& line : app.lines()) out += line + "\n";
+        return out + app.process().readAllStandardError().toStdString();
+    }();
+    EXPECT_EQ(alert->substr(0, alert->find('\t')), "No Reader found") << *alert;
+    ASSERT_EQ(app.request("answer 1"), "ok");   // Continue Without Reader
+    EXPECT_TRUE(app.waitForAnswer("text InitInfo", "No reader connected")) << app.request("text InitInfo");
+    EXPECT_TRUE(QFileInfo(app.dataHome() + "/PlateReader/archive.sqlite").isFile());
+    ASSERT_EQ(app.request("close window"), "ok");
+    EXPECT_EQ(app.waitForExit(20s), 0);
 }
 
 class Installed : public ::testing::Test {
@@ -183,7 +271,7 @@ TEST(DebianPackage, BuildsWithItsDependenciesAndRunsWhereUnpacked) {
 
     // Dependencies as dpkg-shlibdeps found them in the programs.
     const Outcome depends = run("dpkg-deb", {"-f", deb, "Depends"});
-    for (const char* library : {"libqt6widgets6", "libqt6serialport6", "libqt6dbus6", "libc6"})
+    for (const char* library : {"libqt6widgets6", "libqt6serialport6", "libqt6dbus6", "libc6", "libqt6sql6-sqlite"})
         EXPECT_NE(depends.out.find(library), std::string::npos) << library << " in " << depends.out;
     const Outcome description = run("dpkg-deb", {"-f", deb, "Description"});
     EXPECT_NE(description.out.find("dialout"), std::string::npos) << description.out;
@@ -212,6 +300,7 @@ TEST(DebianPackage, BuildsWithItsDependenciesAndRunsWhereUnpacked) {
     const Outcome status = run("dpkg", {"--root=" + root.path(), "--status", "platereader"});
     EXPECT_NE(status.out.find("Status: install ok installed"), std::string::npos) << status.out;
     expectRunnableTree(root.path() + "/usr");
+    expectArchiveOpensWithDependsOnly(depends.out, root.path() + "/usr");
 }
 
 // The German catalogue against the sources: nothing new to translate,

@@ -57,6 +57,12 @@ void MemoryWindow::setVisible(bool visible) {
     record(std::string("setVisible(") + boolText(visible) + ")");
 }
 
+void MemoryWindow::showWithoutFocus() {
+    visible_ = true;
+    ++showsWithoutFocus;
+    record("showWithoutFocus()");
+}
+
 void MemoryWindow::center() {
     ++centerCount;
     record("center()");

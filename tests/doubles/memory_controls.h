@@ -109,6 +109,7 @@ public:
         : Named(std::move(name), log), title_(std::move(title)), visible_(visible) {}
     bool isVisible() const override { return visible_; }
     void setVisible(bool visible) override;
+    void showWithoutFocus() override;   // counted apart from setVisible
     void center() override;
     void close() override;   // hides the window
     std::string title() const override { return title_; }
@@ -116,6 +117,7 @@ public:
 
     int centerCount = 0;
     int closeCount = 0;
+    int showsWithoutFocus = 0;
 
 private:
     std::string title_;

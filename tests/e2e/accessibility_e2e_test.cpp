@@ -206,3 +206,29 @@ TEST_F(EndToEndAccessibility, TheToggleActionStoresTheSettingAsAClickDoes) {
 }
 
 }  // namespace
+
+namespace {
+
+// The history opened from the keyboard is a window to a screen reader (a
+// frame, announced when it opens), and walking its table leaves Qt nothing
+// to complain about.
+TEST_F(EndToEndAccessibility, TheHistoryIsAWindowItsTableReadsCleanly) {
+    ASSERT_EQ(app->request("click MeasureButton"), "ok");
+    ASSERT_TRUE(app->waitForAnswer("state MeasNaow", "enabled=1 visible=1 checked=0"));
+    ASSERT_EQ(app->request("set WaveLengthDropButton 450"), "ok");
+    ASSERT_EQ(app->request("set ReferenceWLbutton ---"), "ok");
+    ASSERT_EQ(app->request("set shakingMode ---"), "ok");
+    ASSERT_EQ(app->request("click Doit"), "ok");
+    ASSERT_TRUE(app->waitForAnswer("text MeasFilter", "Filter: 450", 60s));
+    ASSERT_EQ(app->request("key window Ctrl+H"), "ok");
+    ASSERT_TRUE(app->waitForAnswer("state historyClose", "enabled=1 visible=1 checked=0"));
+    const std::vector<Node> nodes = tree();
+    const auto frames = namesOf(nodes, "frame");
+    EXPECT_NE(std::find(frames.begin(), frames.end(), "History"), frames.end());
+    for (const Node& n : nodes) EXPECT_FALSE(n.role == "filler" && n.name == "History") << "the history as a filler";
+    const std::string errors = app->process().readAllStandardError().toStdString();
+    EXPECT_EQ(errors.find("QAccessibleTable::child: Invalid index"), std::string::npos) << errors;
+    ASSERT_EQ(app->request("close window"), "ok");
+}
+
+}  // namespace

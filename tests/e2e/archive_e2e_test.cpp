@@ -10,35 +10,14 @@
 #include <QUuid>
 #include <algorithm>
 
+#include "e2e/archive_connection.h"
 #include "e2e/e2e_checks.h"
 
 using namespace e2e;
 
 namespace {
 
-// The archive file's reads, as "id\tfailed", and the wells of one read.
-struct ArchiveFile {
-    explicit ArchiveFile(const QString& path) : name_(QUuid::createUuid().toString()) {
-        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", name_);
-        db.setDatabaseName(path);
-        opened_ = db.open();
-    }
-    ~ArchiveFile() {
-        { QSqlDatabase::database(name_).close(); }
-        QSqlDatabase::removeDatabase(name_);
-    }
-    std::vector<std::string> column(const QString& sql) const {
-        QSqlQuery query(QSqlDatabase::database(name_));
-        std::vector<std::string> out;
-        if (!query.exec(sql)) return {"error: " + query.lastError().text().toStdString()};
-        while (query.next()) out.push_back(query.value(0).toString().toStdString());
-        return out;
-    }
-    bool opened_ = false;
-
-private:
-    QString name_;
-};
+using ArchiveFile = ArchiveConnection;
 
 TEST(EndToEndArchive, AMeasurementIsArchivedWithItsRawCounts) {
     Scratch scratch;

@@ -58,7 +58,8 @@ TEST_F(FaultTourFiles, SaveIntoAReadOnlyFolder) {
     writeFile(target, kOldResult);
     ASSERT_TRUE(volume.remountReadOnly());
 
-    ASSERT_NO_FATAL_FAILURE(expectSaveRefused(target, "Existing file " + target + " is not writable"));
+    // The system's reason, for the old file as for a new one.
+    ASSERT_NO_FATAL_FAILURE(expectSaveRefused(target, "Read-only file system"));
     EXPECT_EQ(readFile(target), kOldResult);
     ASSERT_NO_FATAL_FAILURE(expectSaveRefused(path("files/ro/New.txt"), "Read-only file system"));
     EXPECT_EQ(QDir(QString::fromStdString(path("files/ro"))).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),

@@ -164,3 +164,41 @@ TEST(EndToEndPortEvents, PluggedInPortIsAnnouncedNotProbedAndItsNoteClosedAfterT
     EXPECT_EQ(app.request("alert"), "none");
     EXPECT_TRUE(app.running());
 }
+
+namespace {
+
+// The reader pulled, the operator goes on without it, and the reader comes
+// back on the same path: it is offered and, taken, works as after a start.
+TEST(EndToEndPortEvents, AReaderThatComesBackIsOfferedAndAdopted) {
+    Scratch scratch;
+    const QString link = scratch.path("reader");
+    auto reader = std::make_unique<Simulator>(link);
+    ASSERT_TRUE(reader->started());
+    Application app({.ports = {link}});
+    ASSERT_TRUE(readerReady(app));
+    reader->vanish();
+    auto alert = app.waitForAlert();
+    ASSERT_TRUE(alert);
+    EXPECT_EQ(textsOf(*alert).message, kNoReaderMessage);
+    ASSERT_EQ(app.request("answer 1"), "ok");   // Continue Without Reader
+    ASSERT_TRUE(app.waitForAnswer("text InitInfo", "No reader connected"));
+    ASSERT_TRUE(app.waitForLine("Ports were disconnected", 20s, true)) << escapedLines(app.lines());
+
+    reader = std::make_unique<Simulator>(link);
+    ASSERT_TRUE(reader->started());
+    ASSERT_TRUE(app.waitFor("alert", [](const std::string& a) { return a.rfind("Reader found on ", 0) == 0; }, 30s))
+        << app.request("alert") << "\n" << escapedLines(app.lines());
+    alert = app.waitForAlert();
+    ASSERT_TRUE(alert);
+    EXPECT_EQ(split(*alert, '\t').back(), "Use Reader|Not Now");
+    ASSERT_EQ(app.request("answer 0"), "ok");
+    // Probed as at the start, then the filter check; then ready to measure.
+    EXPECT_TRUE(reader->waitForCommand("RLsf6"));
+    EXPECT_EQ(reader->received().front(), "RS");
+    EXPECT_TRUE(app.waitForAnswer("state MeasureButton", "enabled=1 visible=1 checked=0"));
+    EXPECT_TRUE(app.waitForAnswer("text InitInfo", ""));
+    ASSERT_EQ(app.request("close window"), "ok");
+    EXPECT_EQ(app.waitForExit(), 0);
+}
+
+}  // namespace

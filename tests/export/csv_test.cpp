@@ -46,7 +46,8 @@ TEST_F(CsvExport, PlateShapeHasColumnNumbersRowLettersAndEveryValue) {
 }
 
 TEST_F(CsvExport, LongFormHasOneRowPerWellOfEveryRead) {
-    const std::vector<core::ReadOut> reads = sampleReads(3);   // dual, single, dual
+    std::vector<core::ReadOut> reads = sampleReads(3);   // dual, single, dual
+    reads[1].note = "plate 7, lot B";   // the operator's note goes with every well of its read
     const exports::ExportResult result = exports::exportLongCsv(exports::readsOf(reads), path("long.csv"));
     ASSERT_TRUE(result.ok()) << result.error;
     EXPECT_EQ(result.reads, 3);
@@ -55,14 +56,14 @@ TEST_F(CsvExport, LongFormHasOneRowPerWellOfEveryRead) {
     ASSERT_EQ(rows.size(), 1 + 3 * core::kWells);
     EXPECT_EQ(rows[0].toVariant().toStringList(),
               QStringList({"read_id", "time", "well", "row", "column", "measurement_filter", "reference_filter",
-                           "measurement_count", "reference_count", "value"}));
+                           "measurement_count", "reference_count", "value", "note"}));
     for (int n = 0; n < 3; ++n)
         for (int i = 0; i < core::kWells; ++i) {
             const core::ReadOut& read = reads[static_cast<size_t>(n)];
             const core::WellReading& well = read.wells[static_cast<size_t>(i)];
             const QJsonArray row = rows[1 + n * core::kWells + i].toArray();
             const std::string where = "read " + std::to_string(n) + " well " + std::to_string(i);
-            ASSERT_EQ(row.size(), 10) << where;
+            ASSERT_EQ(row.size(), 11) << where;
             EXPECT_EQ(row[0].toString(), q(read.id)) << where;
             EXPECT_EQ(row[1].toString(), QString("2024-03-05T14:07:%1+01:00").arg(9 + n, 2, 10, QChar('0'))) << where;
             EXPECT_EQ(row[2].toString(), q(core::wellName(core::wellRow(i), core::wellColumn(i)))) << where;
@@ -73,6 +74,7 @@ TEST_F(CsvExport, LongFormHasOneRowPerWellOfEveryRead) {
             EXPECT_EQ(row[7].toString(), QString::number(*well.measurement)) << where;
             EXPECT_EQ(row[8].toString(), well.reference ? QString::number(*well.reference) : QString()) << where;
             EXPECT_DOUBLE_EQ(row[9].toString().toDouble(), *well.value) << where;
+            EXPECT_EQ(row[10].toString(), n == 1 ? "plate 7, lot B" : "") << where;
         }
 }
 
@@ -118,9 +120,9 @@ TEST_F(CsvExport, NumbersKeepTheirPointUnderACommaLocale) {
 
     EXPECT_NE(plate.text().find("\nA,1.001,"), std::string::npos) << plate.text();
     EXPECT_EQ(plate.text().find("1,001"), std::string::npos);
-    // The row of A1: 10 fields, so no value was split by a decimal comma.
+    // The row of A1: 11 fields, so no value was split by a decimal comma.
     const std::string firstRow = rows.text().substr(0, rows.text().find('\n'));
-    EXPECT_EQ(std::count(firstRow.begin(), firstRow.end(), ','), 9) << firstRow;
+    EXPECT_EQ(std::count(firstRow.begin(), firstRow.end(), ','), 10) << firstRow;
 }
 
 TEST_F(CsvExport, FailedReadIsRefusedWithItsReasonAndWritesNothing) {

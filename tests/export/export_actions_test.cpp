@@ -2,7 +2,9 @@
 // the test answers, the memory alerts and the real Qt printer: the offered
 // formats and name, the file in the chosen format with its extension, and
 // the alerts for a refused read and a failed write.
+#include <QFile>
 #include <QFileInfo>
+#include <cstring>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -66,6 +68,33 @@ TEST_F(ExportActions, ShownReadInTheChosenFormatWithItsExtension) {
     const QJsonArray rows = csvRows(path("run 1.csv")).array();
     ASSERT_EQ(rows.size(), 1 + core::kWells);
     EXPECT_EQ(rows[0].toArray()[0].toString(), "read_id");
+}
+
+// A name typed with an extension of the offered formats chooses that
+// format, whatever type the panel shows; other names keep the chosen type.
+TEST_F(ExportActions, TheTypedExtensionChoosesAmongTheOfferedFormats) {
+    struct Case {
+        const char* typed;
+        int filter;   // 0 plate CSV, 1 long CSV, 2 workbook
+        const char* written;
+        const char* startsWith;   // the file's first bytes
+    };
+    const Case cases[] = {
+        {"plate.xlsx", 0, "plate.xlsx", "PK"},
+        {"Plate.XLSX", 1, "Plate.XLSX", "PK"},
+        {"wells.csv", 2, "wells.csv", ",1,2,"},      // the first CSV offered
+        {"long.csv", 1, "long.csv", "read_id"},     // the chosen CSV kept
+        {"plain", 2, "plain.xlsx", "PK"},
+        {"notes.txt", 2, "notes.txt", "PK"},        // not offered: the chosen type
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        exports::exportShownRead(read, platform);
+        panels.answer(ui::SaveChoice{path(c.typed), c.filter});
+        EXPECT_TRUE(alerts.shown.empty());
+        EXPECT_EQ(readBytes(path(c.written)).substr(0, strlen(c.startsWith)), c.startsWith);
+        QFile::remove(QString::fromStdString(path(c.written)));
+    }
 }
 
 TEST_F(ExportActions, FailedReadSaysWhyBeforeAnyPanel) {

@@ -42,10 +42,11 @@ protected:
 
     QTemporaryDir folder;
     ui_qt::QtPrinter printer;
-    const core::ReadOut read = sampleRead(4);
+    core::ReadOut read = sampleRead(4);
 };
 
-TEST_F(PdfExport, OneLandscapePageWithTitleDateFiltersShakingValuesAndVersion) {
+TEST_F(PdfExport, OneLandscapePageWithTitleDateNoteFiltersShakingValuesAndVersion) {
+    read.note = "plate 7";
     const ui::PrintOutcome outcome = write("read.pdf", false);
     ASSERT_FALSE(outcome.failed()) << outcome.error;
 
@@ -58,7 +59,7 @@ TEST_F(PdfExport, OneLandscapePageWithTitleDateFiltersShakingValuesAndVersion) {
 
     const QString text = run("pdftotext", {"-layout", pdf("read.pdf"), "-"});
     for (const char* expected : {"Plate Reader", "2024-03-05 14:07:13", "Filter: 450", "Reference: 620",
-                                 "Shaking: medium, 10 s"})
+                                 "Shaking: medium, 10 s", "Note: plate 7"})
         EXPECT_TRUE(text.contains(expected)) << expected << "\n" << text.toStdString();
     EXPECT_TRUE(text.contains(QRegularExpression("Plate Reader [0-9]+\\.[0-9]+"))) << "footer with the version";
     for (int c = 1; c <= core::kColumns; ++c) EXPECT_TRUE(text.contains(QString::number(c)));

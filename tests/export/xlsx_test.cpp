@@ -35,7 +35,8 @@ void expectText(const QJsonObject& cells, const QString& cell, const QString& te
 TEST(XlsxExport, NumbersAreNumbersInTheRightCells) {
     QTemporaryDir folder;
     const std::string path = folder.filePath("reads.xlsx").toStdString();
-    const std::vector<core::ReadOut> reads = sampleReads(2);   // dual, single
+    std::vector<core::ReadOut> reads = sampleReads(2);   // dual, single
+    reads[0].note = "plate 7";
     const exports::ExportResult result = exports::exportXlsx(exports::readsOf(reads), path);
     ASSERT_TRUE(result.ok()) << result.error;
     EXPECT_EQ(result.reads, 2);
@@ -48,6 +49,7 @@ TEST(XlsxExport, NumbersAreNumbersInTheRightCells) {
     const QJsonObject all = sheets.value("All wells").toObject();
     expectText(all, "A1", "read_id");
     expectText(all, "J1", "value");
+    expectText(all, "K1", "note");
     for (int n = 0; n < 2; ++n)
         for (int i = 0; i < core::kWells; ++i) {
             const core::ReadOut& read = reads[static_cast<size_t>(n)];
@@ -64,6 +66,10 @@ TEST(XlsxExport, NumbersAreNumbersInTheRightCells) {
             else
                 EXPECT_FALSE(all.contains(cellName(row, 8)));
             expectNumber(all, cellName(row, 9), *well.value);
+            if (n == 0)
+                expectText(all, cellName(row, 10), "plate 7");
+            else
+                EXPECT_FALSE(all.contains(cellName(row, 10)));
         }
 
     const QJsonObject first = sheets.value("1 2024-03-05 14.07.09").toObject();
@@ -74,6 +80,8 @@ TEST(XlsxExport, NumbersAreNumbersInTheRightCells) {
     expectNumber(first, "B5", 450);
     expectNumber(first, "B6", 620);
     expectText(first, "B7", "medium, 10 s");
+    expectText(first, "A8", "Note");
+    expectText(first, "B8", "plate 7");
     const int grid = exports::kPlateSheetGridRow;
     for (int c = 0; c < core::kColumns; ++c) expectNumber(first, cellName(grid, c + 1), c + 1);
     for (int r = 0; r < core::kRows; ++r) {

@@ -41,7 +41,8 @@ TEST_F(SaveFailure, ReadOnlyVolumeKeepsTheOldFile) {
     writeFile(path("ro/Measurement.txt"), "old result");
     ASSERT_TRUE(volume.remountReadOnly());
 
-    expectRefused(path("ro/Measurement.txt"), "Existing file " + path("ro/Measurement.txt") + " is not writable");
+    // The system's reason, not that the file itself would be read-only.
+    expectRefused(path("ro/Measurement.txt"), "Read-only file system");
     EXPECT_EQ(readFile(path("ro/Measurement.txt")), "old result");
     alerts().clear();
     expectRefused(path("ro/New.txt"), "Read-only file system");

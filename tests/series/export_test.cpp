@@ -203,11 +203,39 @@ TEST_F(Export, ReplacesWholeOrRefuses) {
     EXPECT_TRUE(leftovers() == QStringList{"out.csv"}) << leftovers().join(",").toStdString();
 }
 
-TEST(ExportNames, OfferTheSeriesIdWithoutPathCharacters) {
-    series::Series s("../etc/pass wd");
-    EXPECT_EQ(series::proposedFileName(s, ExportForm::LongCsv), "series-etcpasswd-long.csv");
-    EXPECT_EQ(series::proposedFileName(s, ExportForm::MatrixCsv), "series-etcpasswd-matrix.csv");
-    EXPECT_EQ(series::proposedFileName(series::Series(), ExportForm::Xlsx), "series.xlsx");
+// The names offered: the first read's time, the filters and the series'
+// note, never its UUID, and nothing that leads out of the folder.
+TEST(ExportNames, FromTimeFiltersAndNoteWithoutPathCharacters) {
+    struct Case {
+        const char* note;
+        const char* reference;
+        const char* label;
+        const char* longName;
+    };
+    const Case cases[] = {
+        {"", "620", "2026-03-04 09:00:00, 450/620", "Series 2026-03-04 09-00-00 450-620 long.csv"},
+        {"", "", "2026-03-04 09:00:00, 450", "Series 2026-03-04 09-00-00 450 long.csv"},
+        {"plate 7", "620", "2026-03-04 09:00:00, 450/620, plate 7", "Series 2026-03-04 09-00-00 450-620 plate 7 long.csv"},
+        {"../../etc/pass wd", "", "2026-03-04 09:00:00, 450, ../../etc/pass wd",
+         "Series 2026-03-04 09-00-00 450 .. .. etc pass wd long.csv"},
+        {"Zellen: Hü\tgel/", "", "2026-03-04 09:00:00, 450, Zellen: Hü\tgel/", "Series 2026-03-04 09-00-00 450 Zellen- Hü gel long.csv"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.note);
+        auto read = makeRead("3f0c-uuid", 1, 0, [](int) { return 0.5; });
+        read.referenceFilter = c.reference;
+        read.note = c.note;
+        series::Series s("3f0c-uuid");
+        s.append(read);
+        EXPECT_EQ(series::seriesLabel(s), c.label);
+        EXPECT_EQ(series::proposedFileName(s, ExportForm::LongCsv), c.longName);
+    }
+    series::Series plain("3f0c-uuid");
+    plain.append(makeRead("3f0c-uuid", 1, 0, [](int) { return 0.5; }));
+    EXPECT_EQ(series::proposedFileName(plain, ExportForm::MatrixCsv), "Series 2026-03-04 09-00-00 450-620 matrix.csv");
+    EXPECT_EQ(series::proposedFileName(plain, ExportForm::Xlsx), "Series 2026-03-04 09-00-00 450-620.xlsx");
+    EXPECT_EQ(series::proposedFileName(series::Series(), ExportForm::Xlsx), "Series.xlsx");
+    EXPECT_EQ(series::seriesLabel(series::Series()), "");
 }
 
 }  // namespace

@@ -92,7 +92,8 @@ TEST_F(SeriesWindowTest, ShowsAPlateOfNinetySixSmallCharts) {
     EXPECT_EQ(window.timeAxis->titleText(), "Time (s)");
     EXPECT_EQ(window.valueAxis->titleText(), "OD");
     EXPECT_EQ(window.status->text(), "3 reads, last cycle 3 at 60 s");
-    EXPECT_EQ(window.windowTitle(), "Series kin-7");
+    // Named for the operator by when and with what, not by its UUID.
+    EXPECT_EQ(window.windowTitle(), "Series 2026-03-04 09:00:00, 450/620");
 }
 
 TEST_F(SeriesWindowTest, ClickingWellsPutsTheirCurvesInTheLargeChart) {

@@ -6,7 +6,9 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
+#include <csignal>
 #include <fstream>
+#include <sstream>
 #include <pwd.h>
 #include <spawn.h>
 #include <sys/stat.h>
@@ -119,6 +121,30 @@ bool PostgresServer::stop(bool immediate) {
                             std::string("--mode=") + (immediate ? "immediate" : "fast"), "stop"},
                            nullptr);
     return !running_;
+}
+
+bool PostgresServer::freeze(bool frozen) {
+    std::ifstream pidFile(folder_ + "/data/postmaster.pid");
+    pid_t postmaster = 0;
+    if (!(pidFile >> postmaster) || postmaster <= 0) return false;
+    std::vector<pid_t> processes{postmaster};
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc", error)) {
+        const std::string name = entry.path().filename().string();
+        if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+        std::ifstream stat(entry.path() / "stat");
+        std::string line;
+        std::getline(stat, line);
+        const size_t close = line.rfind(')');
+        if (close == std::string::npos) continue;
+        char state = 0;
+        pid_t parent = 0;
+        std::istringstream rest(line.substr(close + 1));
+        if (rest >> state >> parent && parent == postmaster) processes.push_back(std::stoi(name));
+    }
+    bool ok = true;
+    for (const pid_t pid : processes) ok = ::kill(pid, frozen ? SIGSTOP : SIGCONT) == 0 && ok;
+    return ok;
 }
 
 storage::ServerAddress PostgresServer::address(const std::string& database) const {

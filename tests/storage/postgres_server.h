@@ -25,6 +25,10 @@ public:
     // `immediate`: as if the server went away, without a clean shutdown.
     bool stop(bool immediate = false);
 
+    // Stops (SIGSTOP) or resumes (SIGCONT) the postmaster and every
+    // server process under it: a server that stops answering.
+    bool freeze(bool frozen);
+
     // A new empty database on the server.
     bool createDatabase(const std::string& name);
     storage::ServerAddress address(const std::string& database) const;

@@ -39,15 +39,41 @@ TEST_F(ArchiveFolder, RecorderStoresReaderReadsAndTellsAFaultOnce) {
     EXPECT_FALSE(effects.alert);
     EXPECT_EQ(effects.status, "2 reads are not archived.");
 
+    // Kept in memory meanwhile, and written once the archive takes reads.
+    EXPECT_EQ(recorder.kept(), 2u);
+    EXPECT_EQ(recorder.retryKept().status, "2 reads are not archived.");
+    EXPECT_EQ(storage::lostText(recorder.kept()), "2 reads could not be archived and are lost.");
     ASSERT_TRUE(other.exec("ROLLBACK"));
     core::ReadOut fourth = testing_support::sampleReadOut(5);
     effects = recorder.readOutArrived(fourth);
     EXPECT_FALSE(effects.alert);
     EXPECT_EQ(effects.status, "");
     EXPECT_FALSE(fourth.id.empty());
+    EXPECT_EQ(recorder.kept(), 0u);
+    EXPECT_EQ(archive->count({}).value, 4);
+    EXPECT_EQ(storage::lostText(recorder.kept()), "");
 
     EXPECT_EQ(recorder.pendingChanged(3).status, "3 reads wait to be sent to the archive server.");
     EXPECT_EQ(recorder.pendingChanged(0).status, "");
     EXPECT_EQ(recorder.serverFault({storage::FaultKind::LoginRefused, ""}).alert->message,
               "The archive server refused the login.");
+}
+
+// Tried again without a new read (as at quit): written once the lock is gone.
+TEST_F(ArchiveFolder, RecorderWritesKeptReadsWhenTriedAgain) {
+    auto archive = openArchive(false, 0);
+    storage::ArchiveRecorder recorder(*archive, storage_test::testProvenance());
+    RawConnection other(path());
+    ASSERT_TRUE(other.exec("BEGIN IMMEDIATE"));
+    ASSERT_TRUE(other.exec("CREATE TABLE held (x INTEGER)"));
+    core::ReadOut read = testing_support::sampleReadOut(1);
+    EXPECT_TRUE(recorder.readOutArrived(read).alert);
+    EXPECT_EQ(recorder.kept(), 1u);
+    ASSERT_TRUE(other.exec("ROLLBACK"));
+    const storage::ArchiveEffects effects = recorder.retryKept();
+    EXPECT_EQ(effects.status, "");
+    EXPECT_FALSE(effects.alert);
+    EXPECT_EQ(recorder.kept(), 0u);
+    EXPECT_EQ(archive->count({}).value, 1);
+    EXPECT_EQ(archive->history({}, std::nullopt, 0, 1).value.rows.at(0).measurementFilter, read.measurementFilter);
 }

@@ -182,3 +182,11 @@ TEST_F(FilledArchive, NoteIsSearchableAndEveryChangeIsKeptWithItsTime) {
     EXPECT_EQ(raw.value("SELECT note FROM note_changes ORDER BY changed_ms LIMIT 1").toString(), "Plate 7 ELISA");
     EXPECT_EQ(raw.value("SELECT max(changed_ms) FROM note_changes").toLongLong(), storage::toMs(kDay + days(3)));
 }
+
+// The search folds case in every script, in the note as in what is typed.
+TEST_F(FilledArchive, SearchFoldsCaseBeyondAscii) {
+    const std::string& id = ids[2];
+    ASSERT_FALSE(archive->setNote(id, "Ärger mit Öl, ΔOD", kDay + days(2)));
+    for (const char* typed : {"ärger", "ÄRGER MIT ÖL", "δod", "öl, Δod"})
+        EXPECT_EQ(idsOf({std::nullopt, std::nullopt, "", typed}), std::vector<std::string>{id}) << typed;
+}

@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <QEventLoop>
+#include <QSqlQuery>
 #include <QTimer>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 
 #include "qt/archive_sender.h"
@@ -43,6 +47,7 @@ protected:
     }
     void TearDown() override {
         if (server) {
+            server->freeze(false);
             server->useRightPassword();
             server->start();
         }
@@ -90,6 +95,26 @@ bool waitFor(const std::function<bool()>& done) {
     deadline.start(10000);
     if (!done()) loop.exec();
     return !timedOut || done();
+}
+
+// Whether the archive's sending thread waits in poll() on a socket: on the
+// server's answer.
+bool senderWaitsOnSocket() {
+    std::error_code error;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task", error)) {
+        std::ifstream comm(task.path() / "comm");
+        std::string name;
+        if (!std::getline(comm, name) || name != "archive-sender") continue;
+        std::ifstream syscall(task.path() / "syscall");
+        long number = -1;
+        std::string fds;
+        if (!(syscall >> number >> fds) || (number != 7 && number != 271)) return false;   // poll, ppoll
+        const auto* first = reinterpret_cast<const int*>(std::stoull(fds, nullptr, 16));
+        const std::filesystem::path target =
+            std::filesystem::read_symlink("/proc/self/fd/" + std::to_string(*first), error);
+        return !error && target.string().rfind("socket:", 0) == 0;
+    }
+    return false;
 }
 
 struct RecordingListener : storage::ArchiveListener {
@@ -223,4 +248,129 @@ TEST_F(ServerArchive, ServiceSendsOnItsOwnThreadAndTellsAFaultOnce) {
     EXPECT_TRUE(waitFor([&] { return listener.backs == 1 && listener.waiting == 0; }));
     EXPECT_EQ(onServer(), 3);
     EXPECT_EQ(listener.faults.size(), 1u);
+}
+
+// A reply with a NUL and bytes that are no UTF-8: both databases keep the
+// bytes exactly, and the server takes the read with the others.
+TEST_F(ServerArchive, RawRepliesWithNulAndStrayBytesReachTheServerExactly) {
+    auto local = openArchive(true);
+    core::ReadOut odd = sampleReadOut(1);
+    odd.raw = std::string("RN0.123\0 0.456\xff\xfe 0.789\r", 23);
+    const std::string oddId = local->store(odd, storage_test::testProvenance()).value;
+    const std::string plainId = local->store(sampleReadOut(2), storage_test::testProvenance()).value;
+    ASSERT_FALSE(oddId.empty());
+    EXPECT_EQ(local->load(oddId).value.raw, odd.raw);
+
+    ui_qt::ArchiveSender sender(storage_test::sqliteTarget(path()), address());
+    const ui_qt::ArchiveSender::Outcome sent = sender.sendPending();
+    ASSERT_FALSE(sent.fault) << sent.fault.detail;
+    EXPECT_EQ(sent.sent, 2);
+    EXPECT_EQ(sent.waiting, 0);
+    ui_qt::SqlArchive remote(serverTarget(), false);
+    EXPECT_EQ(remote.load(oddId).value.raw, odd.raw);
+    EXPECT_EQ(remote.load(plainId).value.raw, sampleReadOut(2).raw);
+    // The text column a person reads holds the odd bytes written out.
+    RawConnection raw(path());
+    EXPECT_EQ(raw.value(QStringLiteral("SELECT raw FROM reads WHERE id = '%1'").arg(QString::fromStdString(oddId)))
+                  .toString()
+                  .toStdString(),
+              "RN0.123\\x00 0.456\\xFF\\xFE 0.789\r");
+}
+
+// The lab's server refuses one read for what it holds (here a rule the
+// lab added): that read is set aside with the reason, the others are sent,
+// and the sending is not held up by it again.
+TEST_F(ServerArchive, AReadTheServerRefusesIsSetAsideAndTheRestAreSent) {
+    {
+        ui_qt::SqlArchive remote(serverTarget(), false);
+        ASSERT_FALSE(remote.open());
+        QSqlQuery rule(remote.database().database());
+        ASSERT_TRUE(rule.exec("ALTER TABLE reads ADD CONSTRAINT lab_ports CHECK (port <> 'ttyBAD')"));
+    }
+    auto local = openArchive(true);
+    std::vector<std::string> ids;
+    for (int i = 0; i < 3; ++i) {
+        core::ReadOut read = sampleReadOut(i);
+        if (i == 1) read.port = "ttyBAD";
+        ids.push_back(local->store(read, storage_test::testProvenance()).value);
+    }
+    ASSERT_FALSE(local->setNote(ids[1], "kept here", std::chrono::system_clock::now()));
+    ui_qt::ArchiveSender sender(storage_test::sqliteTarget(path()), address());
+    ui_qt::ArchiveSender::Outcome sent = sender.sendPending();
+    EXPECT_EQ(sent.fault.kind, storage::FaultKind::Refused) << sent.fault.detail;
+    EXPECT_NE(sent.fault.detail.find("lab_ports"), std::string::npos) << sent.fault.detail;
+    EXPECT_FALSE(sent.localFault);
+    EXPECT_EQ(sent.sent, 2);
+    EXPECT_EQ(sent.setAside, 2);   // the read and its note
+    EXPECT_EQ(sent.waiting, 0);
+    EXPECT_EQ(onServer(), 2);
+    RawConnection raw(path());
+    EXPECT_NE(raw.value("SELECT refused FROM outbox WHERE kind = 'read'").toString().indexOf("lab_ports"), -1);
+    EXPECT_EQ(storage::alertFor(sent.fault, storage::FaultPlace::Server).message, "The archive server refused a read.");
+
+    ASSERT_TRUE(local->store(sampleReadOut(7), storage_test::testProvenance()).ok());
+    sent = sender.sendPending();
+    EXPECT_FALSE(sent.fault) << sent.fault.detail;
+    EXPECT_EQ(sent.sent, 1);
+    EXPECT_EQ(onServer(), 3);
+}
+
+// Quitting while the server has stopped answering (every server process
+// stopped, the sender waiting on its answer): the program does not hang on
+// the network, and the read that was being sent stays in the outbox.
+TEST_F(ServerArchive, QuitWithAFrozenServerDoesNotHangAndKeepsTheReads) {
+    ui_qt::ArchiveConfig config;
+    config.path = path();
+    config.server = address();
+    auto service = std::make_unique<ui_qt::ArchiveService>(config);
+    RecordingListener listener;
+    service->setListener(&listener);
+    ASSERT_FALSE(service->open());
+    ASSERT_TRUE(service->store(sampleReadOut(1), {}).ok());
+    ASSERT_TRUE(waitFor([&] { return listener.waiting == 0 && onServer() == 1; }));
+
+    ASSERT_TRUE(server->freeze(true));
+    ASSERT_TRUE(service->store(sampleReadOut(2), {}).ok());
+    ASSERT_TRUE(waitFor(senderWaitsOnSocket)) << "the sender never waited on the server";
+    const auto quitting = std::chrono::steady_clock::now();
+    service.reset();
+    // A bound on a hang, not a speed figure: without it this waits for good.
+    EXPECT_LT(std::chrono::steady_clock::now() - quitting, std::chrono::seconds(3));
+
+    ASSERT_TRUE(server->freeze(false));
+    auto local = openArchive(true);
+    EXPECT_EQ(local->pendingCount().value, 1);
+    ui_qt::ArchiveSender sender(storage_test::sqliteTarget(path()), address());
+    const ui_qt::ArchiveSender::Outcome sent = sender.sendPending();
+    EXPECT_FALSE(sent.fault) << sent.fault.detail;
+    EXPECT_EQ(onServer(), 2);
+}
+
+// Reads queued while one server was set wait for that server: a server set
+// later does not get them, the first one still does.
+TEST_F(ServerArchive, QueuedReadsWaitForTheServerTheyWereQueuedFor) {
+    const std::string otherName = database + "_other";
+    ASSERT_TRUE(server->createDatabase(otherName));
+    const storage::ServerAddress other = server->address(otherName);
+    auto local = openArchive(true);
+    local->setServerKey(storage::serverKey(address()));
+    ASSERT_TRUE(local->store(sampleReadOut(1), {}).ok());
+    local->setServerKey(storage::serverKey(other));
+    EXPECT_EQ(local->pendingCount().value, 0);
+    ASSERT_TRUE(local->store(sampleReadOut(2), {}).ok());
+    EXPECT_EQ(local->pendingCount().value, 1);
+
+    ui_qt::ArchiveSender toOther(storage_test::sqliteTarget(path()), other);
+    ui_qt::ArchiveSender::Outcome sent = toOther.sendPending();
+    EXPECT_FALSE(sent.fault) << sent.fault.detail;
+    EXPECT_EQ(sent.sent, 1);
+    ui_qt::ArchiveSender toFirst(storage_test::sqliteTarget(path()), address());
+    sent = toFirst.sendPending();
+    EXPECT_FALSE(sent.fault) << sent.fault.detail;
+    EXPECT_EQ(sent.sent, 1);
+    EXPECT_EQ(onServer(), 1);
+    ui_qt::ArchiveTarget otherTarget = serverTarget();
+    otherTarget.server = other;
+    ui_qt::SqlArchive otherServer(otherTarget, false);
+    EXPECT_EQ(otherServer.count({}).value, 1);
 }

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "support/controller_fixture.h"
+#include "support/readout_builder.h"
 
 using testing_support::ControllerFixture;
 
@@ -81,3 +84,68 @@ TEST_F(PortEvents, PortErrorIsOneConsoleLine) {
     EXPECT_NE(services.console.lines.back().find("/dev/ttyUSB0"), std::string::npos);
     EXPECT_TRUE(services.alerts.shown.empty());
 }
+
+namespace {
+
+// A reader that comes back, after its port was pulled or after the operator
+// went on without a reader at the start, is probed as at the start, offered
+// ("Reader found on …") and, when taken, adopted with the filter check.
+struct Return {
+    const char* how;
+    bool adoptedFirst;   // pulled after adoption; else never found at the start
+    int answer;          // to "Reader found on …"
+    bool taken;
+};
+
+class ReaderComesBack : public ControllerFixture, public ::testing::WithParamInterface<Return> {};
+
+TEST_P(ReaderComesBack, IsProbedOfferedAndAdoptedWithTheFilterCheck) {
+    const Return& r = GetParam();
+    start(1);
+    services.alerts.responses.push_back(ui::kFirstButtonResponse + 1);   // Continue Without Reader
+    if (r.adoptedFirst) {
+        adopt(0);
+        reportFilters();
+        port(0).vanish();
+        registry.pull({ports[0]});
+    } else {
+        ASSERT_FALSE(services.timers.armed.empty());
+        services.timers.fire(0);   // nobody answered within the search time
+    }
+    ASSERT_EQ(alertMessages(), std::vector<std::string>{"No Reader found"});
+    ASSERT_TRUE(controller->workingWithoutReader());
+
+    auto back = std::make_shared<serial::MemoryPort>("ttyUSB0");
+    registry.plugIn({back});
+    EXPECT_EQ(back->written, "RS\rRS\r") << "the probe of the start";
+    back->written.clear();
+    services.alerts.responses.push_back(r.answer);
+    back->deliver("RSer00\r");
+    ASSERT_EQ(alertMessages(), (std::vector<std::string>{"No Reader found", "Reader found on ttyUSB0"}));
+    EXPECT_EQ(services.alerts.shown.back().buttons, (std::vector<std::string>{"Use Reader", "Not Now"}));
+    EXPECT_FALSE(services.process.exitStatus);
+    if (!r.taken) {
+        EXPECT_EQ(back->written, "");
+        EXPECT_TRUE(controller->workingWithoutReader());
+        EXPECT_FALSE(windows.MeasureButton.isEnabled());
+        EXPECT_EQ(controller->serialPort(), nullptr);
+        return;
+    }
+    EXPECT_EQ(back->written, "RLsf1\rRLsf2\rRLsf3\rRLsf4\rRLsf5\rRLsf6\r") << "the filter check";
+    EXPECT_FALSE(controller->workingWithoutReader());
+    EXPECT_EQ(controller->serialPort().get(), back.get());
+    EXPECT_NE(std::find(services.console.lines.begin(), services.console.lines.end(), "Reader found on ttyUSB0"),
+              services.console.lines.end());
+    const char* wavelengths[] = {"405", "450", "492", "620", "   ", "   "};
+    for (int i = 0; i < 6; ++i) back->deliver(testing_support::filterReply(static_cast<char>('1' + i), wavelengths[i]));
+    EXPECT_EQ(windows.WL4button.title(), "620nm");
+    EXPECT_TRUE(windows.MeasureButton.isEnabled());
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, ReaderComesBack,
+                         ::testing::Values(Return{"PulledAndPluggedInAgainTaken", true, ui::kFirstButtonResponse, true},
+                                           Return{"AfterContinueWithoutReaderTaken", false, ui::kFirstButtonResponse, true},
+                                           Return{"OfferDeclined", true, ui::kFirstButtonResponse + 1, false}),
+                         [](const auto& info) { return std::string(info.param.how); });
+
+}  // namespace

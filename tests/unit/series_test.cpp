@@ -160,6 +160,60 @@ TEST_F(Series, AFaultEndsTheSeriesNamingItsReadAndKeepsTheReadsBefore) {
     EXPECT_TRUE(windows.MeasureButton.isEnabled());
 }
 
+// The first read of a series brings the results window to the front; the
+// later ones show there without taking the keyboard from where the operator
+// has put it.
+TEST_F(Series, OnlyTheFirstReadOfASeriesTakesTheFocus) {
+    windows.measurement.setVisible(false);
+    startSeries("3", "0");
+    answerOneRead(seconds(1));
+    EXPECT_TRUE(windows.measurement.isVisible());
+    EXPECT_EQ(windows.measurement.showsWithoutFocus, 0);
+    windows.log.clear();
+    for (int k = 2; k <= 3; ++k) {
+        fireNextRead();
+        answerOneRead(seconds(1));
+    }
+    EXPECT_EQ(windows.measurement.showsWithoutFocus, 2);
+    for (const std::string& call : windows.log) EXPECT_NE(call, "measurement.setVisible(true)");
+    // A single read afterwards comes to the front again.
+    startSeries("1", "0");
+    answerOneRead(seconds(1));
+    EXPECT_EQ(windows.measurement.showsWithoutFocus, 2);
+}
+
+// Each opening of the set-up window offers one read; the interval of the
+// last series is kept.
+TEST_F(Series, TheSetUpWindowOpensWithOneReadAndTheLastInterval) {
+    startSeries("2", "30");
+    answerOneRead(seconds(1));
+    fireNextRead();
+    answerOneRead(seconds(1));
+    ASSERT_EQ(reads.size(), 2u);
+    controller->Measure();
+    EXPECT_EQ(windows.repeatCount.text(), "1");
+    EXPECT_EQ(windows.repeatInterval.text(), "30");
+    // Cancelled and opened again with a count typed: one read again.
+    windows.repeatCount.setText("7");
+    controller->cancelButton();
+    controller->Measure();
+    EXPECT_EQ(windows.repeatCount.text(), "1");
+}
+
+// Save and Export propose the same dated name for the shown read.
+TEST_F(Series, SaveAndExportProposeTheReadsDatedName) {
+    startSeries("1", "0");
+    answerOneRead(seconds(1));
+    ASSERT_EQ(reads.size(), 1u);
+    controller->saveData();
+    controller->exportData();
+    ASSERT_EQ(services.panels.begun.size(), 2u);
+    const std::string saved = services.panels.begun[0].proposedName;
+    const std::string exported = services.panels.begun[1].proposedName;
+    EXPECT_EQ(saved.rfind("Measurement 2025-12-1", 0), 0u) << saved;
+    EXPECT_EQ(saved, exported + ".txt");
+}
+
 TEST(RepeatFields, RangesAndSchedule) {
     const struct { const char* count; const char* interval; bool ok; } cases[] = {
         {"1", "0", true}, {"1000", "86400", true}, {"", "", true}, {"0", "0", false},

@@ -185,4 +185,22 @@ TEST(WindowAdapter, ShowsHidesTitlesAndCentres) {
     EXPECT_FALSE(adapter.isVisible());
 }
 
+// Shown without focus, a window comes on screen and the keyboard stays with
+// the window the operator works in; shown plainly, it takes the keyboard.
+TEST(WindowAdapter, ShowWithoutFocusLeavesTheActiveWindowAlone) {
+    QWidget working, results;
+    working.setObjectName("working");
+    results.setObjectName("results");
+    ASSERT_TRUE(gui::showActive(&working));
+    ui_qt::WindowAdapter adapter(&results);
+    adapter.showWithoutFocus();
+    EXPECT_TRUE(gui::waitFor([&] { return results.isVisible() && results.windowHandle()->isExposed(); }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(QApplication::activeWindow(), &working);
+    // Already on screen: it stays where it is, behind the working window.
+    adapter.showWithoutFocus();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(QApplication::activeWindow(), &working);
+}
+
 }  // namespace

@@ -149,6 +149,8 @@ TEST_F(HistoryWindowTest, OpensTheSelectedReadAndKeepsItsNote) {
     gui::key(window.get(), Qt::Key_Return);
     EXPECT_EQ(cell(3, ui_qt::HistoryModel::NoteColumn), "ELISA run 4");
     EXPECT_EQ(archive->loadStored(id.toStdString()).value.note, "ELISA run 4");
+    // Opened again, the read carries its note to the results window and the exports.
+    EXPECT_EQ(archive->load(id.toStdString()).value.note, "ELISA run 4");
 
     // Found again by its note after the archive is read afresh.
     window->refresh();

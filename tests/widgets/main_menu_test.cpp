@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QFile>
+#include <map>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPushButton>
@@ -108,19 +110,23 @@ TEST_F(MainMenu, ActionsAreDisabledExactlyWhenTheirButtonsAre) {
         EXPECT_TRUE(action(name)->isEnabled()) << name;
 }
 
-TEST_F(MainMenu, SaveAndPrintOnceThereIsAResult) {
-    EXPECT_FALSE(action("saveAction")->isEnabled());
-    EXPECT_FALSE(action("printAction")->isEnabled());
+// Save, Print and the exports write or print the shown result: none of them
+// before there is one, and the exports exactly when Save.
+TEST_F(MainMenu, SavePrintAndExportsOnceThereIsAResult) {
+    const char* const writers[] = {"saveAction", "printAction", "exportAction", "exportPdfAction"};
+    for (const char* name : writers) EXPECT_FALSE(action(name)->isEnabled()) << name;
     gui::key(windows.mainWindow(), Qt::Key_S, Qt::ControlModifier);
+    gui::key(windows.mainWindow(), Qt::Key_E, Qt::ControlModifier);
     EXPECT_TRUE(target.calls.empty());
     showResults();
     // The results window closed again, its result can still be saved.
-    EXPECT_TRUE(action("saveAction")->isEnabled());
-    EXPECT_TRUE(action("printAction")->isEnabled());
+    for (const char* name : writers) EXPECT_TRUE(action(name)->isEnabled()) << name;
     o().saveButton->setEnabled(false);
-    EXPECT_FALSE(action("saveAction")->isEnabled());
+    for (const char* name : {"saveAction", "exportAction", "exportPdfAction"})
+        EXPECT_FALSE(action(name)->isEnabled()) << name;
     o().saveButton->setEnabled(true);
-    EXPECT_TRUE(action("saveAction")->isEnabled());
+    for (const char* name : {"saveAction", "exportAction", "exportPdfAction"})
+        EXPECT_TRUE(action(name)->isEnabled()) << name;
 }
 
 TEST_F(MainMenu, TheOtherWindowsActionsWaitDisabledUnderTheirNames) {
@@ -189,6 +195,59 @@ TEST_F(MainMenu, FiltersListsThePositionsAsTheButtonsShowThem) {
     buttons[2]->setTitle("492nm");
     action("filtersAction")->trigger();
     EXPECT_EQ(dialog->findChild<QLabel*>(QStringLiteral("filterPosition3"))->text(), QStringLiteral("492nm"));
+}
+
+// The manual, in both languages, names every key of the menu, the Stop
+// button's key, and has the sections on repeated reads and the series.
+TEST_F(MainMenu, TheManualListsEveryKeyAndTheSeries) {
+    struct Manual {
+        const char* file;
+        const char* control;   // how the manual spells Ctrl
+        const char* stop;
+    };
+    for (const Manual& m : {Manual{"index.html", "Ctrl", "Alt+T"}, Manual{"index.de.html", "Strg", "Alt+P"}}) {
+        SCOPED_TRACE(m.file);
+        QFile file(QStringLiteral(PLATEREADER_SOURCE_DIR "/docs/manual/") + QLatin1String(m.file));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QString html = QString::fromUtf8(file.readAll());
+        const QString keys = html.mid(html.indexOf(QLatin1String("id=\"keys\"")));
+        for (QAction* a : windows.mainWindow()->findChildren<QAction*>()) {
+            if (a->shortcut().isEmpty()) continue;
+            QString key = a->shortcut().toString(QKeySequence::PortableText);
+            key.replace(QLatin1String("Ctrl"), QLatin1String(m.control));
+            if (QString(m.control) == "Strg") key.replace(QLatin1String("Shift"), QLatin1String("Umschalt"));
+            EXPECT_TRUE(keys.contains("<kbd>" + key + "</kbd>")) << key.toStdString() << " for " << a->objectName().toStdString();
+        }
+        EXPECT_TRUE(keys.contains(QStringLiteral("<kbd>%1</kbd>").arg(QLatin1String(m.stop))));
+        for (const char* section : {"id=\"repeat\"", "id=\"series\""}) EXPECT_TRUE(html.contains(section)) << section;
+    }
+}
+
+// History, Series and Export reach the program from whichever of its
+// windows has the keyboard.
+TEST_F(MainMenu, HistorySeriesAndExportKeysWorkInEveryWindow) {
+    const ui_qt::MainMenuActions& m = windows.menu();
+    struct Key {
+        QAction* action;
+        Qt::Key key;
+    };
+    const Key keys[] = {{m.history, Qt::Key_H}, {m.series, Qt::Key_R}, {m.exportData, Qt::Key_E}};
+    std::map<QAction*, int> triggered;
+    for (const Key& k : keys) {
+        k.action->setEnabled(true);
+        QObject::connect(k.action, &QAction::triggered, [&triggered, a = k.action] { ++triggered[a]; });
+    }
+    QWidget* others[] = {windows.resultsWindow(), windows.setupWindow(), windows.settingsWindow(), windows.mainWindow()};
+    for (QWidget* window : others) {
+        SCOPED_TRACE(window->objectName().toStdString());
+        ASSERT_TRUE(gui::showActive(window));
+        for (const Key& k : keys) {
+            const int before = triggered[k.action];
+            gui::key(window, k.key, Qt::ControlModifier);
+            EXPECT_EQ(triggered[k.action], before + 1) << k.action->objectName().toStdString();
+        }
+        window->hide();
+    }
 }
 
 TEST_F(MainMenu, ManualOpensOfflineFromF1) {

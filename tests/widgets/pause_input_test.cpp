@@ -226,7 +226,7 @@ TEST(PauseInputKept, StopActsAfterThePauseAndNothingElseDoes) {
         QTimer::singleShot(20, main, c.input);
         pause.pause(300ms);
         EXPECT_TRUE(target.calls.empty()) << "acted during the pause";
-        testing_support::processEventsUntil([&] { return ui_qt::ModalGate::instance().heldDeliveries() == 0; }, 10s);
+        testing_support::processEventsUntil([&] { return ui_qt::ModalGate::instance().keptInputs() == 0; }, 10s);
         QCoreApplication::processEvents();
         EXPECT_EQ(target.calls, c.after);
     }

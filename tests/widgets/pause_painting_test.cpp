@@ -8,11 +8,13 @@
 #include <QLabel>
 #include <QTimer>
 #include <chrono>
+#include <qpa/qwindowsysteminterface.h>
 
 #include "gui_input.h"
 #include "qt/modal_gate.h"
 #include "qt/qt_services.h"
 #include "qt/qt_windows.h"
+#include "recording_target.h"
 
 namespace {
 
@@ -70,3 +72,47 @@ TEST(PausePainting, ReaderDataAndTimersWaitUntilThePauseIsOver) {
 }
 
 }  // namespace
+
+namespace {
+
+// A click as the window system reports it: queued, and delivered whenever
+// the event loop next takes the operator's input.
+void clickAsTheWindowSystemDoes(QWidget* widget) {
+    QWidget* top = widget->window();
+    const QPointF local = widget->mapTo(top, QPointF(widget->width() / 2.0, widget->height() / 2.0));
+    const QPointF global = top->mapToGlobal(local);
+    using Delivery = QWindowSystemInterface::AsynchronousDelivery;
+    QWindowSystemInterface::handleMouseEvent<Delivery>(top->windowHandle(), local, global, Qt::LeftButton,
+                                                       Qt::LeftButton, QEvent::MouseButtonPress);
+    QWindowSystemInterface::handleMouseEvent<Delivery>(top->windowHandle(), local, global, Qt::NoButton,
+                                                       Qt::LeftButton, QEvent::MouseButtonRelease);
+}
+
+}  // namespace
+
+// Between two reads of a series the dialogue may never leave its pauses:
+// a click on Stop made during one waits through it and is taken when the
+// series asks for the operator's input, while reader data still waits.
+TEST(PausePainting, AClickDuringAPauseIsTakenWhenInputIsTakenNotBefore) {
+    ui_qt::QtWindows windows;
+    RecordingTarget target;
+    windows.connectActions(target);
+    QWidget* main = windows.mainWindow();
+    ASSERT_TRUE(gui::showActive(main));
+    auto* stop = main->findChild<QWidget*>(QStringLiteral("StopButton"));
+    ASSERT_TRUE(stop);
+    windows.outlets().StopButton->setEnabled(true);
+
+    ui_qt::QtPause pause;
+    std::vector<std::string> order;
+    QTimer::singleShot(50, [&] {
+        clickAsTheWindowSystemDoes(stop);
+        ui_qt::ModalGate::instance().deliver([&] { order.push_back("data"); });
+    });
+    pause.pause(std::chrono::milliseconds(300));
+    EXPECT_TRUE(target.calls.empty()) << "input acted on within the pause";
+    pause.takeInput();
+    EXPECT_EQ(target.calls, std::vector<std::string>{"stopSeries"});
+    EXPECT_TRUE(order.empty()) << "reader data acted on while input was taken";
+    ASSERT_TRUE(gui::waitFor([&] { return !order.empty(); }));
+}

@@ -9,9 +9,13 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QTranslator>
 
 #include "qt/core_texts.h"
+#include "qt/history_model.h"
+#include "qt/qt_printer.h"
 #include "qt/main_window.h"
 #include "qt/qt_windows.h"
 #include "qt/results_window.h"
@@ -95,6 +99,34 @@ TEST_F(German, WindowsShowGermanLabelsYetTheCoreReadsEnglish) {
     EXPECT_EQ(windows.resultsWindow()->findChild<QLabel*>(QStringLiteral("RefFilter"))->text(),
               QStringLiteral("Referenz: 620nm"));
     EXPECT_EQ(o.RefFilter->text(), "Reference: 620nm");
+}
+
+// The shaking of a read reads as the set-up window says it, in the history
+// and on the printed page (which the PDF export draws too).
+TEST_F(German, ShakingModesReadAsInTheSetUpWindow) {
+    struct Case {
+        const char* mode;
+        int seconds;
+        const char* shown;
+    };
+    const Case cases[] = {{"low", 5, "schwach, 5 s"}, {"medium", 10, "mittel, 10 s"}, {"high", 1, "stark, 1 s"},
+                          {"wide", 999, "weit, 999 s"}, {"", 0, ""}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        EXPECT_EQ(ui_qt::shakingText(core::Shaking{c.mode, c.seconds}).toStdString(), c.shown);
+    }
+    core::ReadOut read;
+    read.shaking = {"medium", 10};
+    read.dateLabel = "2026-12-18 10:11:12 ";
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("page.pdf"));
+    ui_qt::QtPrinter printer;
+    ASSERT_FALSE(printer.exportPdf(read, {ui::Orientation::Landscape, 1.0, false}, pdf.toStdString()).failed());
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+    ASSERT_TRUE(text.waitForFinished(60000));
+    const QString page = QString::fromUtf8(text.readAllStandardOutput());
+    EXPECT_TRUE(page.contains(QStringLiteral("Schütteln: mittel, 10 s"))) << page.toStdString();
 }
 
 // The result text is made from the read, never from the windows: the same

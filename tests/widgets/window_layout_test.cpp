@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QComboBox>
 #include <QFontDatabase>
 #include <QFrame>
@@ -16,6 +17,7 @@
 
 #include "doubles/memory_windows.h"
 #include "qt/qt_windows.h"
+#include "qt/results_window.h"
 
 namespace {
 
@@ -54,6 +56,7 @@ const Control kControls[] = {
     {"Date", In::Results, "QLabel", "Date"},
     {"MeasFilter", In::Results, "QLabel", "Filter"},
     {"RefFilter", In::Results, "QLabel", "Reference"},
+    {"readNote", In::Results, "QLabel", "Note"},
     {"saveButton", In::Results, "QPushButton", "Save"},
     {"copyButton", In::Results, "QPushButton", "Copy"},
     {"printButton", In::Results, "QPushButton", "Print"},
@@ -267,6 +270,66 @@ TEST(WindowLayout, TheMemoryWindowsStartAsTheRealOnes) {
     EXPECT_EQ(real.at("ReferenceWLbutton"), "[---] selected=0");
     EXPECT_EQ(real.at("WL1button"), "- enabled=0 transparent=0");
     EXPECT_EQ(real.at("MeasureButton"), "Measure enabled=1 transparent=0");
+}
+
+}  // namespace
+
+namespace {
+
+// The series bar appears while the main window is on screen at its size:
+// nothing else moves or shrinks, and no text of the filter row is cut.
+TEST(WindowLayout, TheSeriesBarTakesNoRoomFromTheFilterRow) {
+    ui_qt::QtWindows windows;
+    QWidget* main = windows.mainWindow();
+    main->show();
+    QCoreApplication::processEvents();
+    auto geometries = [&] {
+        std::map<std::string, QRect> placed;
+        for (QWidget* w : main->findChildren<QWidget*>())
+            if (w->isVisible() && !w->objectName().isEmpty() && w->objectName() != "seriesProgress")
+                placed[w->objectName().toStdString()] = QRect(w->mapTo(main, QPoint()), w->size());
+        return placed;
+    };
+    const auto before = geometries();
+    ASSERT_TRUE(before.count("WL1button"));
+    windows.outlets().seriesProgress->setRange(0, 40);
+    windows.outlets().seriesProgress->setVisible(true);
+    QCoreApplication::processEvents();
+    auto* bar = main->findChild<QWidget*>("seriesProgress");
+    ASSERT_TRUE(bar && bar->isVisible());
+    EXPECT_GT(bar->width(), 0);
+    EXPECT_GT(bar->height(), 0);
+    EXPECT_EQ(geometries(), before);
+    for (int i = 1; i <= 6; ++i) {
+        auto* button = main->findChild<QPushButton*>(QStringLiteral("WL%1button").arg(i));
+        ASSERT_TRUE(button);
+        EXPECT_GE(button->width(), button->minimumSizeHint().width());
+        EXPECT_GE(button->height(), button->minimumSizeHint().height());
+    }
+    main->hide();
+}
+
+}  // namespace
+
+namespace {
+
+// A read opened from the history shows its note beside its other facts; a
+// read without one shows none.
+TEST(WindowLayout, TheResultsWindowShowsTheReadsNote) {
+    ui_qt::QtWindows windows;
+    auto* results = static_cast<ui_qt::ResultsWindow*>(windows.resultsWindow());
+    results->show();
+    auto* note = results->findChild<QLabel*>("readNote");
+    ASSERT_TRUE(note);
+    core::ReadOut read;
+    read.note = "plate 7 & lot <b>B</b>";
+    results->showReadOut(read);
+    EXPECT_TRUE(note->isVisible());
+    EXPECT_EQ(note->text().toStdString(), "Note: plate 7 & lot <b>B</b>");
+    EXPECT_EQ(note->textFormat(), Qt::PlainText);
+    results->showReadOut(core::ReadOut{});
+    EXPECT_FALSE(note->isVisible());
+    results->hide();
 }
 
 }  // namespace
