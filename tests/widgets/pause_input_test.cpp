@@ -29,6 +29,22 @@ namespace {
 using namespace std::chrono_literals;
 using Commands = std::vector<std::string>;
 
+// The main loop's timers, of which none outlives the test: a deadline the
+// controller set must not fire into the next test.
+class TimersOfThisTest : public ui::Timers {
+public:
+    ~TimersOfThisTest() override { *alive_ = false; }
+    void singleShot(std::chrono::milliseconds delay, std::function<void()> action) override {
+        timers_.singleShot(delay, [alive = alive_, action = std::move(action)] {
+            if (*alive) action();
+        });
+    }
+
+private:
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    ui_qt::QtTimers timers_;
+};
+
 class PauseInput : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -110,7 +126,7 @@ protected:
 
     ui_memory::MemoryPlatform services;
     ui_qt::QtPause pause;
-    ui_qt::QtTimers timers;
+    TimersOfThisTest timers;
     ui_qt::QtWindows windows;
     int mainCloses = 0;
 
