@@ -36,6 +36,7 @@ TEST_P(HeldReplies, TheBoundTakesNoiseFirstAndNeverPartOfAReply) {
         EXPECT_LE(gate.heldData(), ModalGate::kHeldDataLimit);
     }
     ASSERT_TRUE(testing_support::processEventsUntil([&] { return gate.heldDeliveries() == 0; }, 10s));
+    EXPECT_EQ(gate.heldData(), 0);
     std::vector<QByteArray> replies;
     for (const QByteArray& piece : delivered)
         if (piece.endsWith('\r')) replies.push_back(piece);
