@@ -16,6 +16,7 @@
 #include "qt/reader_memory_file.h"
 #include "qt/qt_port_registry.h"
 #include "qt/dbus_notifications.h"
+#include "qt/modal_gate.h"
 #include "qt/qt_alerts.h"
 #include "qt/qt_files.h"
 #include "qt/qt_layout_store.h"
@@ -169,5 +170,9 @@ int main(int argc, char** argv) {
 
     ui_qt::TestDriver::startFromEnvironment(&application);
     windows->mainWindow()->show();
-    return application.exec();
+    const int status = application.exec();
+    // What still waits for an alert that will not close (a port's news, say)
+    // holds that port: it goes now, before the registry, not at the exit.
+    ui_qt::ModalGate::instance().discardHeld();
+    return status;
 }

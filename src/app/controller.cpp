@@ -176,7 +176,11 @@ void SerialPortDemoController::onDataReceived(serial::Port& port, std::string_vi
         return;
     }
     if (outcome != serial::ReceiveOutcome::Complete) return;
-    carryOut(dispatcher_.onReply(buffer, replyInputs()), port);
+    // Each reply on its own, also when several came in one read.
+    for (std::string reply : serial::takeReplies(buffer)) {
+        if (MyVariables::foundReader() && &port != serialPort_.get()) return;
+        carryOut(dispatcher_.onReply(reply, replyInputs()), port);
+    }
 }
 
 protocol::ReplyInputs SerialPortDemoController::replyInputs() const {
@@ -223,6 +227,7 @@ void SerialPortDemoController::carryOut(const protocol::Steps& steps, serial::Po
             }
             break;
         case Kind::Idle: setIdle(true); break;
+        case Kind::Busy: setIdle(false); break;
         case Kind::Log: consoleLine(step.text); break;
         case Kind::PlateMoved: {
             const bool out = step.plateOut;

@@ -11,10 +11,14 @@ size_t characterStart(std::string_view text, size_t at) {
     return at;
 }
 
-// Drops the oldest text past the limit; true when anything went.
+// Drops the oldest unfinished text past the limit; whole replies, up to the
+// last carriage return, stay. True when anything went.
 bool bound(std::string& buffer) {
-    if (buffer.size() <= kReplyBufferLimit) return false;
-    buffer.erase(0, characterStart(buffer, buffer.size() - kReplyBufferLimit));
+    const size_t cr = buffer.rfind('\r');
+    const size_t tail = cr == std::string::npos ? 0 : cr + 1;
+    if (buffer.size() - tail <= kReplyBufferLimit) return false;
+    const size_t from = characterStart(buffer, buffer.size() - kReplyBufferLimit);
+    buffer.erase(tail, from - tail);
     return true;
 }
 
@@ -38,6 +42,17 @@ ReceiveOutcome receiveChunk(std::string& buffer, std::string_view bytes, ui::Con
     if (bound(buffer)) console.line("-> DUMPED");
     if (bytes.find('\r') == std::string_view::npos) return ReceiveOutcome::Held;
     return ReceiveOutcome::Complete;
+}
+
+std::vector<std::string> takeReplies(std::string& buffer) {
+    std::vector<std::string> replies;
+    size_t from = 0;
+    for (size_t cr = buffer.find('\r'); cr != std::string::npos; cr = buffer.find('\r', from)) {
+        replies.push_back(buffer.substr(from, cr + 1 - from));
+        from = cr + 1;
+    }
+    buffer.erase(0, from);
+    return replies;
 }
 
 }  // namespace serial

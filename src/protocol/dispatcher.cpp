@@ -171,9 +171,10 @@ Steps Dispatcher::faultReply(const std::string& buffer, const ReplyInputs& input
     const std::string prefix = faultPrefix(buffer);
     if (prefix.empty() ? outstanding_.empty() : !isOutstanding(prefix))
         return {Step::log("Ignored a fault reply to no command: " + buffer)};
-    // The dialogue starts again from the recalibration.
+    // The dialogue starts again from the recalibration. Outside a run too,
+    // nothing is sent to the reader until the filter check after it is done.
     outstanding_.clear();
-    return {Step::showAlert(*alert, readerFault(buffer)), Step::send(command::kRecalibrate)};
+    return {Step::of(Step::Kind::Busy), Step::showAlert(*alert, readerFault(buffer)), Step::send(command::kRecalibrate)};
 }
 
 Steps Dispatcher::onDamagedChunk(const std::string& buffer, bool endsReply) {

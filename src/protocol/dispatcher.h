@@ -27,6 +27,7 @@ struct Step {
         ReadOutFailed,  // text: the raw read-out; the operator is told, idle again
         Alert,          // alert
         Idle,           // the idle controls usable again
+        Busy,           // the reader's controls unusable until the next filter check ends
         Log,            // text: one console line
         PlateMoved,     // plateOut: the carrier reached its place (out, or in)
     };

@@ -4,12 +4,18 @@
 // alert. Deliveries from the serial link go through this gate.
 //
 // What waits is bounded like the reply buffer: consecutive chunks of one
-// port are held as one, at most 64 KiB of held data in all, the oldest text
-// going first, so a device that keeps sending while an alert is open costs
-// about what it sent, up to the bound. Held replies reach the controller
-// one by one, each ending with its carriage return.
+// port are held as one, at most 64 KiB of held data in all, so a device
+// that keeps sending while an alert is open costs about what it sent, up to
+// the bound. Line noise (text after the last carriage return but for its
+// newest 8 KiB, which may be a reply still arriving; data that is not text)
+// goes first, the oldest of it first; whole replies go only when
+// they alone are over the bound, oldest first and whole (of a reply longer
+// than the bound, its oldest text). Held replies reach
+// the controller one by one, each ending with its carriage return.
 #include <QByteArray>
+#include <QEvent>
 #include <QObject>
+#include <QPointer>
 #include <deque>
 #include <functional>
 
@@ -18,6 +24,9 @@ namespace ui_qt {
 class ModalGate {
 public:
     static constexpr qsizetype kHeldDataLimit = 64 * 1024;
+    // Text after the last carriage return up to this length may be a reply
+    // still arriving: the bound takes it only after every older reply.
+    static constexpr qsizetype kReplyInProgress = 8 * 1024;
 
     static ModalGate& instance();
 
@@ -48,6 +57,11 @@ public:
     // Held by the dialogue's pause (with a Scope): what stands for the
     // operator's input (the test driver) waits until it is over, as real
     // input does.
+    //
+    // The operator's input that arrives during the pause is thrown away,
+    // not held for later: it was meant for what the window showed before
+    // the pause, which the pause is changing. Only what `setKeptInput`
+    // names (closing the main window, Quit) acts, after the pause.
     class PauseScope {
     public:
         PauseScope();
@@ -56,8 +70,24 @@ public:
         PauseScope& operator=(const PauseScope&) = delete;
     };
     bool isPausing() const { return pauses_ > 0; }
+    // For input during a pause: what to do once the pause is over, or
+    // nothing when the input is to be thrown away.
+    using KeptInput = std::function<std::function<void()>(QObject* receiver, QEvent* event)>;
+    void setKeptInput(KeptInput keep) { keptInput_ = std::move(keep); }
+    // True when the event, sent during a pause, was operator input and has
+    // been dealt with (thrown away, or kept for after the pause).
+    bool takeInputDuringPause(QObject* receiver, QEvent* event);
+    // Runs the input kept through the pauses: by itself once no pause or
+    // alert holds the program, or where the program takes input on purpose.
+    void runKeptInput();
+    size_t keptInputs() const { return kept_.size(); }
     // Bytes of reader data waiting.
     qsizetype heldData() const { return heldData_; }
+    // Events and runs of reader data waiting.
+    size_t heldDeliveries() const { return pending_.size(); }
+    // Forgets everything that waits, unrun: at the end of the program, so
+    // that what the deliveries hold goes while the program still runs.
+    void discardHeld();
 
 private:
     struct Held {
@@ -66,6 +96,7 @@ private:
         quint64 session = 0;
         bool text = false;               // the data is UTF-8 text
         QByteArray data;
+        qsizetype replyEnd = 0;          // text: just past its last carriage return
         std::function<void(const QByteArray&)> sink;
     };
 
@@ -73,6 +104,11 @@ private:
     void bound();
     void release();
 
+    void runKeptInputWhenFree();
+
+    KeptInput keptInput_;
+    std::deque<std::function<void()>> kept_;
+    QPointer<QObject> inputFilter_;
     int depth_ = 0;
     int pauses_ = 0;
     bool draining_ = false;

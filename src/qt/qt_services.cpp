@@ -32,9 +32,9 @@ void QtPause::pause(std::chrono::microseconds duration) {
         QThread::usleep(static_cast<unsigned long>(duration.count()));
         return;
     }
-    // The windows keep painting; reader data, port events and timers wait,
-    // and the operator's input and the test driver are not looked at, until
-    // the pause is over.
+    // The windows keep painting; reader data, port events and timers wait
+    // until the pause is over, the test driver too; the operator's input is
+    // thrown away (see ModalGate::PauseScope).
     const ModalGate::Scope held;
     const ModalGate::PauseScope pausing;   // after `held`: this loop is the pause
     QEventLoop loop;
@@ -46,7 +46,7 @@ void QtPause::pause(std::chrono::microseconds duration) {
         const auto left = end - std::chrono::steady_clock::now();
         if (left <= std::chrono::steady_clock::duration::zero()) break;
         wake.start(std::chrono::ceil<std::chrono::milliseconds>(left));
-        loop.exec(QEventLoop::ExcludeUserInputEvents | QEventLoop::ExcludeSocketNotifiers);
+        loop.exec(QEventLoop::ExcludeSocketNotifiers);
     }
 }
 
@@ -54,6 +54,7 @@ void QtPause::takeInput() {
     if (!QCoreApplication::instance()) return;
     const ModalGate::Scope held;
     QCoreApplication::processEvents(QEventLoop::AllEvents);
+    ModalGate::instance().runKeptInput();
 }
 
 StdoutConsole::StdoutConsole() : stamped_(qEnvironmentVariable(kLogTimeVariable) == QLatin1String("1")) {}

@@ -6,7 +6,10 @@
 #include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
+#include <QPointer>
 #include <QPushButton>
+#include <QWindow>
 #include <QString>
 #include <memory>
 #include <utility>
@@ -14,6 +17,7 @@
 #include "qt/accessibility.h"
 #include "qt/main_menu.h"
 #include "qt/main_window.h"
+#include "qt/modal_gate.h"
 #include "qt/qt_controls.h"
 #include "qt/results_window.h"
 #include "qt/settings_window.h"
@@ -127,9 +131,38 @@ QtWindows::QtWindows()
     main_->onClose = [this] {
         if (onMainWindowClose) onMainWindowClose();
     };
+    keepQuitDuringPauses();
 }
 
-QtWindows::~QtWindows() = default;
+QtWindows::~QtWindows() { ModalGate::instance().setKeptInput({}); }
+
+// Of the input during a pause only the ways out count: closing the main
+// window and Quit act once the pause is over, and so does Stop (a click or
+// its key), which ends a series only after the read under way anyway.
+void QtWindows::keepQuitDuringPauses() {
+    ModalGate::instance().setKeptInput(
+        [main = QPointer<QWidget>(main_.get()), quit = QPointer<QAction>(main_->menu.quit),
+         stop = QPointer<QAbstractButton>(main_->stopButton)](QObject* receiver, QEvent* event) -> std::function<void()> {
+            if (!main) return {};
+            if (event->type() == QEvent::Close && (receiver == main || receiver == main->windowHandle()))
+                return [main] {
+                    if (main) main->close();
+                };
+            if (event->type() == QEvent::Shortcut && quit && receiver == quit)
+                return [quit] {
+                    if (quit && quit->isEnabled()) quit->trigger();
+                };
+            auto pressStop = [stop] {
+                if (stop && stop->isEnabled() && stop->isVisible()) stop->click();
+            };
+            if (event->type() == QEvent::Shortcut && stop && receiver == stop) return pressStop;
+            if (event->type() == QEvent::MouseButtonRelease && stop && receiver == main->windowHandle()) {
+                const QWidget* at = main->childAt(static_cast<QMouseEvent*>(event)->position().toPoint());
+                if (at && (at == stop || stop->isAncestorOf(at))) return pressStop;
+            }
+            return {};
+        });
+}
 
 void QtWindows::describeForAssistiveTechnology() {
     for (QPushButton* b : main_->filterButtons) a11y::titledAfterCaption(b);
@@ -166,8 +199,14 @@ void QtWindows::connectActions(core::ActionTarget& target) {
     on(results_->exportButton, [t] { t->exportData(); });
     on(results_->exportPdfButton, [t] { t->exportPdf(); });
 
-    on(setup_->doit, [t] { t->doit(); });
-    on(setup_->cancel, [t] { t->cancelButton(); });
+    // A window that is no longer shown (Start hid it) takes no action.
+    SetupWindow* setup = setup_;
+    on(setup_->doit, [t, setup] {
+        if (setup->isVisible()) t->doit();
+    });
+    on(setup_->cancel, [t, setup] {
+        if (setup->isVisible()) t->cancelButton();
+    });
     setup_->onCloseControl = [t] { t->measurementSetupClosed(); };
 
     // clicked, not toggled: only the operator's click is an action.

@@ -61,6 +61,7 @@ public:
 private:
     // Marks the widgets that need more than Qt's own accessible interfaces.
     void describeForAssistiveTechnology();
+    void keepQuitDuringPauses();
 
     // The main window owns the set-up and settings windows; the results
     // window stands on its own. The adapters go before the widgets.

@@ -106,6 +106,8 @@ QString TestDriver::handle(const QString& line) {
         for (QAbstractButton* b : box->buttons()) buttons << b->text().remove('&');
         return escaped(box->text()) + "\t" + escaped(box->informativeText()) + "\t" + buttons.join('|');
     }
+    if (verb == "held")   // events and reader data waiting for the open alert or pause
+        return QString::number(ModalGate::instance().heldDeliveries());
     if (verb == "answer") {
         QMessageBox* box = openAlert();
         if (!box) return "error no alert";

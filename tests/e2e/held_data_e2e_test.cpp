@@ -1,44 +1,23 @@
 // The adopted reader keeps sending while an alert waits for the operator.
-// What arrives meanwhile is held, bounded (64 KiB, the oldest going first),
+// What arrives meanwhile is held, bounded (64 KiB, line noise going first),
 // and reaches the dialogue reply by reply when the alert closes: memory
 // stays where it was, and a burst of fault replies raises one alert, not one
 // for every reply.
-#include "e2e/fault_tour_fixture.h"
-#include "support/pty_peer.h"
+#include "e2e/played_reader.h"
 #include "support/qt_events.h"
 
 namespace fault_tour {
 namespace {
 
 using testing_support::processEventsFor;
-using testing_support::PtyPeer;
 
-// Reads from the device's end until `text` has come.
-bool waitForText(PtyPeer& peer, const std::string& text, std::chrono::milliseconds limit) {
-    std::string seen;
-    const auto end = std::chrono::steady_clock::now() + limit;
-    while (std::chrono::steady_clock::now() < end) {
-        processEventsFor(20ms);
-        seen += peer.readFor(50ms);
-        if (seen.find(text) != std::string::npos) return true;
-    }
-    return false;
-}
-
-class HeldData : public FaultTour {
+class HeldData : public PlayedReader {
 protected:
     // The test plays the reader: it answers the probe, and the first filter
     // query with a fault, whose alert then stays open.
     void SetUp() override {
-        ASSERT_TRUE(reader.isOpen());
-        ASSERT_TRUE(reader.linkAt(path("reader")));
-        e2e::Application::Options options;
-        options.ports << QString::fromStdString(path("reader"));
-        options.programPrefix = qEnvironmentVariable("PLATEREADER_E2E_PREFIX").split(' ', Qt::SkipEmptyParts);
-        program_ = std::make_unique<e2e::Application>(options);
-        ASSERT_TRUE(waitForText(reader, "RS\r", patience(10s)));
-        ASSERT_TRUE(reader.write("RSer00\r"));
-        ASSERT_TRUE(waitForText(reader, "RLsf1\r", patience(10s)));
+        ASSERT_NO_FATAL_FAILURE(PlayedReader::SetUp());
+        ASSERT_TRUE(waitForText("RLsf1\r", 10s));
         ASSERT_TRUE(reader.write("RLer42\r"));
         first = openAlert();
         ASSERT_FALSE(first.message.empty());
@@ -53,7 +32,6 @@ protected:
         processEventsFor(500ms);
     }
 
-    PtyPeer reader;
     ShownAlert first;
 };
 

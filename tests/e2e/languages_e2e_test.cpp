@@ -68,6 +68,9 @@ TEST_F(Languages, AMeasurementSendsTheSameCommandsInGerman) {
         ASSERT_TRUE(waitForGrid(dualGrid(plate_), patience(40s))) << wireLog(*devices_.back());
         ASSERT_NO_FATAL_FAILURE(waitUntilIdle());
         EXPECT_EQ(text("RefFilter"), language == "de" ? "Referenz: 620" : "Reference: 620");
+        // The read ends with "OD" (the first one answers the plate's move
+        // out); it may reach the reader after the grid shows the values.
+        ASSERT_TRUE(devices_.back()->waitForCommand("OD", patience(20s), 2)) << wireLog(*devices_.back());
         commands.push_back(commandsAfter(*devices_.back(), "LN"));
         ASSERT_EQ(program().request("close window"), "ok");
         EXPECT_EQ(program().waitForExit(patience(20s)), 0);

@@ -193,10 +193,16 @@ TEST_F(Dispatcher, ABurstOfFaultRepliesRaisesOneAlert) {
     EXPECT_NE(services.console.lines.back().find("Ignored a fault reply"), std::string::npos);
 }
 
-TEST_F(Dispatcher, FirstRowFoundWinsAndTheRestIsLost) {
+// Replies that come in one read are each handled, in order, as if they had
+// come one by one.
+TEST_F(Dispatcher, RepliesInOneReadAreEachHandled) {
     setUpRun("---", "medium");
-    reply("SPer00\rMNer00\r");
-    EXPECT_EQ(sent(), Commands{"YI"});
+    reply("SPer00\rYIer00\r");
+    EXPECT_EQ(sent(), (Commands{"YI", "MNaf405"}));
+    EXPECT_EQ(windows.InitInfo.text(), "...measuring...");
+    reply("MNer00\r" + testing_support::singleReadout(plate()));
+    EXPECT_EQ(sent(), (Commands{"RN", "OD"}));
+    EXPECT_EQ(windows.wells[0][0].text(), "-0.250");
     EXPECT_TRUE(MyVariables::replyBuffer().empty());
 }
 
@@ -371,4 +377,65 @@ TEST_F(FilterReplies, BadPositionIsIgnoredWithALine) {
     reply("RLer00sf9wl405\r");
     EXPECT_EQ(MyVariables::filterWavelengths(), (std::array<std::string, 6>{}));
     EXPECT_NE(services.console.lines.back().find("Ignored filter reply"), std::string::npos);
+}
+
+// The six replies of the filter check as an adapter may hand them over: in
+// one read, or cut anywhere, also inside a reply or right after a carriage
+// return. Every position is filled.
+class FilterRepliesCut : public FilterReplies, public ::testing::WithParamInterface<size_t> {};
+
+TEST_P(FilterRepliesCut, AllSixFillTheirPositions) {
+    std::string all;
+    const char* wavelengths[] = {"405", "450", "492", "620", "340", "   "};
+    for (int i = 0; i < 6; ++i) all += filterReply(static_cast<char>('1' + i), wavelengths[i]);
+    const size_t piece = GetParam() ? GetParam() : all.size();
+    for (size_t at = 0; at < all.size(); at += piece) reply(all.substr(at, piece));
+    EXPECT_EQ(windows.WL1button.title(), "405nm");
+    EXPECT_EQ(windows.WL2button.title(), "450nm");
+    EXPECT_EQ(windows.WL3button.title(), "492nm");
+    EXPECT_EQ(windows.WL4button.title(), "620nm");
+    EXPECT_EQ(windows.WL5button.title(), "340nm");
+    EXPECT_EQ(windows.WL6button.title(), "-");
+    EXPECT_EQ(windows.WaveLengthDropButton.itemTitles(), (std::vector<std::string>{"405", "450", "492", "620", "340"}));
+    EXPECT_TRUE(MyVariables::replyBuffer().empty());
+}
+
+// 0: all in one read; 15: one reply a read (each is 15 bytes long).
+INSTANTIATE_TEST_SUITE_P(PieceSizes, FilterRepliesCut, ::testing::Values(0, 1, 5, 14, 15, 16, 40));
+
+// A reader fault outside a run (moving the plate, say): nothing that sends
+// a command is usable from the alert on, through the recalibration, until
+// the filter check after it has ended.
+TEST_F(Dispatcher, AFaultOutsideARunKeepsTheControlsOffUntilTheFilterCheckEnds) {
+    const struct {
+        void (app::SerialPortDemoController::*action)();
+        const char* fault;
+    } cases[] = {{&app::SerialPortDemoController::movePlateIN, "CDer94\r"},
+                 {&app::SerialPortDemoController::movePlateOUT, "RIer42\r"}};
+    auto anyUsable = [this] {
+        const auto filters = windows.outlets().filterButtons();
+        std::vector<ui::Button*> controls(filters.begin(), filters.end());
+        for (ui::Button* b : {windows.outlets().MeasureButton, windows.outlets().SettingsButton,
+                              windows.outlets().plateInButton, windows.outlets().plateOutButton})
+            controls.push_back(b);
+        return std::any_of(controls.begin(), controls.end(), [](ui::Button* b) { return b->isEnabled(); });
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fault);
+        services.alerts.shown.clear();
+        bool usableDuringAlert = true;
+        services.alerts.onRun = [&](const ui::Alert&) { usableDuringAlert = anyUsable(); };
+        ((*controller).*c.action)();
+        sent();
+        reply(c.fault);
+        EXPECT_EQ(alertMessages().size(), 1u);
+        EXPECT_EQ(sent(), Commands{"PI"});
+        EXPECT_FALSE(usableDuringAlert);
+        EXPECT_FALSE(anyUsable()) << "usable during the recalibration";
+        reply("PIer00\r");
+        EXPECT_EQ(sent().size(), 6u);
+        EXPECT_TRUE(windows.MeasureButton.isEnabled()) << "not usable after the filter check";
+        reportFilters();
+    }
+    services.alerts.onRun = nullptr;
 }

@@ -49,10 +49,50 @@ TEST(ReceiveSide, BufferIsBounded) {
     for (int i = 0; i < 200; ++i) receiveChunk(buffer, flood, console);
     EXPECT_EQ(buffer.size(), serial::kReplyBufferLimit);
     receiveChunk(buffer, "RSer00\r", console);
-    EXPECT_LE(buffer.size(), serial::kReplyBufferLimit);
     EXPECT_EQ(buffer.substr(buffer.size() - 7), "RSer00\r");
     // One line for each chunk that pushed old text out, from the 65th on.
-    EXPECT_EQ(std::count(console.lines.begin(), console.lines.end(), "-> DUMPED"), 200 - 64 + 1);
+    EXPECT_EQ(std::count(console.lines.begin(), console.lines.end(), "-> DUMPED"), 200 - 64);
+}
+
+// Noise after a reply goes, the reply stays: only what follows the last
+// carriage return is bounded.
+TEST(ReceiveSide, AWholeReplyIsNeverCutToMakeRoom) {
+    const std::string noise(512 * 1024, 'x');
+    struct Row {
+        const char* title;
+        std::vector<std::string> chunks;
+    };
+    const Row rows[] = {
+        {"in one read", {"YIer42\r" + noise}},
+        {"in pieces", {"YIer", "42\r" + noise.substr(0, 1000), noise}},
+        {"noise in small reads", {"YIer42\r", noise.substr(0, 40000), noise.substr(0, 40000), noise.substr(0, 40000)}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.title);
+        Lines console;
+        std::string buffer;
+        for (const std::string& chunk : row.chunks) receiveChunk(buffer, chunk, console);
+        EXPECT_EQ(buffer.size(), 7 + serial::kReplyBufferLimit);
+        EXPECT_EQ(serial::takeReplies(buffer), (std::vector<std::string>{"YIer42\r"}));
+        EXPECT_EQ(buffer, std::string(serial::kReplyBufferLimit, 'x'));
+        EXPECT_NE(std::find(console.lines.begin(), console.lines.end(), "-> DUMPED"), console.lines.end());
+    }
+}
+
+TEST(ReceiveSide, RepliesThatCameTogetherAreTakenOneByOne) {
+    struct Row {
+        std::string buffer;
+        std::vector<std::string> replies;
+        std::string left;
+    };
+    for (const Row& row : {Row{"RLsf1 405\rRLsf2 450\rRLsf3", {"RLsf1 405\r", "RLsf2 450\r"}, "RLsf3"},
+                           Row{"MNer00\rYIer00\r", {"MNer00\r", "YIer00\r"}, ""},
+                           Row{"\r\rRSer00\r", {"\r", "\r", "RSer00\r"}, ""},
+                           Row{"RSer0", {}, "RSer0"}}) {
+        std::string buffer = row.buffer;
+        EXPECT_EQ(serial::takeReplies(buffer), row.replies) << row.buffer;
+        EXPECT_EQ(buffer, row.left);
+    }
 }
 
 // A chunk of more than 1 KiB (what a held flood comes as) is logged cut,
@@ -72,7 +112,7 @@ TEST(ReceiveSide, LongChunksAreLoggedCut) {
         receiveChunk(buffer, row.chunk, console);
         ASSERT_FALSE(console.lines.empty());
         EXPECT_EQ(console.lines.front(), row.line);
-        EXPECT_EQ(buffer.size(), std::min(row.chunk.size(), serial::kReplyBufferLimit));
+        EXPECT_EQ(buffer, row.chunk);
     }
 }
 

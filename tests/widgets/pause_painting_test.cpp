@@ -8,9 +8,9 @@
 #include <QLabel>
 #include <QTimer>
 #include <chrono>
-#include <qpa/qwindowsysteminterface.h>
 
 #include "gui_input.h"
+#include "window_system_input.h"
 #include "qt/modal_gate.h"
 #include "qt/qt_services.h"
 #include "qt/qt_windows.h"
@@ -73,22 +73,6 @@ TEST(PausePainting, ReaderDataAndTimersWaitUntilThePauseIsOver) {
 
 }  // namespace
 
-namespace {
-
-// A click as the window system reports it: queued, and delivered whenever
-// the event loop next takes the operator's input.
-void clickAsTheWindowSystemDoes(QWidget* widget) {
-    QWidget* top = widget->window();
-    const QPointF local = widget->mapTo(top, QPointF(widget->width() / 2.0, widget->height() / 2.0));
-    const QPointF global = top->mapToGlobal(local);
-    using Delivery = QWindowSystemInterface::AsynchronousDelivery;
-    QWindowSystemInterface::handleMouseEvent<Delivery>(top->windowHandle(), local, global, Qt::LeftButton,
-                                                       Qt::LeftButton, QEvent::MouseButtonPress);
-    QWindowSystemInterface::handleMouseEvent<Delivery>(top->windowHandle(), local, global, Qt::NoButton,
-                                                       Qt::LeftButton, QEvent::MouseButtonRelease);
-}
-
-}  // namespace
 
 // Between two reads of a series the dialogue may never leave its pauses:
 // a click on Stop made during one waits through it and is taken when the
@@ -106,7 +90,7 @@ TEST(PausePainting, AClickDuringAPauseIsTakenWhenInputIsTakenNotBefore) {
     ui_qt::QtPause pause;
     std::vector<std::string> order;
     QTimer::singleShot(50, [&] {
-        clickAsTheWindowSystemDoes(stop);
+        queued_input::click(stop);
         ui_qt::ModalGate::instance().deliver([&] { order.push_back("data"); });
     });
     pause.pause(std::chrono::milliseconds(300));

@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QComboBox>
+#include <QFontDatabase>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -123,7 +124,9 @@ TEST(WindowLayout, TheGridHoldsNinetySixNamedWellsInsideTheBoxInsideDataArray) {
             auto* cell = box->findChild<QLabel*>(name);
             ASSERT_TRUE(cell) << name.toStdString();
             EXPECT_EQ(cell->accessibleName(), name);
-            EXPECT_TRUE(cell->font().fixedPitch() || QFontInfo(cell->font()).fixedPitch()) << name.toStdString();
+            // The font the desktop names for fixed-width text, whichever
+            // font that is on this machine.
+            EXPECT_EQ(cell->font(), QFontDatabase::systemFont(QFontDatabase::FixedFont)) << name.toStdString();
             EXPECT_TRUE(cell->focusPolicy() == Qt::NoFocus || !(cell->textInteractionFlags() & Qt::TextEditable));
             cells.insert(cell);
         }
