@@ -15,6 +15,7 @@ packages=(
   at-spi2-core python3-pyatspi python3-openpyxl desktop-file-utils appstream
   locales
   librsvg2-bin qt6-translations-l10n dpkg-dev man-db
+  libgsl-dev
 )
 
 missing=()

@@ -1,4 +1,5 @@
 // plate-reader-sim: a simulated 96-well plate reader on a pseudo-terminal.
+#include "elisa.h"
 #include "event_log.h"
 #include "options.h"
 #include "plate.h"
@@ -26,7 +27,7 @@ int main(int argc, char** argv)
         return 0;
     }
 
-    Plate plate = generatePlate(options->seed);
+    Plate plate = options->assay == "elisa" ? elisaPlate() : generatePlate(options->seed);
     if (!options->plateFile.empty() && !loadPlateFile(options->plateFile, plate, error)) {
         std::fprintf(stderr, "plate-reader-sim: %s\n", error.c_str());
         return 2;

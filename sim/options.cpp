@@ -60,7 +60,7 @@ bool parseUnsigned(const std::string& text, std::uint64_t& out)
 
 bool takesValue(const std::string& name)
 {
-    static const char* const names[] = {"--plate", "--seed", "--write-plate", "--filters", "--ri",
+    static const char* const names[] = {"--plate", "--assay", "--seed", "--write-plate", "--filters", "--ri",
                                         "--link", "--fault", "--corrupt", "--chunk", "--gap-ms",
                                         "--vanish-after", "--time-scale", "--calib-delay",
                                         "--measure-delay", "--personality", "--log"};
@@ -202,6 +202,12 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
             return std::nullopt;
         } else if (name == "--plate") {
             o.plateFile = v;
+        } else if (name == "--assay") {
+            if (v != "elisa") {
+                error = "--assay: '" + v + "' is not an assay; allowed is elisa";
+                return std::nullopt;
+            }
+            o.assay = v;
         } else if (name == "--seed") {
             if (!parseUnsigned(v, o.seed))
                 return bad(v);
@@ -264,6 +270,10 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
             o.logFile = v;
         }
     }
+    if (!o.assay.empty() && !o.plateFile.empty()) {
+        error = "--assay and --plate: choose one plate";
+        return std::nullopt;
+    }
     return o;
 }
 
@@ -278,6 +288,17 @@ Plate:
                         "m f" (f defaults to 0); m in -999..9999, f in
                         -9999..9999; "-0" is a negative zero
   --seed N              pseudo-random plate with some negative values (default 1)
+  --assay elisa         a plate that follows a known standard curve instead: each
+                        well reads 0.050 (blank) + 0.040 (at the reference) + the
+                        4PL d + (a-d)/(1+(x/c)^b), a=0.02 b=1.1 c=20 d=3.2, of its
+                        concentration x in ng/mL. Columns 1-2: standards in
+                        duplicate, rows A-H 200, 100, 50, 25, 12.5, 6.25, 3.125,
+                        1.5625; columns 3-10: samples in duplicate pairs (3+4, 5+6,
+                        7+8, 9+10) at 2, 2.5, 3, 3.5, 4, 5, 6, 7 (pair 1, rows A-H),
+                        8, 9, 10, 12, 14, 16, 18, 20 (pair 2), 22, 25, 28, 32, 36,
+                        40, 45, 50 (pair 3), 60, 70, 80, 90, 100, 110, 125, 150
+                        (pair 4); column 11: controls in duplicate, rows A-B 5,
+                        C-D 40; column 12 rows A-D: blanks; the rest read 0
   --write-plate FILE    write the plate in use in the same format
   --filters LIST        six positions, e.g. 405,450,492,620,, (default);
                         an empty entry is an empty position ("   ")

@@ -31,6 +31,7 @@ struct CorruptRule {
 
 struct Options {
     std::string plateFile;
+    std::string assay;     // "elisa": the plate follows a known standard curve; "" for --seed / --plate
     std::uint64_t seed = 1;
     std::string writePlateFile;
     std::array<std::string, 6> filters{"405", "450", "492", "620", "   ", "   "};

@@ -24,6 +24,7 @@
 #include "cli/port_probe.h"
 #include "cli/progress.h"
 #include "cli/read_out_render.h"
+#include "cli/reduce_command.h"
 #include "cli/series_render.h"
 #include "cli/session.h"
 #include "qt/qt_files.h"
@@ -64,8 +65,12 @@ bool writeAll(std::FILE* out, const std::string& bytes) {
 // or the file, replaced by everything read so far after every read.
 class Output {
 public:
-    Output(const cli::Options& options, cli::Progress& progress)
-        : options_(options), progress_(progress), render_(options.format, options.repeat > 0) {}
+    Output(const cli::Options& options, cli::Progress& progress, const std::optional<cli::ReductionSetup>& reduction)
+        : options_(options), progress_(progress), render_(options.format, options.repeat > 0) {
+        if (reduction)
+            render_.setAdditions([&reduction](const core::ReadOut& read) { return cli::reductionAdditions(read, *reduction); },
+                                 cli::kLayoutCsvLongColumns);
+    }
 
     int add(const core::ReadOut& readOut) { return put(render_.next(readOut)); }
     int close() { return put(render_.footer()); }
@@ -100,7 +105,8 @@ private:
 
 int worst(int status, int other) { return status != cli::kSuccess ? status : other; }
 
-int runMeasure(cli::Session& session, const cli::Options& options, cli::Progress& progress) {
+int runMeasure(cli::Session& session, const cli::Options& options, cli::Progress& progress,
+               const std::optional<cli::ReductionSetup>& reduction) {
     const auto usable = session.usableFilters();
     for (const std::string* wanted : {&options.setup.filter, &options.setup.reference}) {
         if (wanted->empty()) continue;
@@ -111,7 +117,7 @@ int runMeasure(cli::Session& session, const cli::Options& options, cli::Progress
                          ": the reader has no " + *wanted + " nm filter; it has " + (have.empty() ? "none" : have));
         return cli::kBadArguments;
     }
-    Output output(options, progress);
+    Output output(options, progress, reduction);
     const int reads = std::max(1, options.repeat);
     const auto seriesStart = std::chrono::steady_clock::now();
     // Times in the series count from the first read's Start.
@@ -190,6 +196,16 @@ int main(int argc, char** argv) {
             return cli::kOutputNotWritable;
         }
     }
+    // The layout is read before the reader is touched: a bad file costs no measurement.
+    std::optional<cli::ReductionSetup> reduction;
+    if (!options.layoutFile.empty()) {
+        reduction = cli::loadReductionSetup(options, error);
+        if (!reduction) {
+            progress.message(error);
+            return cli::kBadArguments;
+        }
+    }
+    if (options.command == "reduce") return cli::runReduce(options, *reduction, progress);
     if (!options.port.empty()) {
         ::setenv(serial_qt::kPortsVariable, options.port.c_str(), 1);
         ::setenv(serial_qt::kNoSystemPortsVariable, "1", 1);
@@ -231,7 +247,7 @@ int main(int argc, char** argv) {
             progress.end();
             status = writeAll(stdout, filterList(session.filters())) ? cli::kSuccess : cli::kOutputNotWritable;
         } else if (options.command == "measure") {
-            status = runMeasure(session, options, progress);
+            status = runMeasure(session, options, progress, reduction);
         } else if (options.command == "plate") {
             status = session.plate(options.plateIn);
         } else if (options.command == "calibrate") {

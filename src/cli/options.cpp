@@ -28,10 +28,14 @@ const QCommandLineOption kRepeat("repeat", "measure: N reads in a series, 1 to 9
 const QCommandLineOption kEvery("every", "measure: seconds from the start of one read to the next, 0 to 86400.", "SECONDS");
 const QCommandLineOption kFormat("format", "measure: csv (default), csv-long, json or result.", "FORMAT");
 const QCommandLineOption kOutput("output", "measure: write the values to FILE instead of standard output.", "FILE");
+const QCommandLineOption kLayout("layout", "measure, reduce: the plate layout file (CSV).", "FILE");
+const QCommandLineOption kFit("fit", "measure, reduce: the standard curve: linear, 4pl or 5pl.", "MODEL");
+const QCommandLineOption kInput("input", "reduce: a read saved by measure --format json.", "FILE");
 
 const QList<QCommandLineOption>& allOptions() {
     static const QList<QCommandLineOption> all{kHelp, kVersion, kPort, kQuiet, kVerbose, kFilter, kReference,
-                                               kShake, kSeconds, kRepeat, kEvery, kFormat, kOutput};
+                                               kShake, kSeconds, kRepeat, kEvery, kFormat, kOutput,
+                                               kLayout, kFit, kInput};
     return all;
 }
 
@@ -59,6 +63,41 @@ std::string fail(std::string& error, const std::string& text) {
     return text;
 }
 
+// --output FILE, for measure and reduce.
+ParseOutcome parseOutput(const QCommandLineParser& parser, Options& options, std::string& error) {
+    if (parser.isSet(kOutput)) {
+        options.output = parser.value(kOutput).toStdString();
+        if (options.output.empty()) {
+            fail(error, "--output: an empty name is not allowed; give a file name");
+            return ParseOutcome::Error;
+        }
+    }
+    return ParseOutcome::Run;
+}
+
+ParseOutcome parseReduce(const QCommandLineParser& parser, Options& options, std::string& error) {
+    if (options.layoutFile.empty()) {
+        fail(error, "--layout: missing; reduce needs the plate layout file");
+        return ParseOutcome::Error;
+    }
+    if (!parser.isSet(kInput) || parser.value(kInput).isEmpty()) {
+        fail(error, "--input: missing; give a read saved by measure --format json");
+        return ParseOutcome::Error;
+    }
+    options.input = parser.value(kInput).toStdString();
+    options.format = Format::Json;
+    if (parser.isSet(kFormat)) {
+        const std::string name = parser.value(kFormat).toStdString();
+        const auto format = formatNamed(name);
+        if (format != Format::Json && format != Format::CsvLong) {
+            fail(error, "--format: '" + name + "' is not allowed for reduce; allowed are json, csv-long");
+            return ParseOutcome::Error;
+        }
+        options.format = *format;
+    }
+    return parseOutput(parser, options, error);
+}
+
 }  // namespace
 
 std::string helpText() {
@@ -77,6 +116,14 @@ std::string helpText() {
            "                        one read of the plate, or N reads; the values go to\n"
            "                        standard output or FILE (result: the window's result\n"
            "                        file, one read only); each read is written as it comes\n"
+           "          [--layout FILE [--fit linear|4pl|5pl]]\n"
+           "                        with a plate layout, csv-long gains the columns type,\n"
+           "                        group, blank_corrected, concentration and json gains\n"
+           "                        \"layout\" and \"reduction\" (blank, standard curve, groups)\n"
+           "  reduce --layout FILE --input READ.json [--fit linear|4pl|5pl]\n"
+           "         [--format json|csv-long] [--output FILE]\n"
+           "                        the same reduction of a read (or series) that measure\n"
+           "                        --format json saved; no reader needed\n"
            "  plate in|out          move the plate carrier in or out\n"
            "  calibrate             recalibrate the reader, then check its filters\n"
            "\n"
@@ -86,6 +133,11 @@ std::string helpText() {
            "  --verbose             every command and reply on standard error\n"
            "  -h, --help            this help\n"
            "  --version             the version\n"
+           "\n"
+           "A layout file is CSV in UTF-8: the header well,type,group,concentration, then\n"
+           "one line per used well (A1 to H12), the type one of empty, blank, sample,\n"
+           "standard, control, a standard's concentration a plain number with '.'; the\n"
+           "optional columns dilution (per group) and unit may follow.\n"
            "\n"
            "Ports also come from PLATEREADER_PORTS (colon-separated paths);\n"
            "PLATEREADER_NO_SYSTEM_PORTS=1 leaves the machine's own ports out.\n"
@@ -108,14 +160,15 @@ ParseOutcome parseOptions(const QStringList& arguments, Options& options, std::s
 
     const QStringList positional = parser.positionalArguments();
     if (positional.isEmpty()) {
-        fail(error, "COMMAND: missing; allowed are ports, filters, measure, plate in|out, calibrate");
+        fail(error, "COMMAND: missing; allowed are ports, filters, measure, reduce, plate in|out, calibrate");
         return ParseOutcome::Error;
     }
     options.command = positional.front().toStdString();
     const std::string& command = options.command;
-    if (command != "ports" && command != "filters" && command != "measure" && command != "plate" &&
-        command != "calibrate") {
-        fail(error, "COMMAND: '" + command + "' is not a command; allowed are ports, filters, measure, plate in|out, calibrate");
+    if (command != "ports" && command != "filters" && command != "measure" && command != "reduce" &&
+        command != "plate" && command != "calibrate") {
+        fail(error, "COMMAND: '" + command +
+                        "' is not a command; allowed are ports, filters, measure, reduce, plate in|out, calibrate");
         return ParseOutcome::Error;
     }
     if (command == "plate") {
@@ -142,12 +195,43 @@ ParseOutcome parseOptions(const QStringList& arguments, Options& options, std::s
         }
     }
 
-    // The options of measure belong to measure alone.
-    for (const QCommandLineOption* o : {&kFilter, &kReference, &kShake, &kSeconds, &kRepeat, &kEvery, &kFormat, &kOutput})
+    // The options of measure belong to measure alone; reduce shares a few.
+    for (const QCommandLineOption* o : {&kFilter, &kReference, &kShake, &kSeconds, &kRepeat, &kEvery})
         if (command != "measure" && parser.isSet(*o)) {
             fail(error, "--" + o->names().back().toStdString() + ": only measure takes it");
             return ParseOutcome::Error;
         }
+    for (const QCommandLineOption* o : {&kFormat, &kOutput, &kLayout, &kFit})
+        if (command != "measure" && command != "reduce" && parser.isSet(*o)) {
+            fail(error, "--" + o->names().back().toStdString() + ": only measure and reduce take it");
+            return ParseOutcome::Error;
+        }
+    if (command != "reduce" && parser.isSet(kInput)) {
+        fail(error, "--input: only reduce takes it");
+        return ParseOutcome::Error;
+    }
+    if (command == "measure" || command == "reduce") {
+        if (parser.isSet(kLayout)) {
+            options.layoutFile = parser.value(kLayout).toStdString();
+            if (options.layoutFile.empty()) {
+                fail(error, "--layout: an empty name is not allowed; give the layout file");
+                return ParseOutcome::Error;
+            }
+        }
+        if (parser.isSet(kFit)) {
+            const std::string name = parser.value(kFit).toStdString();
+            options.fit = analysis::curveModelNamed(name);
+            if (!options.fit) {
+                fail(error, "--fit: '" + name + "' is not allowed; allowed are linear, 4pl, 5pl");
+                return ParseOutcome::Error;
+            }
+            if (options.layoutFile.empty()) {
+                fail(error, "--fit: only with --layout FILE");
+                return ParseOutcome::Error;
+            }
+        }
+    }
+    if (command == "reduce") return parseReduce(parser, options, error);
     if (command != "measure") return ParseOutcome::Run;
 
     if (parser.isSet(kRepeat)) {
@@ -228,14 +312,7 @@ ParseOutcome parseOptions(const QStringList& arguments, Options& options, std::s
             return ParseOutcome::Error;
         }
     }
-    if (parser.isSet(kOutput)) {
-        options.output = parser.value(kOutput).toStdString();
-        if (options.output.empty()) {
-            fail(error, "--output: an empty name is not allowed; give a file name");
-            return ParseOutcome::Error;
-        }
-    }
-    return ParseOutcome::Run;
+    return parseOutput(parser, options, error);
 }
 
 bool outputWritable(const std::string& path, std::string& reason) {

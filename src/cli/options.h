@@ -2,7 +2,10 @@
 // The command line of platereader-cli: subcommands, options, and the
 // one-line message for an argument that is not allowed.
 #include <QStringList>
+#include <optional>
 #include <string>
+
+#include "analysis/curve.h"
 
 #include "cli/read_out_render.h"
 #include "cli/session.h"
@@ -10,7 +13,7 @@
 namespace cli {
 
 struct Options {
-    std::string command;   // ports, filters, measure, plate, calibrate
+    std::string command;   // ports, filters, measure, reduce, plate, calibrate
     std::string port;      // --port PATH: skip discovery
     bool quiet = false;
     bool verbose = false;
@@ -20,6 +23,9 @@ struct Options {
     int repeat = 0;        // --repeat N: N reads in a series; 0 for one read
     int every = 0;         // --every SECONDS: from the start of one read to the next
     bool plateIn = false;
+    std::string layoutFile;                    // --layout FILE (measure, reduce)
+    std::optional<analysis::CurveModel> fit;   // --fit linear|4pl|5pl; nothing: by the standards
+    std::string input;                         // reduce: --input READ.json
 };
 
 enum class ParseOutcome { Run, Help, Version, Error };

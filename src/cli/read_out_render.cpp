@@ -25,6 +25,8 @@ std::string valueText(const core::WellReading& well) {
 
 using exports::csvField;
 
+}  // namespace
+
 std::string jsonString(const std::string& text) {
     std::string out = "\"";
     for (unsigned char c : text) {
@@ -46,6 +48,8 @@ std::string jsonString(const std::string& text) {
     }
     return out + '"';
 }
+
+namespace {
 
 // "2026-12-18T20:01:02Z"
 std::string isoTime(std::chrono::system_clock::time_point when) {
@@ -88,11 +92,11 @@ std::optional<double> cellValue(const std::string& text) {
     return value;
 }
 
-std::string render(const core::ReadOut& readOut, Format format) {
+std::string render(const core::ReadOut& readOut, Format format, const Additions* additions) {
     switch (format) {
     case Format::Csv: return renderCsv(readOut);
-    case Format::CsvLong: return renderCsvLong(readOut);
-    case Format::Json: return renderJson(readOut);
+    case Format::CsvLong: return renderCsvLong(readOut, additions);
+    case Format::Json: return renderJson(readOut, additions);
     case Format::Result: return renderResultText(readOut);
     }
     return {};
@@ -110,18 +114,19 @@ std::string renderCsv(const core::ReadOut& readOut) {
     return out;
 }
 
-std::string renderCsvLong(const core::ReadOut& readOut) {
-    std::string out = "well,row,column,value,filter,reference\n";
+std::string renderCsvLong(const core::ReadOut& readOut, const Additions* additions) {
+    std::string out = "well,row,column,value,filter,reference" + (additions ? additions->csvLongHeader : "") + "\n";
     for (int r = 0; r < core::kRows; ++r)
         for (int c = 0; c < core::kColumns; ++c) {
             out += core::wellName(r, c) + ',' + static_cast<char>('A' + r) + ',' + std::to_string(c + 1) + ',' +
                    valueText(readOut.well(r, c)) + ',' + csvField(readOut.measurementFilter) + ',' +
-                   csvField(readOut.referenceFilter) + '\n';
+                   csvField(readOut.referenceFilter) +
+                   (additions ? additions->csvLongWells[static_cast<size_t>(core::wellIndex(r, c))] : "") + '\n';
         }
     return out;
 }
 
-std::string renderJson(const core::ReadOut& readOut) {
+std::string renderJson(const core::ReadOut& readOut, const Additions* additions) {
     std::string out = "{\n";
     if (readOut.cycle > 0) {
         out += "  \"cycle\": " + std::to_string(readOut.cycle) + ",\n";
@@ -154,7 +159,9 @@ std::string renderJson(const core::ReadOut& readOut) {
         if (w.reference) out += ", \"reference\": " + jsonNumberOrNull(w.reference);
         out += i + 1 < core::kWells ? "},\n" : "}\n";
     }
-    out += "  ]\n}\n";
+    out += "  ]";
+    if (additions) out += additions->jsonMembers;
+    out += "\n}\n";
     return out;
 }
 

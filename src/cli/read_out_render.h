@@ -4,6 +4,7 @@
 // writes it. Numbers always use '.', whatever the locale.
 //
 // A small rendering of its own; the shared exporters can take its place.
+#include <array>
 #include <optional>
 #include <string>
 
@@ -15,12 +16,21 @@ enum class Format { Csv, CsvLong, Json, Result };
 
 std::optional<Format> formatNamed(const std::string& name);
 
-std::string render(const core::ReadOut& readOut, Format format);
+// What a plate layout adds to a read's output: columns at the end of the
+// csv-long header and of each well's line, members at the end of the json
+// object. Without additions the output is as it always was.
+struct Additions {
+    std::string csvLongHeader;                           // e.g. ",type,group"
+    std::array<std::string, core::kWells> csvLongWells;  // each beginning with ','
+    std::string jsonMembers;                             // each ",\n  \"name\": value"
+};
+
+std::string render(const core::ReadOut& readOut, Format format, const Additions* additions = nullptr);
 
 std::string renderCsv(const core::ReadOut& readOut);
-std::string renderCsvLong(const core::ReadOut& readOut);
+std::string renderCsvLong(const core::ReadOut& readOut, const Additions* additions = nullptr);
 // With the read's cycle and time in its series when it belongs to one.
-std::string renderJson(const core::ReadOut& readOut);
+std::string renderJson(const core::ReadOut& readOut, const Additions* additions = nullptr);
 std::string renderResultText(const core::ReadOut& readOut);
 
 // "12.345": seconds with three decimals and a '.'.
@@ -29,5 +39,8 @@ std::string secondsText(double seconds);
 // The number a cell text stands for ("0.123", " 1.50", "-0.05"), read in
 // the POSIX form; nothing for an empty or unreadable text.
 std::optional<double> cellValue(const std::string& text);
+
+// A JSON string literal, quotes and escapes included.
+std::string jsonString(const std::string& text);
 
 }  // namespace cli

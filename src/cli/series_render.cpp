@@ -20,7 +20,7 @@ std::string SeriesRender::header() const {
     if (!series_) return {};
     switch (format_) {
     case Format::Csv: return "cycle,row,1,2,3,4,5,6,7,8,9,10,11,12\n";
-    case Format::CsvLong: return "cycle,elapsed_s,well,row,column,value,filter,reference\n";
+    case Format::CsvLong: return "cycle,elapsed_s,well,row,column,value,filter,reference" + csvLongHeader_ + "\n";
     case Format::Json: return "[\n";
     case Format::Result: return {};
     }
@@ -31,14 +31,16 @@ std::string SeriesRender::next(const core::ReadOut& readOut) {
     std::string out = started_ ? std::string() : header();
     const bool first = !started_;
     started_ = true;
-    if (!series_) return out + render(readOut, format_);
+    const std::optional<Additions> additions = additions_ ? std::optional(additions_(readOut)) : std::nullopt;
+    const Additions* added = additions ? &*additions : nullptr;
+    if (!series_) return out + render(readOut, format_, added);
     const std::string cycle = std::to_string(readOut.cycle);
     switch (format_) {
     case Format::Csv: return out + bodyWithPrefix(renderCsv(readOut), cycle + ",");
     case Format::CsvLong:
-        return out + bodyWithPrefix(renderCsvLong(readOut), cycle + "," + secondsText(readOut.elapsedSeconds) + ",");
+        return out + bodyWithPrefix(renderCsvLong(readOut, added), cycle + "," + secondsText(readOut.elapsedSeconds) + ",");
     case Format::Json: {
-        std::string object = renderJson(readOut);
+        std::string object = renderJson(readOut, added);
         if (!object.empty() && object.back() == '\n') object.pop_back();
         return out + (first ? "" : ",\n") + object;
     }

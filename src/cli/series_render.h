@@ -3,6 +3,7 @@
 // footer, so that what has been read is complete output at every point.
 // csv and csv-long gain the cycle (and the time since the series began) in
 // front of every line; json becomes an array of reads.
+#include <functional>
 #include <string>
 
 #include "cli/read_out_render.h"
@@ -14,6 +15,14 @@ class SeriesRender {
 public:
     SeriesRender(Format format, bool series) : format_(format), series_(series) {}
 
+    // What each read's output gains (a layout's columns and members);
+    // `csvLongHeader` is what the csv-long header line gains.
+    using AdditionsOf = std::function<Additions(const core::ReadOut&)>;
+    void setAdditions(AdditionsOf additions, std::string csvLongHeader) {
+        additions_ = std::move(additions);
+        csvLongHeader_ = std::move(csvLongHeader);
+    }
+
     // Everything up to and including this read; the first call brings the header.
     std::string next(const core::ReadOut& readOut);
     // What closes the output; "" when nothing was written.
@@ -24,6 +33,8 @@ private:
 
     Format format_;
     bool series_;
+    AdditionsOf additions_;
+    std::string csvLongHeader_;
     bool started_ = false;
 };
 

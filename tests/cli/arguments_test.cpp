@@ -57,8 +57,8 @@ TEST_P(BadArguments, OneLineNamingTheArgumentAndStatus2) {
 INSTANTIATE_TEST_SUITE_P(
     Cli, BadArguments,
     ::testing::Values(
-        BadRow{"NoCommand", {}, "COMMAND: missing; allowed are ports, filters, measure, plate in|out, calibrate"},
-        BadRow{"UnknownCommand", {"read"}, "COMMAND: 'read' is not a command; allowed are ports, filters, measure, plate in|out, calibrate"},
+        BadRow{"NoCommand", {}, "COMMAND: missing; allowed are ports, filters, measure, reduce, plate in|out, calibrate"},
+        BadRow{"UnknownCommand", {"read"}, "COMMAND: 'read' is not a command; allowed are ports, filters, measure, reduce, plate in|out, calibrate"},
         BadRow{"UnknownOption", {"measure", "--colour", "red"}, "Unknown option 'colour'.; see --help"},
         BadRow{"PlateWhere", {"plate", "up"}, "plate: 'up' is not allowed; allowed are in, out"},
         BadRow{"PlateNothing", {"plate"}, "plate: '' is not allowed; allowed are in, out"},
@@ -82,6 +82,16 @@ INSTANTIATE_TEST_SUITE_P(
         BadRow{"EveryFraction", {"measure", "--filter", "450", "--repeat", "2", "--every", "1.5"}, "--every: '1.5' is not allowed; whole seconds 0-86400"},
         BadRow{"ResultSeries", {"measure", "--filter", "450", "--repeat", "2", "--format", "result"}, "--format: result holds one read; with --repeat allowed are csv, csv-long, json"},
         BadRow{"MeasureOptionElsewhere", {"filters", "--filter", "450"}, "--filter: only measure takes it"},
+        BadRow{"MeasureOptionInReduce", {"reduce", "--repeat", "2"}, "--repeat: only measure takes it"},
+        BadRow{"LayoutElsewhere", {"filters", "--layout", "l.csv"}, "--layout: only measure and reduce take it"},
+        BadRow{"FitWithoutLayout", {"measure", "--filter", "450", "--fit", "4pl"}, "--fit: only with --layout FILE"},
+        BadRow{"FitModel", {"measure", "--filter", "450", "--layout", "l.csv", "--fit", "6pl"}, "--fit: '6pl' is not allowed; allowed are linear, 4pl, 5pl"},
+        BadRow{"LayoutUnreadable", {"measure", "--filter", "450", "--layout", "/nonexistent/l.csv"}, "--layout: /nonexistent/l.csv cannot be read: No such file or directory"},
+        BadRow{"LayoutIsAFolder", {"measure", "--filter", "450", "--layout", "/tmp"}, "--layout: /tmp cannot be read: Is a directory"},
+        BadRow{"InputElsewhere", {"measure", "--filter", "450", "--input", "r.json"}, "--input: only reduce takes it"},
+        BadRow{"ReduceWithoutLayout", {"reduce", "--input", "r.json"}, "--layout: missing; reduce needs the plate layout file"},
+        BadRow{"ReduceWithoutInput", {"reduce", "--layout", "l.csv"}, "--input: missing; give a read saved by measure --format json"},
+        BadRow{"ReduceFormat", {"reduce", "--layout", "l.csv", "--input", "r.json", "--format", "csv"}, "--format: 'csv' is not allowed for reduce; allowed are json, csv-long"},
         BadRow{"PortList", {"--port", "/dev/a:/dev/b", "filters"}, "--port: '/dev/a:/dev/b' is not allowed; give the path of one serial device"},
         BadRow{"PortMissingValue", {"filters", "--port"}, "Missing value after '--port'.; see --help"}),
     [](const auto& info) { return std::string(info.param.name); });

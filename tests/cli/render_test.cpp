@@ -6,7 +6,10 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include "cli/cli_run.h"
+#include "cli/read_json.h"
 #include "cli/read_out_render.h"
+#include "cli/reduction_render.h"
 #include "cli/series_render.h"
 
 namespace {
@@ -99,4 +102,54 @@ TEST(Render, SeriesFramingIsCompleteAfterEveryRead) {
     cli::SeriesRender single(cli::Format::Csv, false);
     EXPECT_EQ(single.next(sample()), cli::renderCsv(sample()));
     EXPECT_EQ(single.footer(), "");
+}
+
+TEST(Render, ALayoutAddsItsColumnsAndMembersToEveryRead) {
+    cli::ReductionSetup setup;
+    setup.layout.wells[0] = {analysis::WellType::Blank, "", std::nullopt};
+    setup.layout.wells[1] = {analysis::WellType::Sample, "=cmd", std::nullopt};   // a formula-looking name
+    for (const bool series : {false, true}) {
+        SCOPED_TRACE(series ? "series" : "one read");
+        cli::SeriesRender csv(cli::Format::CsvLong, series);
+        csv.setAdditions([&](const core::ReadOut& r) { return cli::reductionAdditions(r, setup); },
+                         cli::kLayoutCsvLongColumns);
+        core::ReadOut read = sample();
+        read.cycle = series ? 1 : 0;
+        const auto lines = cli_test::linesOf(csv.next(read) + csv.footer());
+        ASSERT_EQ(lines.size(), 97u);
+        const std::string prefix = series ? "cycle,elapsed_s," : "";
+        const std::string cycle = series ? "1,0.000," : "";
+        EXPECT_EQ(lines[0], prefix + "well,row,column,value,filter,reference,type,group,blank_corrected,concentration");
+        EXPECT_EQ(lines[1], cycle + "A1,A,1,-0.050,450,,blank,,0,");
+        EXPECT_EQ(lines[2], cycle + "A2,A,2,,450,,sample,'=cmd,,");   // no value: nothing corrected
+        EXPECT_EQ(lines[4], cycle + "A4,A,4,0.100,450,,,,,");         // not in the layout
+    }
+}
+
+TEST(Render, TheJsonOfAReadReadsBackToTheSameJson) {
+    core::ReadOut read = sample();
+    read.referenceFilter = "620";
+    read.shaking = {"medium", 5};
+    read.well(1, 1).measurement = 1234;
+    read.well(1, 1).reference = -12;
+    read.started = std::chrono::system_clock::time_point(std::chrono::seconds(1797000000));
+    read.arrived = read.started + std::chrono::seconds(9);
+    for (const bool series : {false, true}) {
+        SCOPED_TRACE(series ? "series" : "one read");
+        cli::SeriesRender json(cli::Format::Json, series);
+        std::string text;
+        for (int cycle = 1; cycle <= (series ? 3 : 1); ++cycle) {
+            read.cycle = series ? cycle : 0;
+            read.elapsedSeconds = series ? 60.0 * (cycle - 1) : 0;
+            text += json.next(read);
+        }
+        text += json.footer();
+        const cli::JsonReads back = cli::readOutsFromJson(text);
+        ASSERT_TRUE(back.error.empty()) << back.error;
+        EXPECT_EQ(back.series, series);
+        cli::SeriesRender again(cli::Format::Json, series);
+        std::string text2;
+        for (const auto& r : back.reads) text2 += again.next(r);
+        EXPECT_EQ(text2 + again.footer(), text);
+    }
 }

@@ -104,6 +104,14 @@ TEST(Options, FullCommandLine)
     EXPECT_DOUBLE_EQ(o->gapMs, 0.0);
 }
 
+TEST(Options, Assay)
+{
+    std::string error;
+    const auto o = parseOptions({"sim", "--assay", "elisa"}, error);
+    ASSERT_TRUE(o) << error;
+    EXPECT_EQ(o->assay, "elisa");
+}
+
 TEST(Options, RejectsBadInput)
 {
     const std::vector<std::vector<std::string>> cases = {
@@ -111,6 +119,7 @@ TEST(Options, RejectsBadInput)
         {"sim", "--chunk", "0"},      {"sim", "--time-scale", "x"}, {"sim", "--personality", "mute"},
         {"sim", "--fault", "YI"},     {"sim", "--ri", "da4"},       {"sim", "--filters", "4050"},
         {"sim", "--filters", "1,2,3,4,5,6,7"}, {"sim", "--whole=1"},
+        {"sim", "--assay", "bradford"}, {"sim", "--assay", "elisa", "--plate", "p.txt"},
     };
     for (const auto& args : cases) {
         std::string error;

@@ -1,5 +1,8 @@
 // Plate files and generated plates.
 #include "plate.h"
+#include "elisa.h"
+
+#include <cmath>
 
 #include <gtest/gtest.h>
 
@@ -76,4 +79,21 @@ TEST(GeneratedPlate, DeterministicInRangeWithNegatives)
         EXPECT_EQ(parsed->wells, a.wells);
     }
     EXPECT_NE(generatePlate(1).wells, generatePlate(2).wells);
+}
+
+// The ELISA plate: every well as its documented concentration gives it.
+TEST(ElisaPlate, FollowsTheDocumentedCurve)
+{
+    const Plate plate = elisaPlate();
+    auto counts = [](double concentration) {
+        return static_cast<int>(std::lround((0.090 + 3.2 + (0.02 - 3.2) / (1 + std::pow(concentration / 20, 1.1))) * 1000));
+    };
+    EXPECT_EQ(plate.at(0, 0), (Well{Value::of(counts(200)), Value::of(40)}));      // A1: the top standard
+    EXPECT_EQ(plate.at(1, 7), (Well{Value::of(counts(1.5625)), Value::of(40)}));   // H2: the lowest
+    EXPECT_EQ(plate.at(2, 0), plate.at(3, 0));                                     // A3, A4: sample 1 in duplicate
+    EXPECT_EQ(plate.at(2, 0).measured, Value::of(counts(2.0)));
+    EXPECT_EQ(plate.at(9, 7).measured, Value::of(counts(150)));                    // H10: sample 32
+    EXPECT_EQ(plate.at(10, 2).measured, Value::of(counts(40)));                    // C11: the high control
+    EXPECT_EQ(plate.at(11, 3), (Well{Value::of(90), Value::of(40)}));              // D12: a blank
+    EXPECT_EQ(plate.at(11, 4), Well{});                                            // E12: no liquid
 }
