@@ -2,6 +2,12 @@
 
 #include <QChart>
 #include <QChartView>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QKeySequence>
+#include <QPen>
+#include <QShortcut>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -16,6 +22,8 @@
 #include <algorithm>
 #include <span>
 
+#include "analysis/kinetic_table.h"
+#include "qt/kinetic_table_model.h"
 #include "qt/widget_helpers.h"
 #include "series/slope.h"
 
@@ -114,6 +122,23 @@ SeriesWindow::SeriesWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     slopeTable->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     slopeTable->horizontalHeader()->setStretchLastSection(true);
 
+    kineticModel_ = new KineticTableModel(this);
+    kineticTable = tableView("kineticTable", tr("Kinetic parameters"), this);
+    kineticTable->setModel(kineticModel_);
+    kineticTable->verticalHeader()->hide();
+    kineticTable->setSelectionBehavior(QAbstractItemView::SelectRows);
+    kineticTable->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    kineticTable->setToolTip(tr("Ctrl+C copies the whole table as tab-separated text"));
+    // Ctrl+C in the table copies the whole table, not the current cell.
+    auto* copyKeys = new QShortcut(QKeySequence::Copy, kineticTable, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
+    connect(copyKeys, &QShortcut::activated, this, &SeriesWindow::copyParameters);
+    copyParametersButton = exportButton(tr("Co&py parameters"), "copyParametersButton", this);
+    copyParametersButton->setToolTip(tr("Puts the parameter table on the clipboard as tab-separated text"));
+    groupCurves = named(new QCheckBox(tr("&Group means in the chart"), this), "groupCurves",
+                        tr("Group means in the chart"));
+    groupCurves->setChecked(true);
+    groupCurves->setEnabled(false);
+
     plateModel_ = new SlopePlateModel(this);
     slopeHeatMap = tableView("slopeHeatMap", tr("Maximum slope heat map"), this);
     slopeHeatMap->setModel(plateModel_);
@@ -150,11 +175,20 @@ SeriesWindow::SeriesWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     bottom->addLayout(table, 2);
     bottom->addLayout(heat, 3);
 
+    auto* parameterBar = new QHBoxLayout;
+    auto* parameterTitle = new QLabel(tr("Kinetic parameters (blank wells subtracted per cycle)"), this);
+    parameterTitle->setBuddy(kineticTable);
+    parameterBar->addWidget(parameterTitle, 1);
+    parameterBar->addWidget(groupCurves);
+    parameterBar->addWidget(copyParametersButton);
+
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top, 3);
     layout->addLayout(controls);
     layout->addLayout(bottom, 2);
-    resize(1200, 820);
+    layout->addLayout(parameterBar);
+    layout->addWidget(kineticTable, 2);
+    resize(1200, 960);
 
     setTabOrder(plate->chart(0), chartView);
     setTabOrder(chartView, windowPoints);
@@ -164,9 +198,17 @@ SeriesWindow::SeriesWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     setTabOrder(exportXlsxButton, slopeOrder);
     setTabOrder(slopeOrder, slopeTable);
     setTabOrder(slopeTable, slopeHeatMap);
+    setTabOrder(slopeHeatMap, groupCurves);
+    setTabOrder(groupCurves, copyParametersButton);
+    setTabOrder(copyParametersButton, kineticTable);
 
     connect(plate, &SeriesPlate::selectionChanged, this, &SeriesWindow::showSelection);
-    connect(windowPoints, &QSpinBox::valueChanged, this, [this] { computeSlopes(); });
+    connect(windowPoints, &QSpinBox::valueChanged, this, [this] {
+        computeSlopes();
+        computeKinetics();
+    });
+    connect(copyParametersButton, &QPushButton::clicked, this, &SeriesWindow::copyParameters);
+    connect(groupCurves, &QCheckBox::toggled, this, [this] { showGroupCurves(); });
     connect(exportLongCsvButton, &QPushButton::clicked, this,
             [this] { emit exportRequested(series::ExportForm::LongCsv); });
     connect(exportMatrixCsvButton, &QPushButton::clicked, this,
@@ -175,11 +217,57 @@ SeriesWindow::SeriesWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
 
     showSelection();
     computeSlopes();
+    computeKinetics();
     showStatus();
     slopeTable->resizeColumnsToContents();
 }
 
 int SeriesWindow::slopeWindow() const { return windowPoints->value(); }
+
+void SeriesWindow::setPlateLayout(analysis::Layout layout) {
+    layout_ = std::move(layout);
+    groupCurves->setEnabled(!layout_.empty());
+    computeKinetics();
+    kineticTable->resizeColumnsToContents();
+}
+
+const series::ParameterTable& SeriesWindow::parameterTable() const { return kineticModel_->table(); }
+
+void SeriesWindow::copyParameters() {
+    if (QClipboard* clipboard = QGuiApplication::clipboard())
+        clipboard->setText(QString::fromStdString(series::parameterTsv(parameterTable())));
+}
+
+// The parameters from the series' reads and the layout, and the groups'
+// mean curves with them.
+void SeriesWindow::computeKinetics() {
+    kinetics_ = analysis::seriesKinetics(series_, layout_, analysis::KineticOptions{slopeWindow()});
+    kineticModel_->setTable(analysis::kineticTable(kinetics_, layout_));
+    showGroupCurves();
+}
+
+void SeriesWindow::showGroupCurves() {
+    for (QLineSeries* line : groupLines_) {
+        chart->removeSeries(line);
+        delete line;
+    }
+    groupLines_.clear();
+    if (groupCurves->isChecked() && !layout_.empty())
+        for (const auto& group : kinetics_.groups) {
+            auto* line = new QLineSeries(chart);
+            line->setName(tr("%1 (mean)").arg(QString::fromStdString(group.name)));
+            QPen pen = line->pen();
+            pen.setStyle(Qt::DashLine);
+            pen.setWidthF(2.0);
+            line->setPen(pen);
+            line->replace(chartPoints(group.curve));
+            chart->addSeries(line);
+            line->attachAxis(timeAxis);
+            line->attachAxis(valueAxis);
+            groupLines_.push_back(line);
+        }
+    fitAxes(false);
+}
 
 void SeriesWindow::setValueUnit(const QString& unit) {
     unit_ = unit;
@@ -208,6 +296,7 @@ bool SeriesWindow::appendRead(const core::ReadOut& read) {
     plate->pointsChanged();
     extendSelection(read);
     computeSlopes();
+    computeKinetics();
     showStatus();
     return true;
 }
@@ -218,8 +307,10 @@ void SeriesWindow::rebuildPoints() {
     shown_.clear();   // every curve of the large chart anew
     showSelection();
     computeSlopes();
+    computeKinetics();
     showStatus();
     slopeTable->resizeColumnsToContents();
+    kineticTable->resizeColumnsToContents();
 }
 
 void SeriesWindow::showSelection() {
@@ -227,6 +318,7 @@ void SeriesWindow::showSelection() {
     if (wells != shown_) {
         // Axes first, then the curves: each curve is laid out once.
         chart->removeAllSeries();
+        groupLines_.clear();
         shown_ = wells;
         fitAxes(true);
         for (const int w : wells) {
@@ -237,6 +329,7 @@ void SeriesWindow::showSelection() {
             line->attachAxis(timeAxis);
             line->attachAxis(valueAxis);
         }
+        if (kineticModel_) showGroupCurves();
     }
     QStringList names;
     for (const int w : wells) names << wellText(w);
@@ -275,8 +368,8 @@ void SeriesWindow::extendSelection(const core::ReadOut& read) {
 void SeriesWindow::fitAxes(bool anew) {
     double x0 = 0, x1 = 1, y0 = 0, y1 = 1;
     bool any = false;
-    for (const int w : shown_)
-        for (const auto& p : points_[static_cast<size_t>(w)]) {
+    const auto take = [&](const std::vector<series::Point>& points) {
+        for (const auto& p : points) {
             if (!any) {
                 x0 = x1 = p.elapsedSeconds;
                 y0 = y1 = p.value;
@@ -287,6 +380,10 @@ void SeriesWindow::fitAxes(bool anew) {
             y0 = std::min(y0, p.value);
             y1 = std::max(y1, p.value);
         }
+    };
+    for (const int w : shown_) take(points_[static_cast<size_t>(w)]);
+    if (!groupLines_.empty())
+        for (const auto& group : kinetics_.groups) take(group.curve);
     if (!anew && x0 >= timeAxis->min() && x1 <= timeAxis->max() && y0 >= valueAxis->min() && y1 <= valueAxis->max())
         return;
     if (x1 <= x0) x1 = x0 + 1;

@@ -1,7 +1,9 @@
 #pragma once
 // The series window: the curves of a kinetic series as a plate of small
-// charts, the selected wells in one larger chart with axes, the maximum
-// slope of every well as a table and as a heat map, and the exports.
+// charts, the selected wells (and the mean curves of the layout's groups)
+// in one larger chart with axes, the maximum slope of every well as a table
+// and as a heat map, the kinetic parameters per well and per group as a
+// table that copies as tab-separated text, and the exports.
 //
 // Fed with a whole series (setSeries) or cycle by cycle as the reads arrive
 // (appendRead). The export buttons only ask (exportRequested); whoever owns
@@ -10,21 +12,28 @@
 #include <QWidget>
 #include <vector>
 
+#include "analysis/kinetics.h"
+#include "analysis/layout.h"
 #include "qt/series_plate.h"
 #include "qt/series_slope_models.h"
 #include "series/series.h"
 #include "series/series_export.h"
 
 class QChart;
+class QCheckBox;
+class QLogValueAxis;
 class QChartView;
 class QComboBox;
 class QLabel;
+class QLineSeries;
 class QPushButton;
 class QSpinBox;
 class QTableView;
 class QValueAxis;
 
 namespace ui_qt {
+
+class KineticTableModel;
 
 class SeriesWindow : public QWidget {
     Q_OBJECT
@@ -44,6 +53,15 @@ public:
     std::vector<int> selectedWells() const { return plate->selectedWells(); }
     void selectWells(const std::vector<int>& wells) { plate->setSelectedWells(wells); }
 
+    // The layout the parameters are grouped by (blank wells subtracted per
+    // cycle); an empty layout gives a row per well and no groups.
+    void setPlateLayout(analysis::Layout layout);
+    const analysis::Layout& plateLayout() const { return layout_; }
+    // The kinetic parameters as shown, from the series' reads.
+    const series::ParameterTable& parameterTable() const;
+    // Puts the parameter table on the clipboard as tab-separated text.
+    void copyParameters();
+
     int slopeWindow() const;
     const Slopes& slopes() const { return slopes_; }
 
@@ -58,6 +76,9 @@ public:
     QTableView* slopeHeatMap = nullptr;      // slopeHeatMap
     QLabel* heatMapLegend = nullptr;         // slopeHeatMapLegend
     QLabel* status = nullptr;                // seriesStatus
+    QCheckBox* groupCurves = nullptr;        // groupCurves: the groups' mean curves in the large chart
+    QTableView* kineticTable = nullptr;      // kineticTable
+    QPushButton* copyParametersButton = nullptr;
     QPushButton* exportLongCsvButton = nullptr;
     QPushButton* exportMatrixCsvButton = nullptr;
     QPushButton* exportXlsxButton = nullptr;
@@ -72,6 +93,8 @@ private:
     void fitAxes(bool anew);
     void describeChart();
     void computeSlopes();
+    void computeKinetics();
+    void showGroupCurves();
     void showStatus();
 
     series::Series series_;
@@ -80,7 +103,11 @@ private:
     QString unit_ = QStringLiteral("OD");
     SlopeTableModel* tableModel_ = nullptr;
     SlopePlateModel* plateModel_ = nullptr;
+    KineticTableModel* kineticModel_ = nullptr;
+    analysis::Layout layout_;
+    analysis::SeriesKinetics kinetics_;
     std::vector<int> shown_;   // the wells the large chart holds, in its order
+    std::vector<QLineSeries*> groupLines_;   // after the wells' curves
 };
 
 }  // namespace ui_qt
