@@ -4,8 +4,10 @@
 #include <QCheckBox>
 #include <QPushButton>
 
+#include "analysis/kinetic_table.h"
 #include "app/controller.h"
 #include "export/export_actions.h"
+#include "qt/about_dialog.h"
 #include "qt/accessibility.h"
 #include "qt/archive_server_dialog.h"
 #include "qt/archive_service.h"
@@ -17,6 +19,7 @@
 #include "qt/qt_settings_store.h"
 #include "qt/qt_windows.h"
 #include "qt/results_window.h"
+#include "qt/series_window.h"
 #include "qt/settings_window.h"
 #include "series/series_export.h"
 
@@ -156,7 +159,8 @@ void ProgramHookups::connect(app::SerialPortDemoController& controller, ui_qt::Q
                                     [this, writer, services, form](std::optional<ui::SaveChoice> choice) {
                                         if (!choice || !series_) return;
                                         const auto path = std::optional<std::string>(choice->path);
-                                        writer->write(*series_, form, *path, [services, path](const series::WriteResult& r) {
+                                        writer->write(*series_, form, *path, exportExtras(),
+                                                      [services, path](const series::WriteResult& r) {
                                             if (!r.ok && services->alerts)
                                                 later([services, path, r] {
                                                     services->alerts->runModal({"Could not save", *path + "\n" + r.error, {}});
@@ -189,6 +193,22 @@ void ProgramHookups::connect(app::SerialPortDemoController& controller, ui_qt::Q
         later([c, effects = recorder_->openFailed(openFault_)] { c->applyArchiveEffects(effects); });
     if (!serverProblem_.empty())
         later([c, problem = serverProblem_] { c->runAlert({"Archive server not used", problem, {}}); });
+}
+
+// What goes with every series export: the parameter table as the series
+// window groups it, worked out from the series' reads, and the version.
+series::ExportExtras ProgramHookups::exportExtras() const {
+    series::ExportExtras extras;
+    extras.programVersion = ui_qt::programVersion().toStdString();
+    if (!series_) return extras;
+    analysis::Layout layout;
+    analysis::KineticOptions options;
+    if (ui_qt::SeriesWindow* window = seriesView_->window()) {
+        layout = window->plateLayout();
+        options.window = window->slopeWindow();
+    }
+    extras.parameters = analysis::kineticTable(analysis::seriesKinetics(*series_, layout, options), layout);
+    return extras;
 }
 
 void ProgramHookups::seriesRead(const core::ReadOut& read) {
