@@ -13,6 +13,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineSeries>
+#include <QLogValueAxis>
 #include <QPushButton>
 #include <QSortFilterProxyModel>
 #include <QSpinBox>
@@ -20,6 +21,7 @@
 #include <QValueAxis>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <cmath>
 #include <span>
 
 #include "analysis/kinetic_table.h"
@@ -37,12 +39,11 @@ QString wellText(int well) {
     return QString::fromStdString(core::wellName(core::wellRow(well), core::wellColumn(well)));
 }
 
-QList<QPointF> chartPoints(const std::vector<series::Point>& points) {
-    QList<QPointF> out;
-    out.reserve(static_cast<qsizetype>(points.size()));
-    for (const auto& p : points) out.append(QPointF(p.elapsedSeconds, p.value));
-    return out;
-}
+struct TimeUnit {
+    const char* symbol;
+    double seconds;
+};
+constexpr TimeUnit kTimeUnits[] = {{"s", 1.0}, {"min", 60.0}, {"h", 3600.0}};
 
 QPushButton* exportButton(const QString& label, const char* objectName, QWidget* parent) {
     auto* button = new QPushButton(label, parent);
@@ -72,13 +73,27 @@ SeriesWindow::SeriesWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     chart->setObjectName(QStringLiteral("selectedChartModel"));
     chart->legend()->setAlignment(Qt::AlignBottom);
     timeAxis = new QValueAxis(chart);
-    timeAxis->setTitleText(tr("Time (s)"));
+    timeAxis->setTitleText(tr("Time (%1)").arg(timeSymbol_));
     timeAxis->setLabelFormat(QStringLiteral("%g"));
     valueAxis = new QValueAxis(chart);
     valueAxis->setTitleText(unit_);
     valueAxis->setLabelFormat(QStringLiteral("%g"));
     chart->addAxis(timeAxis, Qt::AlignBottom);
     chart->addAxis(valueAxis, Qt::AlignLeft);
+    logValueAxis = new QLogValueAxis(chart);   // added in place of the linear one when chosen
+    logValueAxis->setTitleText(unit_);
+    logValueAxis->setLabelFormat(QStringLiteral("%g"));
+    logValueAxis->setBase(10);
+    logValueAxis->setMinorTickCount(-1);
+
+    auto* timeLabel = new QLabel(tr("&Time in:"), this);
+    timeUnit = named(new QComboBox(this), "timeUnit", tr("Time in"));
+    timeUnit->addItem(tr("seconds"));
+    timeUnit->addItem(tr("minutes"));
+    timeUnit->addItem(tr("hours"));
+    timeLabel->setBuddy(timeUnit);
+    logAxis = named(new QCheckBox(tr("Logarithmic &values"), this), "logAxis", tr("Logarithmic values"));
+    logAxis->setToolTip(tr("Values of zero and below are left out of the chart on a logarithmic axis"));
     chartView = named(new QChartView(chart, this), "selectedChart", tr("Selected wells"));
     chartView->setRenderHint(QPainter::Antialiasing);
     chartView->setMinimumSize(360, 260);
@@ -153,6 +168,10 @@ SeriesWindow::SeriesWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     top->addWidget(chartView, 2);
 
     auto* controls = new QHBoxLayout;
+    controls->addWidget(timeLabel);
+    controls->addWidget(timeUnit);
+    controls->addWidget(logAxis);
+    controls->addSpacing(16);
     controls->addWidget(windowLabel);
     controls->addWidget(windowPoints);
     controls->addSpacing(16);
@@ -191,7 +210,9 @@ SeriesWindow::SeriesWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     resize(1200, 960);
 
     setTabOrder(plate->chart(0), chartView);
-    setTabOrder(chartView, windowPoints);
+    setTabOrder(chartView, timeUnit);
+    setTabOrder(timeUnit, logAxis);
+    setTabOrder(logAxis, windowPoints);
     setTabOrder(windowPoints, exportLongCsvButton);
     setTabOrder(exportLongCsvButton, exportMatrixCsvButton);
     setTabOrder(exportMatrixCsvButton, exportXlsxButton);
@@ -207,6 +228,8 @@ SeriesWindow::SeriesWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
         computeSlopes();
         computeKinetics();
     });
+    connect(timeUnit, &QComboBox::currentIndexChanged, this, [this] { changeAxes(); });
+    connect(logAxis, &QCheckBox::toggled, this, [this] { changeAxes(); });
     connect(copyParametersButton, &QPushButton::clicked, this, &SeriesWindow::copyParameters);
     connect(groupCurves, &QCheckBox::toggled, this, [this] { showGroupCurves(); });
     connect(exportLongCsvButton, &QPushButton::clicked, this,
@@ -263,15 +286,49 @@ void SeriesWindow::showGroupCurves() {
             line->replace(chartPoints(group.curve));
             chart->addSeries(line);
             line->attachAxis(timeAxis);
-            line->attachAxis(valueAxis);
+            line->attachAxis(currentValueAxis());
             groupLines_.push_back(line);
         }
     fitAxes(false);
 }
 
+QAbstractAxis* SeriesWindow::currentValueAxis() const {
+    return logAxis->isChecked() ? static_cast<QAbstractAxis*>(logValueAxis) : valueAxis;
+}
+
+// The points as the large chart draws them: time in the unit chosen, and on
+// a logarithmic axis only the positive values.
+QList<QPointF> SeriesWindow::chartPoints(const std::vector<series::Point>& points) const {
+    const bool positiveOnly = logAxis->isChecked();
+    QList<QPointF> out;
+    out.reserve(static_cast<qsizetype>(points.size()));
+    for (const auto& p : points)
+        if (!positiveOnly || p.value > 0) out.append(QPointF(p.elapsedSeconds / secondsPerUnit_, p.value));
+    return out;
+}
+
+// Another time unit or value scale: every curve of the large chart anew.
+void SeriesWindow::changeAxes() {
+    const TimeUnit& unit = kTimeUnits[std::clamp(timeUnit->currentIndex(), 0, 2)];
+    secondsPerUnit_ = unit.seconds;
+    timeSymbol_ = QString::fromLatin1(unit.symbol);
+    timeAxis->setTitleText(tr("Time (%1)").arg(timeSymbol_));
+    chart->removeAllSeries();
+    groupLines_.clear();
+    QAbstractAxis* wanted = currentValueAxis();
+    QAbstractAxis* other = wanted == valueAxis ? static_cast<QAbstractAxis*>(logValueAxis) : valueAxis;
+    if (chart->axes(Qt::Vertical).contains(other)) {
+        chart->removeAxis(other);
+        chart->addAxis(wanted, Qt::AlignLeft);
+    }
+    shown_.clear();
+    showSelection();
+}
+
 void SeriesWindow::setValueUnit(const QString& unit) {
     unit_ = unit;
     valueAxis->setTitleText(unit);
+    logValueAxis->setTitleText(unit);
     plate->setValueUnit(unit);
     computeSlopes();
     describeChart();
@@ -327,7 +384,7 @@ void SeriesWindow::showSelection() {
             line->replace(chartPoints(points_[static_cast<size_t>(w)]));
             chart->addSeries(line);
             line->attachAxis(timeAxis);
-            line->attachAxis(valueAxis);
+            line->attachAxis(currentValueAxis());
         }
         if (kineticModel_) showGroupCurves();
     }
@@ -345,28 +402,36 @@ void SeriesWindow::describeChart() {
     }
     QStringList names;
     for (const int w : shown_) names << wellText(w);
-    chartView->setAccessibleDescription(tr("%1 over time; time %2 to %3 s, %4 %5 to %6")
+    const bool log = logAxis->isChecked();
+    const double low = log ? logValueAxis->min() : valueAxis->min();
+    const double high = log ? logValueAxis->max() : valueAxis->max();
+    chartView->setAccessibleDescription((log ? tr("%1 over time; time %2 to %3 %4, %5 %6 to %7, logarithmic")
+                                             : tr("%1 over time; time %2 to %3 %4, %5 %6 to %7"))
                                             .arg(names.join(u", "))
                                             .arg(timeAxis->min(), 0, 'g', 6)
                                             .arg(timeAxis->max(), 0, 'g', 6)
+                                            .arg(timeSymbol_)
                                             .arg(unit_)
-                                            .arg(valueAxis->min(), 0, 'g', 4)
-                                            .arg(valueAxis->max(), 0, 'g', 4));
+                                            .arg(low, 0, 'g', 4)
+                                            .arg(high, 0, 'g', 4));
 }
 
 void SeriesWindow::extendSelection(const core::ReadOut& read) {
     const auto lines = chart->series();
     series::Point p;
     fitAxes(false);
+    const bool positiveOnly = logAxis->isChecked();
     for (size_t i = 0; i < shown_.size() && i < static_cast<size_t>(lines.size()); ++i)
-        if (series::pointOf(read, shown_[i], p))
-            static_cast<QLineSeries*>(lines[static_cast<qsizetype>(i)])->append(p.elapsedSeconds, p.value);
+        if (series::pointOf(read, shown_[i], p) && (!positiveOnly || p.value > 0))
+            static_cast<QLineSeries*>(lines[static_cast<qsizetype>(i)])->append(p.elapsedSeconds / secondsPerUnit_,
+                                                                                p.value);
 }
 
 // A new fit when the selection changed; as cycles come in, only when a point
 // falls outside the axes (each new range moves every curve anew).
 void SeriesWindow::fitAxes(bool anew) {
     double x0 = 0, x1 = 1, y0 = 0, y1 = 1;
+    double lowestPositive = 0;   // for a logarithmic axis
     bool any = false;
     const auto take = [&](const std::vector<series::Point>& points) {
         for (const auto& p : points) {
@@ -379,23 +444,36 @@ void SeriesWindow::fitAxes(bool anew) {
             x1 = std::max(x1, p.elapsedSeconds);
             y0 = std::min(y0, p.value);
             y1 = std::max(y1, p.value);
+            if (p.value > 0 && (!(lowestPositive > 0) || p.value < lowestPositive)) lowestPositive = p.value;
         }
     };
     for (const int w : shown_) take(points_[static_cast<size_t>(w)]);
     if (!groupLines_.empty())
         for (const auto& group : kinetics_.groups) take(group.curve);
-    if (!anew && x0 >= timeAxis->min() && x1 <= timeAxis->max() && y0 >= valueAxis->min() && y1 <= valueAxis->max())
-        return;
+    x0 /= secondsPerUnit_;
+    x1 /= secondsPerUnit_;
+    const bool log = logAxis->isChecked();
+    if (log) y0 = lowestPositive;
+    const double shownLow = log ? logValueAxis->min() : valueAxis->min();
+    const double shownHigh = log ? logValueAxis->max() : valueAxis->max();
+    if (!anew && x0 >= timeAxis->min() && x1 <= timeAxis->max() && y0 >= shownLow && y1 <= shownHigh) return;
     if (x1 <= x0) x1 = x0 + 1;
-    if (y1 <= y0) {
-        y0 -= 0.5;
-        y1 += 0.5;
-    }
-    const double margin = (y1 - y0) * 0.05;
     timeAxis->setRange(x0, x1);
-    valueAxis->setRange(y0 - margin, y1 + margin);
     timeAxis->applyNiceNumbers();
-    valueAxis->applyNiceNumbers();
+    if (log) {
+        // Whole decades around the positive values; a decade when there are none.
+        if (!(y0 > 0) || !(y1 > 0)) y0 = 0.1, y1 = 1;
+        logValueAxis->setRange(std::pow(10.0, std::floor(std::log10(y0))), std::pow(10.0, std::ceil(std::log10(y1))));
+        if (logValueAxis->max() <= logValueAxis->min()) logValueAxis->setMax(logValueAxis->min() * 10);
+    } else {
+        if (y1 <= y0) {
+            y0 -= 0.5;
+            y1 += 0.5;
+        }
+        const double margin = (y1 - y0) * 0.05;
+        valueAxis->setRange(y0 - margin, y1 + margin);
+        valueAxis->applyNiceNumbers();
+    }
     describeChart();
 }
 

@@ -19,6 +19,7 @@
 #include "series/series.h"
 #include "series/series_export.h"
 
+class QAbstractAxis;
 class QChart;
 class QCheckBox;
 class QLogValueAxis;
@@ -69,7 +70,10 @@ public:
     QChartView* chartView = nullptr;         // selectedChart
     QChart* chart = nullptr;
     QValueAxis* timeAxis = nullptr;
-    QValueAxis* valueAxis = nullptr;
+    QValueAxis* valueAxis = nullptr;         // the values' axis, linear …
+    QLogValueAxis* logValueAxis = nullptr;   // … or logarithmic (positive values only)
+    QComboBox* timeUnit = nullptr;           // timeUnit: s, min or h on the time axis
+    QCheckBox* logAxis = nullptr;            // logAxis: the values on a logarithmic axis
     QSpinBox* windowPoints = nullptr;        // slopeWindowPoints
     QComboBox* slopeOrder = nullptr;         // slopeOrder: well order or steepest first
     QTableView* slopeTable = nullptr;        // slopeTable
@@ -94,6 +98,9 @@ private:
     void describeChart();
     void computeSlopes();
     void computeKinetics();
+    void changeAxes();
+    QAbstractAxis* currentValueAxis() const;
+    QList<QPointF> chartPoints(const std::vector<series::Point>& points) const;
     void showGroupCurves();
     void showStatus();
 
@@ -101,6 +108,8 @@ private:
     WellPoints points_;
     Slopes slopes_{};
     QString unit_ = QStringLiteral("OD");
+    double secondsPerUnit_ = 1;   // of the time axis
+    QString timeSymbol_ = QStringLiteral("s");
     SlopeTableModel* tableModel_ = nullptr;
     SlopePlateModel* plateModel_ = nullptr;
     KineticTableModel* kineticModel_ = nullptr;
