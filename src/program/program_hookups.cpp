@@ -169,6 +169,28 @@ void ProgramHookups::connect(app::SerialPortDemoController& controller, ui_qt::Q
                                     });
     });
 
+    // The series report: as a PDF file chosen here, or on paper.
+    view->whenBuilt([services](ui_qt::SeriesWindow* window) {
+        QObject::connect(window, &ui_qt::SeriesWindow::reportRequested, window, [window, services] {
+            if (!services->panels) return;
+            std::string name = series::proposedFileName(window->series(), series::ExportForm::Xlsx);
+            name.replace(name.size() - 5, 5, ".pdf");
+            services->panels->beginSaveAs(name, {"PDF (*.pdf)"}, [window, services](std::optional<ui::SaveChoice> choice) {
+                if (!choice) return;
+                const ui::PrintOutcome done = window->exportReportPdf(QString::fromStdString(choice->path));
+                if (done.failed() && services->alerts)
+                    later([services, path = choice->path, done] {
+                        services->alerts->runModal({"Could not save", path + "\n" + done.error, {}});
+                    });
+            });
+        });
+        QObject::connect(window, &ui_qt::SeriesWindow::printRequested, window, [window, services] {
+            const ui::PrintOutcome done = window->printReport();
+            if (done.failed() && services->alerts)
+                later([services, done] { services->alerts->runModal({"Could not print", done.error, {}}); });
+        });
+    });
+
     const ui_qt::MainMenuActions& menu = windows.menu();
     // Enabled with Save (see QtWindows).
     connectAction(menu.exportData, [c] { c->exportData(); });

@@ -47,7 +47,11 @@ QVariant KineticTableModel::data(const QModelIndex& index, int role) const {
 QVariant KineticTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (role != Qt::DisplayRole) return {};
     if (orientation == Qt::Vertical) return section + 1;
-    switch (section) {
+    return columnTitle(section);
+}
+
+QString KineticTableModel::columnTitle(int column) {
+    switch (column) {
         case 0: return tr("Kind");
         case 1: return tr("Name");
         case 2: return tr("Type");
@@ -60,7 +64,7 @@ QVariant KineticTableModel::headerData(int section, Qt::Orientation orientation,
         case 9: return tr("Max value");
         case 10: return tr("Time to half max (min)");
         case 11: return tr("Area under curve (value × min)");
-        default: return {};
+        default: return QString();
     }
 }
 

@@ -15,6 +15,8 @@ public:
     explicit KineticTableModel(QObject* parent = nullptr) : QAbstractTableModel(parent) {}
     void setTable(series::ParameterTable table);
     const series::ParameterTable& table() const { return table_; }
+    // The title of a column as the table shows it.
+    static QString columnTitle(int column);
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;

@@ -25,7 +25,9 @@
 #include <span>
 
 #include "analysis/kinetic_table.h"
+#include "qt/about_dialog.h"
 #include "qt/kinetic_table_model.h"
+#include "series/series_details.h"
 #include "qt/widget_helpers.h"
 #include "series/slope.h"
 
@@ -111,6 +113,9 @@ SeriesWindow::SeriesWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     exportLongCsvButton = exportButton(tr("Export CSV, &long form"), "exportLongCsvButton", this);
     exportMatrixCsvButton = exportButton(tr("Export CSV, &matrix form"), "exportMatrixCsvButton", this);
     exportXlsxButton = exportButton(tr("Export .&xlsx"), "exportXlsxButton", this);
+    exportPdfButton = exportButton(tr("Export P&DF report"), "exportPdfButton", this);
+    exportPdfButton->setToolTip(tr("The chart and the parameter table as a PDF file"));
+    printButton = exportButton(tr("P&rint report…"), "printButton", this);
 
     tableModel_ = new SlopeTableModel(this);
     slopeTable = tableView("slopeTable", tr("Maximum slopes"), this);
@@ -179,6 +184,8 @@ SeriesWindow::SeriesWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     controls->addWidget(exportLongCsvButton);
     controls->addWidget(exportMatrixCsvButton);
     controls->addWidget(exportXlsxButton);
+    controls->addWidget(exportPdfButton);
+    controls->addWidget(printButton);
 
     auto* heat = new QVBoxLayout;
     heat->addWidget(slopeHeatMap, 1);
@@ -216,7 +223,9 @@ SeriesWindow::SeriesWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     setTabOrder(windowPoints, exportLongCsvButton);
     setTabOrder(exportLongCsvButton, exportMatrixCsvButton);
     setTabOrder(exportMatrixCsvButton, exportXlsxButton);
-    setTabOrder(exportXlsxButton, slopeOrder);
+    setTabOrder(exportXlsxButton, exportPdfButton);
+    setTabOrder(exportPdfButton, printButton);
+    setTabOrder(printButton, slopeOrder);
     setTabOrder(slopeOrder, slopeTable);
     setTabOrder(slopeTable, slopeHeatMap);
     setTabOrder(slopeHeatMap, groupCurves);
@@ -231,6 +240,8 @@ SeriesWindow::SeriesWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     connect(timeUnit, &QComboBox::currentIndexChanged, this, [this] { changeAxes(); });
     connect(logAxis, &QCheckBox::toggled, this, [this] { changeAxes(); });
     connect(copyParametersButton, &QPushButton::clicked, this, &SeriesWindow::copyParameters);
+    connect(exportPdfButton, &QPushButton::clicked, this, &SeriesWindow::reportRequested);
+    connect(printButton, &QPushButton::clicked, this, &SeriesWindow::printRequested);
     connect(groupCurves, &QCheckBox::toggled, this, [this] { showGroupCurves(); });
     connect(exportLongCsvButton, &QPushButton::clicked, this,
             [this] { emit exportRequested(series::ExportForm::LongCsv); });
@@ -255,6 +266,41 @@ void SeriesWindow::setPlateLayout(analysis::Layout layout) {
 }
 
 const series::ParameterTable& SeriesWindow::parameterTable() const { return kineticModel_->table(); }
+
+SeriesReport SeriesWindow::report() const {
+    SeriesReport out;
+    out.title = QString::fromStdString(series::seriesLabel(series_));
+    out.chart = chartView;
+    out.parameters = parameterTable();
+    const core::ReadOut* first = nullptr;
+    for (const auto& read : series_.reads())
+        if (!read.failed) {
+            first = &read;
+            break;
+        }
+    if (first) {
+        const std::vector<std::string> f =
+            series::detailFields(*first, series::readInterval(series_), programVersion().toStdString());
+        const auto q = [&f](size_t i) { return QString::fromStdString(f[i]); };
+        out.details << (f[1].empty() ? tr("Filter %1").arg(q(0)) : tr("Filters %1/%2").arg(q(0), q(1)));
+        out.details << tr("Shaking: %1").arg(q(2));
+        if (!f[3].empty()) out.details << tr("Interval: %1 s").arg(q(3));
+        out.details << (f[5].empty() ? tr("Reader: %1").arg(q(4)) : tr("Reader: %1 (%2)").arg(q(4), q(5)));
+    }
+    out.details << tr("%1 reads; program version %2").arg(series_.size()).arg(programVersion());
+    if (!layout_.empty()) out.details << tr("Blank wells subtracted per cycle; groups from the layout applied");
+    return out;
+}
+
+ui::PrintOutcome SeriesWindow::exportReportPdf(const QString& path) {
+    const SeriesReport pages = report();
+    return writePdfPages(path, QPageLayout::Landscape, seriesReportPages(pages));
+}
+
+ui::PrintOutcome SeriesWindow::printReport() {
+    const SeriesReport pages = report();
+    return printPages(this, windowTitle(), QPageLayout::Landscape, seriesReportPages(pages));
+}
 
 void SeriesWindow::copyParameters() {
     if (QClipboard* clipboard = QGuiApplication::clipboard())
@@ -508,6 +554,8 @@ void SeriesWindow::showStatus() {
     exportLongCsvButton->setEnabled(any);
     exportMatrixCsvButton->setEnabled(any);
     exportXlsxButton->setEnabled(any);
+    exportPdfButton->setEnabled(any);
+    printButton->setEnabled(any);
 }
 
 }  // namespace ui_qt

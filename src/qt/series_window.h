@@ -14,7 +14,9 @@
 
 #include "analysis/kinetics.h"
 #include "analysis/layout.h"
+#include "core/printer.h"
 #include "qt/series_plate.h"
+#include "qt/series_report.h"
 #include "qt/series_slope_models.h"
 #include "series/series.h"
 #include "series/series_export.h"
@@ -63,6 +65,14 @@ public:
     // Puts the parameter table on the clipboard as tab-separated text.
     void copyParameters();
 
+    // The report as it would be printed now: the series' label, how it was
+    // read, the large chart and the parameter table.
+    SeriesReport report() const;
+    // The report as a PDF file at `path` (A4, landscape), or on a printer
+    // chosen in the print dialog.
+    ui::PrintOutcome exportReportPdf(const QString& path);
+    ui::PrintOutcome printReport();
+
     int slopeWindow() const;
     const Slopes& slopes() const { return slopes_; }
 
@@ -86,9 +96,15 @@ public:
     QPushButton* exportLongCsvButton = nullptr;
     QPushButton* exportMatrixCsvButton = nullptr;
     QPushButton* exportXlsxButton = nullptr;
+    QPushButton* exportPdfButton = nullptr;   // asks for the report as PDF (reportRequested)
+    QPushButton* printButton = nullptr;       // prints the report
 
 signals:
     void exportRequested(series::ExportForm form);
+    // The PDF button: whoever owns the window chooses the file and calls exportReportPdf.
+    void reportRequested();
+    // The print button: whoever owns the window calls printReport and tells a failure.
+    void printRequested();
 
 private:
     void rebuildPoints();
