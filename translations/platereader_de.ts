@@ -1323,6 +1323,14 @@ Ein Filter wird mit seiner Schaltfläche im Hauptfenster gewechselt.</translatio
         <source>%1 over time; time %2 to %3 %4, %5 %6 to %7</source>
         <translation>%1 über die Zeit; Zeit %2 bis %3 %4, %5 %6 bis %7</translation>
     </message>
+    <message>
+        <source>&amp;Apply layout…</source>
+        <translation>Plattenplan &amp;anwenden…</translation>
+    </message>
+    <message>
+        <source>Groups the wells by a layout file (well,type,group,concentration)</source>
+        <translation>Gruppiert die Wells nach einer Plattenplan-Datei (well,type,group,concentration)</translation>
+    </message>
 </context>
 <context>
     <name>ui_qt::SettingsWindow</name>

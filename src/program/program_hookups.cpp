@@ -5,6 +5,7 @@
 #include <QPushButton>
 
 #include "analysis/kinetic_table.h"
+#include "analysis/layout_file.h"
 #include "app/controller.h"
 #include "export/export_actions.h"
 #include "qt/about_dialog.h"
@@ -26,6 +27,9 @@
 namespace program {
 
 namespace {
+// A layout file names at most 96 wells: far less than this.
+constexpr std::size_t kLayoutFileLimit = 256 * 1024;
+
 // Whatever the archive's thread or a window reports waits, like reader
 // data, for the dialogue's pause or an open alert to end.
 template <class F>
@@ -181,6 +185,27 @@ void ProgramHookups::connect(app::SerialPortDemoController& controller, ui_qt::Q
                 if (done.failed() && services->alerts)
                     later([services, path = choice->path, done] {
                         services->alerts->runModal({"Could not save", path + "\n" + done.error, {}});
+                    });
+            });
+        });
+        // A layout file groups the series' wells: read, checked, applied.
+        QObject::connect(window, &ui_qt::SeriesWindow::layoutRequested, window, [window, services] {
+            if (!services->panels || !services->files) return;
+            services->panels->beginOpen([window, services](std::optional<std::string> path) {
+                if (!path) return;
+                const ui::FileRead file = services->files->read(*path, kLayoutFileLimit);
+                std::string error = file.ok ? std::string() : file.error;
+                if (file.ok && file.bytes.size() > kLayoutFileLimit) error = "The file is too large for a layout.";
+                if (error.empty()) {
+                    const analysis::LayoutParse parsed = analysis::parseLayout(file.bytes);
+                    if (parsed.layout)
+                        window->setPlateLayout(*parsed.layout);
+                    else
+                        error = parsed.error;
+                }
+                if (!error.empty() && services->alerts)
+                    later([services, message = *path + "\n" + error] {
+                        services->alerts->runModal({"Could not load", message, {}});
                     });
             });
         });

@@ -154,6 +154,8 @@ SeriesWindow::SeriesWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     connect(copyKeys, &QShortcut::activated, this, &SeriesWindow::copyParameters);
     copyParametersButton = exportButton(tr("Co&py parameters"), "copyParametersButton", this);
     copyParametersButton->setToolTip(tr("Puts the parameter table on the clipboard as tab-separated text"));
+    applyLayoutButton = exportButton(tr("&Apply layout…"), "applyLayoutButton", this);
+    applyLayoutButton->setToolTip(tr("Groups the wells by a layout file (well,type,group,concentration)"));
     groupCurves = named(new QCheckBox(tr("&Group means in the chart"), this), "groupCurves",
                         tr("Group means in the chart"));
     groupCurves->setChecked(true);
@@ -205,6 +207,7 @@ SeriesWindow::SeriesWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     auto* parameterTitle = new QLabel(tr("Kinetic parameters (blank wells subtracted per cycle)"), this);
     parameterTitle->setBuddy(kineticTable);
     parameterBar->addWidget(parameterTitle, 1);
+    parameterBar->addWidget(applyLayoutButton);
     parameterBar->addWidget(groupCurves);
     parameterBar->addWidget(copyParametersButton);
 
@@ -228,7 +231,8 @@ SeriesWindow::SeriesWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     setTabOrder(printButton, slopeOrder);
     setTabOrder(slopeOrder, slopeTable);
     setTabOrder(slopeTable, slopeHeatMap);
-    setTabOrder(slopeHeatMap, groupCurves);
+    setTabOrder(slopeHeatMap, applyLayoutButton);
+    setTabOrder(applyLayoutButton, groupCurves);
     setTabOrder(groupCurves, copyParametersButton);
     setTabOrder(copyParametersButton, kineticTable);
 
@@ -241,6 +245,7 @@ SeriesWindow::SeriesWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     connect(logAxis, &QCheckBox::toggled, this, [this] { changeAxes(); });
     connect(copyParametersButton, &QPushButton::clicked, this, &SeriesWindow::copyParameters);
     connect(exportPdfButton, &QPushButton::clicked, this, &SeriesWindow::reportRequested);
+    connect(applyLayoutButton, &QPushButton::clicked, this, &SeriesWindow::layoutRequested);
     connect(printButton, &QPushButton::clicked, this, &SeriesWindow::printRequested);
     connect(groupCurves, &QCheckBox::toggled, this, [this] { showGroupCurves(); });
     connect(exportLongCsvButton, &QPushButton::clicked, this,

@@ -93,6 +93,7 @@ public:
     QCheckBox* groupCurves = nullptr;        // groupCurves: the groups' mean curves in the large chart
     QTableView* kineticTable = nullptr;      // kineticTable
     QPushButton* copyParametersButton = nullptr;
+    QPushButton* applyLayoutButton = nullptr;   // asks for a layout file (layoutRequested)
     QPushButton* exportLongCsvButton = nullptr;
     QPushButton* exportMatrixCsvButton = nullptr;
     QPushButton* exportXlsxButton = nullptr;
@@ -105,6 +106,9 @@ signals:
     void reportRequested();
     // The print button: whoever owns the window calls printReport and tells a failure.
     void printRequested();
+    // The layout button: whoever owns the window lets the operator choose a
+    // layout file and calls setPlateLayout.
+    void layoutRequested();
 
 private:
     void rebuildPoints();

@@ -95,7 +95,12 @@ TEST_F(KineticWindow, FollowsNewCyclesTheSlopeWindowAndTheLayout) {
     EXPECT_FALSE(rowNamed(window.parameterTable(), "growth")->values[0]);
     EXPECT_TRUE(rowNamed(window.parameterTable(), "growth")->values[4]);
 
-    // Without a layout: a row per well, nothing subtracted, no groups.
+    // Without a layout: a row per well, nothing subtracted, no groups. The
+    // button asks its owner for a layout file (Alt+A from the keyboard).
+    int asked = 0;
+    QObject::connect(&window, &SeriesWindow::layoutRequested, [&] { ++asked; });
+    gui::key(&window, Qt::Key_A, Qt::AltModifier, QStringLiteral("a"));
+    EXPECT_TRUE(gui::waitFor([&] { return asked == 1; }));
     window.setPlateLayout({});
     EXPECT_EQ(window.parameterTable().rows.size(), 96u);
     EXPECT_EQ(rowNamed(window.parameterTable(), "growth"), nullptr);
