@@ -629,6 +629,29 @@ Schnittstellen des Systems aus. Serielle Geräte gehören der Gruppe „dialout�
     </message>
 </context>
 <context>
+    <name>SeriesReportTexts</name>
+    <message>
+        <source>Page %1</source>
+        <translation>Seite %1</translation>
+    </message>
+    <message>
+        <source>Series</source>
+        <translation>Messreihe</translation>
+    </message>
+    <message>
+        <source>Series %1</source>
+        <translation>Messreihe %1</translation>
+    </message>
+    <message>
+        <source>Kinetic parameters</source>
+        <translation>Kinetische Parameter</translation>
+    </message>
+    <message>
+        <source>No parameters: the series has no reads yet</source>
+        <translation>Keine Parameter: Die Messreihe hat noch keine Messungen</translation>
+    </message>
+</context>
+<context>
     <name>ui_qt::AboutDialog</name>
     <message>
         <source>About Plate Reader</source>
@@ -1219,6 +1242,69 @@ Ein Filter wird mit seiner Schaltfläche im Hauptfenster gewechselt.</translatio
     </message>
 </context>
 <context>
+    <name>ui_qt::KineticTableModel</name>
+    <message>
+        <source>Group</source>
+        <translation>Gruppe</translation>
+    </message>
+    <message>
+        <source>Well</source>
+        <translation>Well</translation>
+    </message>
+    <message>
+        <source>not given</source>
+        <translation>nicht angegeben</translation>
+    </message>
+    <message>
+        <source>Kind</source>
+        <translation>Art</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation>Typ</translation>
+    </message>
+    <message>
+        <source>Wells</source>
+        <translation>Wells</translation>
+    </message>
+    <message>
+        <source>Points</source>
+        <translation>Punkte</translation>
+    </message>
+    <message>
+        <source>Max slope (mOD/min)</source>
+        <translation>Max. Steigung (mOD/min)</translation>
+    </message>
+    <message>
+        <source>Lag time (min)</source>
+        <translation>Verzögerung (min)</translation>
+    </message>
+    <message>
+        <source>Max specific growth rate (1/h)</source>
+        <translation>Max. spezifische Wachstumsrate (1/h)</translation>
+    </message>
+    <message>
+        <source>Doubling time (min)</source>
+        <translation>Verdopplungszeit (min)</translation>
+    </message>
+    <message>
+        <source>Max value</source>
+        <translation>Höchstwert</translation>
+    </message>
+    <message>
+        <source>Time to half max (min)</source>
+        <translation>Zeit bis zum halben Höchstwert (min)</translation>
+    </message>
+    <message>
+        <source>Area under curve (value × min)</source>
+        <translation>Fläche unter der Kurve (Wert × min)</translation>
+    </message>
+</context>
+<context>
     <name>ui_qt::MainWindow</name>
     <message>
         <source>Plate Reader</source>
@@ -1593,10 +1679,6 @@ Ein Filter wird mit seiner Schaltfläche im Hauptfenster gewechselt.</translatio
         <translation>Messreihe</translation>
     </message>
     <message>
-        <source>Time (s)</source>
-        <translation>Zeit (s)</translation>
-    </message>
-    <message>
         <source>Selected wells</source>
         <translation>Ausgewählte Wells</translation>
     </message>
@@ -1665,10 +1747,6 @@ Ein Filter wird mit seiner Schaltfläche im Hauptfenster gewechselt.</translatio
         <translation>Kein Well ausgewählt</translation>
     </message>
     <message>
-        <source>%1 over time; time %2 to %3 s, %4 %5 to %6</source>
-        <translation>%1 über die Zeit; Zeit %2 bis %3 s, %4 %5 bis %6</translation>
-    </message>
-    <message>
         <source>Colours from dark violet (lowest, %1 %3/s) to yellow (highest, %2 %3/s)</source>
         <translation>Farben von Dunkelviolett (niedrigste, %1 %3/s) bis Gelb (höchste, %2 %3/s)</translation>
     </message>
@@ -1687,6 +1765,134 @@ Ein Filter wird mit seiner Schaltfläche im Hauptfenster gewechselt.</translatio
     <message>
         <source>%1 reads, last cycle %2 at %3 s</source>
         <translation>%1 Messungen, letzter Durchgang %2 bei %3 s</translation>
+    </message>
+    <message>
+        <source>Time (%1)</source>
+        <translation>Zeit (%1)</translation>
+    </message>
+    <message>
+        <source>&amp;Time in:</source>
+        <translation>&amp;Zeit in:</translation>
+    </message>
+    <message>
+        <source>Time in</source>
+        <translation>Zeit in</translation>
+    </message>
+    <message>
+        <source>seconds</source>
+        <translation>Sekunden</translation>
+    </message>
+    <message>
+        <source>minutes</source>
+        <translation>Minuten</translation>
+    </message>
+    <message>
+        <source>hours</source>
+        <translation>Stunden</translation>
+    </message>
+    <message>
+        <source>Logarithmic &amp;values</source>
+        <translation>Logarithmische &amp;Werte</translation>
+    </message>
+    <message>
+        <source>Logarithmic values</source>
+        <translation>Logarithmische Werte</translation>
+    </message>
+    <message>
+        <source>Values of zero and below are left out of the chart on a logarithmic axis</source>
+        <translation>Werte von null und darunter fehlen im Diagramm auf einer logarithmischen Achse</translation>
+    </message>
+    <message>
+        <source>Export P&amp;DF report</source>
+        <translation>P&amp;DF-Bericht exportieren</translation>
+    </message>
+    <message>
+        <source>The chart and the parameter table as a PDF file</source>
+        <translation>Das Diagramm und die Parametertabelle als PDF-Datei</translation>
+    </message>
+    <message>
+        <source>P&amp;rint report…</source>
+        <translation>Beric&amp;ht drucken…</translation>
+    </message>
+    <message>
+        <source>Kinetic parameters</source>
+        <translation>Kinetische Parameter</translation>
+    </message>
+    <message>
+        <source>Ctrl+C copies the whole table as tab-separated text</source>
+        <translation>Strg+C kopiert die ganze Tabelle als tabulatorgetrennten Text</translation>
+    </message>
+    <message>
+        <source>Co&amp;py parameters</source>
+        <translation>&amp;Parameter kopieren</translation>
+    </message>
+    <message>
+        <source>Puts the parameter table on the clipboard as tab-separated text</source>
+        <translation>Legt die Parametertabelle als tabulatorgetrennten Text in die Zwischenablage</translation>
+    </message>
+    <message>
+        <source>&amp;Group means in the chart</source>
+        <translation>&amp;Gruppenmittel im Diagramm</translation>
+    </message>
+    <message>
+        <source>Group means in the chart</source>
+        <translation>Gruppenmittel im Diagramm</translation>
+    </message>
+    <message>
+        <source>Kinetic parameters (blank wells subtracted per cycle)</source>
+        <translation>Kinetische Parameter (Leerwerte je Durchgang abgezogen)</translation>
+    </message>
+    <message>
+        <source>Filter %1</source>
+        <translation>Filter %1</translation>
+    </message>
+    <message>
+        <source>Filters %1/%2</source>
+        <translation>Filter %1/%2</translation>
+    </message>
+    <message>
+        <source>Shaking: %1</source>
+        <translation>Schütteln: %1</translation>
+    </message>
+    <message>
+        <source>Interval: %1 s</source>
+        <translation>Abstand: %1 s</translation>
+    </message>
+    <message>
+        <source>Reader: %1</source>
+        <translation>Lesegerät: %1</translation>
+    </message>
+    <message>
+        <source>Reader: %1 (%2)</source>
+        <translation>Lesegerät: %1 (%2)</translation>
+    </message>
+    <message>
+        <source>%1 reads; program version %2</source>
+        <translation>%1 Messungen; Programmversion %2</translation>
+    </message>
+    <message>
+        <source>Blank wells subtracted per cycle; groups from the layout applied</source>
+        <translation>Leerwerte je Durchgang abgezogen; Gruppen aus dem angewandten Plattenplan</translation>
+    </message>
+    <message>
+        <source>%1 (mean)</source>
+        <translation>%1 (Mittel)</translation>
+    </message>
+    <message>
+        <source>%1 over time; time %2 to %3 %4, %5 %6 to %7, logarithmic</source>
+        <translation>%1 über die Zeit; Zeit %2 bis %3 %4, %5 %6 bis %7, logarithmisch</translation>
+    </message>
+    <message>
+        <source>%1 over time; time %2 to %3 %4, %5 %6 to %7</source>
+        <translation>%1 über die Zeit; Zeit %2 bis %3 %4, %5 %6 bis %7</translation>
+    </message>
+    <message>
+        <source>&amp;Apply layout…</source>
+        <translation>Plattenplan &amp;anwenden…</translation>
+    </message>
+    <message>
+        <source>Groups the wells by a layout file (well,type,group,concentration)</source>
+        <translation>Gruppiert die Wells nach einer Plattenplan-Datei (well,type,group,concentration)</translation>
     </message>
 </context>
 <context>

@@ -5,8 +5,11 @@
 #include <QPushButton>
 
 #include "analysis/reduction_exports.h"
+#include "analysis/kinetic_table.h"
+#include "analysis/layout_file.h"
 #include "app/controller.h"
 #include "export/export_actions.h"
+#include "qt/about_dialog.h"
 #include "qt/accessibility.h"
 #include "qt/archive_server_dialog.h"
 #include "qt/reader_dialog.h"
@@ -22,6 +25,7 @@
 #include "qt/qt_settings_store.h"
 #include "qt/qt_windows.h"
 #include "qt/results_window.h"
+#include "qt/series_window.h"
 #include "qt/settings_window.h"
 #include "qt/setup_window.h"
 #include "series/series_export.h"
@@ -29,6 +33,9 @@
 namespace program {
 
 namespace {
+// A layout file names at most 96 wells: far less than this.
+constexpr std::size_t kLayoutFileLimit = 256 * 1024;
+
 // Whatever the archive's thread or a window reports waits, like reader
 // data, for the dialogue's pause or an open alert to end.
 template <class F>
@@ -198,13 +205,57 @@ void ProgramHookups::connect(app::SerialPortDemoController& controller, ui_qt::Q
                                     [this, writer, services, form](std::optional<ui::SaveChoice> choice) {
                                         if (!choice || !series_) return;
                                         const auto path = std::optional<std::string>(choice->path);
-                                        writer->write(*series_, form, *path, [services, path](const series::WriteResult& r) {
+                                        writer->write(*series_, form, *path, exportExtras(),
+                                                      [services, path](const series::WriteResult& r) {
                                             if (!r.ok && services->alerts)
                                                 later([services, path, r] {
                                                     services->alerts->runModal({"Could not save", *path + "\n" + r.error, {}});
                                                 });
                                         });
                                     });
+    });
+
+    // The series report: as a PDF file chosen here, or on paper.
+    view->whenBuilt([services](ui_qt::SeriesWindow* window) {
+        QObject::connect(window, &ui_qt::SeriesWindow::reportRequested, window, [window, services] {
+            if (!services->panels) return;
+            std::string name = series::proposedFileName(window->series(), series::ExportForm::Xlsx);
+            name.replace(name.size() - 5, 5, ".pdf");
+            services->panels->beginSaveAs(name, {"PDF (*.pdf)"}, [window, services](std::optional<ui::SaveChoice> choice) {
+                if (!choice) return;
+                const ui::PrintOutcome done = window->exportReportPdf(QString::fromStdString(choice->path));
+                if (done.failed() && services->alerts)
+                    later([services, path = choice->path, done] {
+                        services->alerts->runModal({"Could not save", path + "\n" + done.error, {}});
+                    });
+            });
+        });
+        // A layout file groups the series' wells: read, checked, applied.
+        QObject::connect(window, &ui_qt::SeriesWindow::layoutRequested, window, [window, services] {
+            if (!services->panels || !services->files) return;
+            services->panels->beginOpen([window, services](std::optional<std::string> path) {
+                if (!path) return;
+                const ui::FileRead file = services->files->read(*path, kLayoutFileLimit);
+                std::string error = file.ok ? std::string() : file.error;
+                if (file.ok && file.bytes.size() > kLayoutFileLimit) error = "The file is too large for a layout.";
+                if (error.empty()) {
+                    const analysis::LayoutParse parsed = analysis::parseLayout(file.bytes);
+                    if (parsed.layout)
+                        window->setPlateLayout(*parsed.layout);
+                    else
+                        error = parsed.error;
+                }
+                if (!error.empty() && services->alerts)
+                    later([services, message = *path + "\n" + error] {
+                        services->alerts->runModal({"Could not load", message, {}});
+                    });
+            });
+        });
+        QObject::connect(window, &ui_qt::SeriesWindow::printRequested, window, [window, services] {
+            const ui::PrintOutcome done = window->printReport();
+            if (done.failed() && services->alerts)
+                later([services, done] { services->alerts->runModal({"Could not print", done.error, {}}); });
+        });
     });
 
     const ui_qt::MainMenuActions& menu = windows.menu();
@@ -269,6 +320,22 @@ std::string ProgramHookups::finish() {
     if (!recorder_) return {};
     recorder_->retryKept();
     return storage::lostText(recorder_->kept());
+}
+
+// What goes with every series export: the parameter table as the series
+// window groups it, worked out from the series' reads, and the version.
+series::ExportExtras ProgramHookups::exportExtras() const {
+    series::ExportExtras extras;
+    extras.programVersion = ui_qt::programVersion().toStdString();
+    if (!series_) return extras;
+    analysis::Layout layout;
+    analysis::KineticOptions options;
+    if (ui_qt::SeriesWindow* window = seriesView_->window()) {
+        layout = window->plateLayout();
+        options.window = window->slopeWindow();
+    }
+    extras.parameters = analysis::kineticTable(analysis::seriesKinetics(*series_, layout, options), layout);
+    return extras;
 }
 
 void ProgramHookups::seriesRead(const core::ReadOut& read) {

@@ -9,6 +9,7 @@
 
 #include "core/platform.h"
 #include "series/series.h"
+#include "series/series_details.h"
 #include "storage/archive_fault.h"
 #include "storage/archive_recorder.h"
 
@@ -47,6 +48,7 @@ public:
 
 private:
     void seriesRead(const core::ReadOut& read);
+    series::ExportExtras exportExtras() const;
 
     std::unique_ptr<ui_qt::QtSettingsStore> settings_;
     std::unique_ptr<ui_qt::ArchiveService> archive_;

@@ -13,7 +13,8 @@ class BackgroundSeriesWriter : public QObject, public series::SeriesWriter {
 public:
     explicit BackgroundSeriesWriter(QObject* parent = nullptr);
     ~BackgroundSeriesWriter() override;
-    void write(series::Series series, series::ExportForm form, std::string path, series::WriteDone done) override;
+    void write(series::Series series, series::ExportForm form, std::string path, series::ExportExtras extras,
+               series::WriteDone done) override;
 
 private:
     QThreadPool pool_;

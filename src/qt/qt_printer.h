@@ -15,13 +15,31 @@
 // environment variable PLATEREADER_PRINT_TO_PDF. Without either the dialog
 // is shown.
 #include <QPageLayout>
+#include <QRectF>
 #include <QString>
+#include <functional>
 
 #include "core/printer.h"
 
+class QPagedPaintDevice;
+class QPainter;
 class QWidget;
 
 namespace ui_qt {
+
+// Paints a document in points within `paper` (the paint rectangle); for a
+// second page it calls device.newPage() itself. False: it could not.
+using PagePainter = std::function<bool(QPainter& painter, QPagedPaintDevice& device, const QRectF& paper)>;
+
+// Writes the pages as an A4 PDF file at `path`, replacing it only when
+// complete (see above).
+ui::PrintOutcome writePdfPages(const QString& path, QPageLayout::Orientation orientation, const PagePainter& paint);
+
+// The standard print dialog, then the pages on the printer chosen (or the
+// file its "Print to file" names). With PLATEREADER_PRINT_TO_PDF set, to
+// that file without a dialog.
+ui::PrintOutcome printPages(QWidget* dialogParent, const QString& documentName, QPageLayout::Orientation orientation,
+                            const PagePainter& paint);
 
 class QtPrinter final : public ui::Printer {
 public:
@@ -32,9 +50,6 @@ public:
                                const std::string& path) override;
 
 private:
-    static ui::PrintOutcome writePdf(const core::ReadOut& read, const ui::PrintOptions& options, const QString& path,
-                                     const QPageLayout& layout);
-
     QWidget* dialogParent_;
     QString pdfPath_;
 };

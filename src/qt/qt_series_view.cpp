@@ -21,8 +21,14 @@ SeriesWindow* QtSeriesView::window() {
                                              [this](series::ExportForm form) {
                                                  if (onExport_) onExport_(form);
                                              });
+        if (onBuilt_) onBuilt_(window_.data());
     }
     return window_.data();
+}
+
+void QtSeriesView::whenBuilt(std::function<void(SeriesWindow*)> hook) {
+    onBuilt_ = std::move(hook);
+    if (built_ && window_ && onBuilt_) onBuilt_(window_.data());
 }
 
 void QtSeriesView::showSeries(const series::Series& series) {

@@ -31,6 +31,8 @@ public:
     // The window, built now if it was not yet; nullptr once its parent
     // has taken it away.
     SeriesWindow* window();
+    // Runs with the window once it is built (at once when it is).
+    void whenBuilt(std::function<void(SeriesWindow*)> hook);
 
 private:
     QWidget* parent_;
@@ -38,6 +40,7 @@ private:
     QPointer<SeriesWindow> window_;
     QMetaObject::Connection exportConnection_;
     std::function<void(series::ExportForm)> onExport_;
+    std::function<void(SeriesWindow*)> onBuilt_;
 };
 
 }  // namespace ui_qt

@@ -2,11 +2,18 @@
 
 #include <QChart>
 #include <QChartView>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QKeySequence>
+#include <QPen>
+#include <QShortcut>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineSeries>
+#include <QLogValueAxis>
 #include <QPushButton>
 #include <QSortFilterProxyModel>
 #include <QSpinBox>
@@ -14,8 +21,13 @@
 #include <QValueAxis>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <cmath>
 #include <span>
 
+#include "analysis/kinetic_table.h"
+#include "qt/about_dialog.h"
+#include "qt/kinetic_table_model.h"
+#include "series/series_details.h"
 #include "qt/widget_helpers.h"
 #include "series/slope.h"
 
@@ -29,12 +41,11 @@ QString wellText(int well) {
     return QString::fromStdString(core::wellName(core::wellRow(well), core::wellColumn(well)));
 }
 
-QList<QPointF> chartPoints(const std::vector<series::Point>& points) {
-    QList<QPointF> out;
-    out.reserve(static_cast<qsizetype>(points.size()));
-    for (const auto& p : points) out.append(QPointF(p.elapsedSeconds, p.value));
-    return out;
-}
+struct TimeUnit {
+    const char* symbol;
+    double seconds;
+};
+constexpr TimeUnit kTimeUnits[] = {{"s", 1.0}, {"min", 60.0}, {"h", 3600.0}};
 
 QPushButton* exportButton(const QString& label, const char* objectName, QWidget* parent) {
     auto* button = new QPushButton(label, parent);
@@ -64,13 +75,27 @@ SeriesWindow::SeriesWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     chart->setObjectName(QStringLiteral("selectedChartModel"));
     chart->legend()->setAlignment(Qt::AlignBottom);
     timeAxis = new QValueAxis(chart);
-    timeAxis->setTitleText(tr("Time (s)"));
+    timeAxis->setTitleText(tr("Time (%1)").arg(timeSymbol_));
     timeAxis->setLabelFormat(QStringLiteral("%g"));
     valueAxis = new QValueAxis(chart);
     valueAxis->setTitleText(unit_);
     valueAxis->setLabelFormat(QStringLiteral("%g"));
     chart->addAxis(timeAxis, Qt::AlignBottom);
     chart->addAxis(valueAxis, Qt::AlignLeft);
+    logValueAxis = new QLogValueAxis(chart);   // added in place of the linear one when chosen
+    logValueAxis->setTitleText(unit_);
+    logValueAxis->setLabelFormat(QStringLiteral("%g"));
+    logValueAxis->setBase(10);
+    logValueAxis->setMinorTickCount(-1);
+
+    auto* timeLabel = new QLabel(tr("&Time in:"), this);
+    timeUnit = named(new QComboBox(this), "timeUnit", tr("Time in"));
+    timeUnit->addItem(tr("seconds"));
+    timeUnit->addItem(tr("minutes"));
+    timeUnit->addItem(tr("hours"));
+    timeLabel->setBuddy(timeUnit);
+    logAxis = named(new QCheckBox(tr("Logarithmic &values"), this), "logAxis", tr("Logarithmic values"));
+    logAxis->setToolTip(tr("Values of zero and below are left out of the chart on a logarithmic axis"));
     chartView = named(new QChartView(chart, this), "selectedChart", tr("Selected wells"));
     chartView->setRenderHint(QPainter::Antialiasing);
     chartView->setMinimumSize(360, 260);
@@ -88,6 +113,9 @@ SeriesWindow::SeriesWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     exportLongCsvButton = exportButton(tr("Export CSV, &long form"), "exportLongCsvButton", this);
     exportMatrixCsvButton = exportButton(tr("Export CSV, &matrix form"), "exportMatrixCsvButton", this);
     exportXlsxButton = exportButton(tr("Export .&xlsx"), "exportXlsxButton", this);
+    exportPdfButton = exportButton(tr("Export P&DF report"), "exportPdfButton", this);
+    exportPdfButton->setToolTip(tr("The chart and the parameter table as a PDF file"));
+    printButton = exportButton(tr("P&rint report…"), "printButton", this);
 
     tableModel_ = new SlopeTableModel(this);
     slopeTable = tableView("slopeTable", tr("Maximum slopes"), this);
@@ -114,6 +142,25 @@ SeriesWindow::SeriesWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     slopeTable->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     slopeTable->horizontalHeader()->setStretchLastSection(true);
 
+    kineticModel_ = new KineticTableModel(this);
+    kineticTable = tableView("kineticTable", tr("Kinetic parameters"), this);
+    kineticTable->setModel(kineticModel_);
+    kineticTable->verticalHeader()->hide();
+    kineticTable->setSelectionBehavior(QAbstractItemView::SelectRows);
+    kineticTable->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    kineticTable->setToolTip(tr("Ctrl+C copies the whole table as tab-separated text"));
+    // Ctrl+C in the table copies the whole table, not the current cell.
+    auto* copyKeys = new QShortcut(QKeySequence::Copy, kineticTable, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
+    connect(copyKeys, &QShortcut::activated, this, &SeriesWindow::copyParameters);
+    copyParametersButton = exportButton(tr("Co&py parameters"), "copyParametersButton", this);
+    copyParametersButton->setToolTip(tr("Puts the parameter table on the clipboard as tab-separated text"));
+    applyLayoutButton = exportButton(tr("&Apply layout…"), "applyLayoutButton", this);
+    applyLayoutButton->setToolTip(tr("Groups the wells by a layout file (well,type,group,concentration)"));
+    groupCurves = named(new QCheckBox(tr("&Group means in the chart"), this), "groupCurves",
+                        tr("Group means in the chart"));
+    groupCurves->setChecked(true);
+    groupCurves->setEnabled(false);
+
     plateModel_ = new SlopePlateModel(this);
     slopeHeatMap = tableView("slopeHeatMap", tr("Maximum slope heat map"), this);
     slopeHeatMap->setModel(plateModel_);
@@ -128,6 +175,10 @@ SeriesWindow::SeriesWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     top->addWidget(chartView, 2);
 
     auto* controls = new QHBoxLayout;
+    controls->addWidget(timeLabel);
+    controls->addWidget(timeUnit);
+    controls->addWidget(logAxis);
+    controls->addSpacing(16);
     controls->addWidget(windowLabel);
     controls->addWidget(windowPoints);
     controls->addSpacing(16);
@@ -135,6 +186,8 @@ SeriesWindow::SeriesWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     controls->addWidget(exportLongCsvButton);
     controls->addWidget(exportMatrixCsvButton);
     controls->addWidget(exportXlsxButton);
+    controls->addWidget(exportPdfButton);
+    controls->addWidget(printButton);
 
     auto* heat = new QVBoxLayout;
     heat->addWidget(slopeHeatMap, 1);
@@ -150,23 +203,51 @@ SeriesWindow::SeriesWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     bottom->addLayout(table, 2);
     bottom->addLayout(heat, 3);
 
+    auto* parameterBar = new QHBoxLayout;
+    auto* parameterTitle = new QLabel(tr("Kinetic parameters (blank wells subtracted per cycle)"), this);
+    parameterTitle->setBuddy(kineticTable);
+    parameterBar->addWidget(parameterTitle, 1);
+    parameterBar->addWidget(applyLayoutButton);
+    parameterBar->addWidget(groupCurves);
+    parameterBar->addWidget(copyParametersButton);
+
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top, 3);
     layout->addLayout(controls);
     layout->addLayout(bottom, 2);
-    resize(1200, 820);
+    layout->addLayout(parameterBar);
+    layout->addWidget(kineticTable, 2);
+    resize(1200, 960);
 
     setTabOrder(plate->chart(0), chartView);
-    setTabOrder(chartView, windowPoints);
+    setTabOrder(chartView, timeUnit);
+    setTabOrder(timeUnit, logAxis);
+    setTabOrder(logAxis, windowPoints);
     setTabOrder(windowPoints, exportLongCsvButton);
     setTabOrder(exportLongCsvButton, exportMatrixCsvButton);
     setTabOrder(exportMatrixCsvButton, exportXlsxButton);
-    setTabOrder(exportXlsxButton, slopeOrder);
+    setTabOrder(exportXlsxButton, exportPdfButton);
+    setTabOrder(exportPdfButton, printButton);
+    setTabOrder(printButton, slopeOrder);
     setTabOrder(slopeOrder, slopeTable);
     setTabOrder(slopeTable, slopeHeatMap);
+    setTabOrder(slopeHeatMap, applyLayoutButton);
+    setTabOrder(applyLayoutButton, groupCurves);
+    setTabOrder(groupCurves, copyParametersButton);
+    setTabOrder(copyParametersButton, kineticTable);
 
     connect(plate, &SeriesPlate::selectionChanged, this, &SeriesWindow::showSelection);
-    connect(windowPoints, &QSpinBox::valueChanged, this, [this] { computeSlopes(); });
+    connect(windowPoints, &QSpinBox::valueChanged, this, [this] {
+        computeSlopes();
+        computeKinetics();
+    });
+    connect(timeUnit, &QComboBox::currentIndexChanged, this, [this] { changeAxes(); });
+    connect(logAxis, &QCheckBox::toggled, this, [this] { changeAxes(); });
+    connect(copyParametersButton, &QPushButton::clicked, this, &SeriesWindow::copyParameters);
+    connect(exportPdfButton, &QPushButton::clicked, this, &SeriesWindow::reportRequested);
+    connect(applyLayoutButton, &QPushButton::clicked, this, &SeriesWindow::layoutRequested);
+    connect(printButton, &QPushButton::clicked, this, &SeriesWindow::printRequested);
+    connect(groupCurves, &QCheckBox::toggled, this, [this] { showGroupCurves(); });
     connect(exportLongCsvButton, &QPushButton::clicked, this,
             [this] { emit exportRequested(series::ExportForm::LongCsv); });
     connect(exportMatrixCsvButton, &QPushButton::clicked, this,
@@ -175,15 +256,130 @@ SeriesWindow::SeriesWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
 
     showSelection();
     computeSlopes();
+    computeKinetics();
     showStatus();
     slopeTable->resizeColumnsToContents();
 }
 
 int SeriesWindow::slopeWindow() const { return windowPoints->value(); }
 
+void SeriesWindow::setPlateLayout(analysis::Layout layout) {
+    layout_ = std::move(layout);
+    groupCurves->setEnabled(!layout_.empty());
+    computeKinetics();
+    kineticTable->resizeColumnsToContents();
+}
+
+const series::ParameterTable& SeriesWindow::parameterTable() const { return kineticModel_->table(); }
+
+SeriesReport SeriesWindow::report() const {
+    SeriesReport out;
+    out.title = QString::fromStdString(series::seriesLabel(series_));
+    out.chart = chartView;
+    out.parameters = parameterTable();
+    const core::ReadOut* first = nullptr;
+    for (const auto& read : series_.reads())
+        if (!read.failed) {
+            first = &read;
+            break;
+        }
+    if (first) {
+        const std::vector<std::string> f =
+            series::detailFields(*first, series::readInterval(series_), programVersion().toStdString());
+        const auto q = [&f](size_t i) { return QString::fromStdString(f[i]); };
+        out.details << (f[1].empty() ? tr("Filter %1").arg(q(0)) : tr("Filters %1/%2").arg(q(0), q(1)));
+        out.details << tr("Shaking: %1").arg(q(2));
+        if (!f[3].empty()) out.details << tr("Interval: %1 s").arg(q(3));
+        out.details << (f[5].empty() ? tr("Reader: %1").arg(q(4)) : tr("Reader: %1 (%2)").arg(q(4), q(5)));
+    }
+    out.details << tr("%1 reads; program version %2").arg(series_.size()).arg(programVersion());
+    if (!layout_.empty()) out.details << tr("Blank wells subtracted per cycle; groups from the layout applied");
+    return out;
+}
+
+ui::PrintOutcome SeriesWindow::exportReportPdf(const QString& path) {
+    const SeriesReport pages = report();
+    return writePdfPages(path, QPageLayout::Landscape, seriesReportPages(pages));
+}
+
+ui::PrintOutcome SeriesWindow::printReport() {
+    const SeriesReport pages = report();
+    return printPages(this, windowTitle(), QPageLayout::Landscape, seriesReportPages(pages));
+}
+
+void SeriesWindow::copyParameters() {
+    if (QClipboard* clipboard = QGuiApplication::clipboard())
+        clipboard->setText(QString::fromStdString(series::parameterTsv(parameterTable())));
+}
+
+// The parameters from the series' reads and the layout, and the groups'
+// mean curves with them.
+void SeriesWindow::computeKinetics() {
+    kinetics_ = analysis::seriesKinetics(series_, layout_, analysis::KineticOptions{slopeWindow()});
+    kineticModel_->setTable(analysis::kineticTable(kinetics_, layout_));
+    showGroupCurves();
+}
+
+void SeriesWindow::showGroupCurves() {
+    for (QLineSeries* line : groupLines_) {
+        chart->removeSeries(line);
+        delete line;
+    }
+    groupLines_.clear();
+    if (groupCurves->isChecked() && !layout_.empty())
+        for (const auto& group : kinetics_.groups) {
+            auto* line = new QLineSeries(chart);
+            line->setName(tr("%1 (mean)").arg(QString::fromStdString(group.name)));
+            QPen pen = line->pen();
+            pen.setStyle(Qt::DashLine);
+            pen.setWidthF(2.0);
+            line->setPen(pen);
+            line->replace(chartPoints(group.curve));
+            chart->addSeries(line);
+            line->attachAxis(timeAxis);
+            line->attachAxis(currentValueAxis());
+            groupLines_.push_back(line);
+        }
+    fitAxes(false);
+}
+
+QAbstractAxis* SeriesWindow::currentValueAxis() const {
+    return logAxis->isChecked() ? static_cast<QAbstractAxis*>(logValueAxis) : valueAxis;
+}
+
+// The points as the large chart draws them: time in the unit chosen, and on
+// a logarithmic axis only the positive values.
+QList<QPointF> SeriesWindow::chartPoints(const std::vector<series::Point>& points) const {
+    const bool positiveOnly = logAxis->isChecked();
+    QList<QPointF> out;
+    out.reserve(static_cast<qsizetype>(points.size()));
+    for (const auto& p : points)
+        if (!positiveOnly || p.value > 0) out.append(QPointF(p.elapsedSeconds / secondsPerUnit_, p.value));
+    return out;
+}
+
+// Another time unit or value scale: every curve of the large chart anew.
+void SeriesWindow::changeAxes() {
+    const TimeUnit& unit = kTimeUnits[std::clamp(timeUnit->currentIndex(), 0, 2)];
+    secondsPerUnit_ = unit.seconds;
+    timeSymbol_ = QString::fromLatin1(unit.symbol);
+    timeAxis->setTitleText(tr("Time (%1)").arg(timeSymbol_));
+    chart->removeAllSeries();
+    groupLines_.clear();
+    QAbstractAxis* wanted = currentValueAxis();
+    QAbstractAxis* other = wanted == valueAxis ? static_cast<QAbstractAxis*>(logValueAxis) : valueAxis;
+    if (chart->axes(Qt::Vertical).contains(other)) {
+        chart->removeAxis(other);
+        chart->addAxis(wanted, Qt::AlignLeft);
+    }
+    shown_.clear();
+    showSelection();
+}
+
 void SeriesWindow::setValueUnit(const QString& unit) {
     unit_ = unit;
     valueAxis->setTitleText(unit);
+    logValueAxis->setTitleText(unit);
     plate->setValueUnit(unit);
     computeSlopes();
     describeChart();
@@ -208,6 +404,7 @@ bool SeriesWindow::appendRead(const core::ReadOut& read) {
     plate->pointsChanged();
     extendSelection(read);
     computeSlopes();
+    computeKinetics();
     showStatus();
     return true;
 }
@@ -218,8 +415,10 @@ void SeriesWindow::rebuildPoints() {
     shown_.clear();   // every curve of the large chart anew
     showSelection();
     computeSlopes();
+    computeKinetics();
     showStatus();
     slopeTable->resizeColumnsToContents();
+    kineticTable->resizeColumnsToContents();
 }
 
 void SeriesWindow::showSelection() {
@@ -227,6 +426,7 @@ void SeriesWindow::showSelection() {
     if (wells != shown_) {
         // Axes first, then the curves: each curve is laid out once.
         chart->removeAllSeries();
+        groupLines_.clear();
         shown_ = wells;
         fitAxes(true);
         for (const int w : wells) {
@@ -235,8 +435,9 @@ void SeriesWindow::showSelection() {
             line->replace(chartPoints(points_[static_cast<size_t>(w)]));
             chart->addSeries(line);
             line->attachAxis(timeAxis);
-            line->attachAxis(valueAxis);
+            line->attachAxis(currentValueAxis());
         }
+        if (kineticModel_) showGroupCurves();
     }
     QStringList names;
     for (const int w : wells) names << wellText(w);
@@ -252,31 +453,39 @@ void SeriesWindow::describeChart() {
     }
     QStringList names;
     for (const int w : shown_) names << wellText(w);
-    chartView->setAccessibleDescription(tr("%1 over time; time %2 to %3 s, %4 %5 to %6")
+    const bool log = logAxis->isChecked();
+    const double low = log ? logValueAxis->min() : valueAxis->min();
+    const double high = log ? logValueAxis->max() : valueAxis->max();
+    chartView->setAccessibleDescription((log ? tr("%1 over time; time %2 to %3 %4, %5 %6 to %7, logarithmic")
+                                             : tr("%1 over time; time %2 to %3 %4, %5 %6 to %7"))
                                             .arg(names.join(u", "))
                                             .arg(timeAxis->min(), 0, 'g', 6)
                                             .arg(timeAxis->max(), 0, 'g', 6)
+                                            .arg(timeSymbol_)
                                             .arg(unit_)
-                                            .arg(valueAxis->min(), 0, 'g', 4)
-                                            .arg(valueAxis->max(), 0, 'g', 4));
+                                            .arg(low, 0, 'g', 4)
+                                            .arg(high, 0, 'g', 4));
 }
 
 void SeriesWindow::extendSelection(const core::ReadOut& read) {
     const auto lines = chart->series();
     series::Point p;
     fitAxes(false);
+    const bool positiveOnly = logAxis->isChecked();
     for (size_t i = 0; i < shown_.size() && i < static_cast<size_t>(lines.size()); ++i)
-        if (series::pointOf(read, shown_[i], p))
-            static_cast<QLineSeries*>(lines[static_cast<qsizetype>(i)])->append(p.elapsedSeconds, p.value);
+        if (series::pointOf(read, shown_[i], p) && (!positiveOnly || p.value > 0))
+            static_cast<QLineSeries*>(lines[static_cast<qsizetype>(i)])->append(p.elapsedSeconds / secondsPerUnit_,
+                                                                                p.value);
 }
 
 // A new fit when the selection changed; as cycles come in, only when a point
 // falls outside the axes (each new range moves every curve anew).
 void SeriesWindow::fitAxes(bool anew) {
     double x0 = 0, x1 = 1, y0 = 0, y1 = 1;
+    double lowestPositive = 0;   // for a logarithmic axis
     bool any = false;
-    for (const int w : shown_)
-        for (const auto& p : points_[static_cast<size_t>(w)]) {
+    const auto take = [&](const std::vector<series::Point>& points) {
+        for (const auto& p : points) {
             if (!any) {
                 x0 = x1 = p.elapsedSeconds;
                 y0 = y1 = p.value;
@@ -286,19 +495,36 @@ void SeriesWindow::fitAxes(bool anew) {
             x1 = std::max(x1, p.elapsedSeconds);
             y0 = std::min(y0, p.value);
             y1 = std::max(y1, p.value);
+            if (p.value > 0 && (!(lowestPositive > 0) || p.value < lowestPositive)) lowestPositive = p.value;
         }
-    if (!anew && x0 >= timeAxis->min() && x1 <= timeAxis->max() && y0 >= valueAxis->min() && y1 <= valueAxis->max())
-        return;
+    };
+    for (const int w : shown_) take(points_[static_cast<size_t>(w)]);
+    if (!groupLines_.empty())
+        for (const auto& group : kinetics_.groups) take(group.curve);
+    x0 /= secondsPerUnit_;
+    x1 /= secondsPerUnit_;
+    const bool log = logAxis->isChecked();
+    if (log) y0 = lowestPositive;
+    const double shownLow = log ? logValueAxis->min() : valueAxis->min();
+    const double shownHigh = log ? logValueAxis->max() : valueAxis->max();
+    if (!anew && x0 >= timeAxis->min() && x1 <= timeAxis->max() && y0 >= shownLow && y1 <= shownHigh) return;
     if (x1 <= x0) x1 = x0 + 1;
-    if (y1 <= y0) {
-        y0 -= 0.5;
-        y1 += 0.5;
-    }
-    const double margin = (y1 - y0) * 0.05;
     timeAxis->setRange(x0, x1);
-    valueAxis->setRange(y0 - margin, y1 + margin);
     timeAxis->applyNiceNumbers();
-    valueAxis->applyNiceNumbers();
+    if (log) {
+        // Whole decades around the positive values; a decade when there are none.
+        if (!(y0 > 0) || !(y1 > 0)) y0 = 0.1, y1 = 1;
+        logValueAxis->setRange(std::pow(10.0, std::floor(std::log10(y0))), std::pow(10.0, std::ceil(std::log10(y1))));
+        if (logValueAxis->max() <= logValueAxis->min()) logValueAxis->setMax(logValueAxis->min() * 10);
+    } else {
+        if (y1 <= y0) {
+            y0 -= 0.5;
+            y1 += 0.5;
+        }
+        const double margin = (y1 - y0) * 0.05;
+        valueAxis->setRange(y0 - margin, y1 + margin);
+        valueAxis->applyNiceNumbers();
+    }
     describeChart();
 }
 
@@ -333,6 +559,8 @@ void SeriesWindow::showStatus() {
     exportLongCsvButton->setEnabled(any);
     exportMatrixCsvButton->setEnabled(any);
     exportXlsxButton->setEnabled(any);
+    exportPdfButton->setEnabled(any);
+    printButton->setEnabled(any);
 }
 
 }  // namespace ui_qt

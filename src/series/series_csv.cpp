@@ -2,6 +2,7 @@
 
 #include "export/csv_writer.h"
 #include "export/read_fields.h"
+#include "series/series_details.h"
 
 #include <charconv>
 #include <cmath>
@@ -16,6 +17,19 @@ using std::chrono::system_clock;
 
 // An empty field for a value that is not a number.
 void appendNumber(std::string& row, double value) { row += exports::numberText(value); }
+
+// ",450,620,…": the read's details after the existing columns.
+std::string detailsText(const std::vector<std::string>& fields) {
+    std::string out;
+    for (const auto& field : fields) out += ',' + exports::csvText(field);
+    return out;
+}
+
+std::string detailsHeader() {
+    std::string out;
+    for (const auto& title : detailHeader()) out += ',' + title;
+    return out;
+}
 
 void appendInt(std::string& row, long long value) {
     char buffer[24];
@@ -45,12 +59,14 @@ std::string isoTime(system_clock::time_point at, int utcOffsetSeconds) {
 
 std::string csvTextField(std::string_view text) { return exports::csvText(text); }
 
-void writeLongCsv(const Series& series, const Sink& sink) {
-    sink("Series,Cycle,Elapsed (s),Time,Well,Value,Measurement count,Reference count\n");
+void writeLongCsv(const Series& series, const Sink& sink, const std::string& programVersion) {
+    sink("Series,Cycle,Elapsed (s),Time,Well,Value,Measurement count,Reference count" + detailsHeader() + "\n");
     const std::string id = csvTextField(series.id());
+    const std::optional<double> interval = readInterval(series);
     std::string row;
     for (const auto& read : series.reads()) {
         if (read.failed) continue;
+        const std::string details = detailsText(detailFields(read, interval, programVersion));
         std::string common = id;
         common += ',';
         appendInt(common, read.cycle);
@@ -70,18 +86,21 @@ void writeLongCsv(const Series& series, const Sink& sink) {
                 if (well.measurement) appendInt(row, *well.measurement);
                 row += ',';
                 if (well.reference) appendInt(row, *well.reference);
+                row += details;
                 row += '\n';
                 sink(row);
             }
     }
 }
 
-void writeMatrixCsv(const Series& series, const Sink& sink) {
+void writeMatrixCsv(const Series& series, const Sink& sink, const std::string& programVersion) {
     std::string row = "Cycle,Elapsed (s)";
     for (int r = 0; r < core::kRows; ++r)
         for (int c = 0; c < core::kColumns; ++c) row += ',' + core::wellName(r, c);
+    row += detailsHeader();
     row += '\n';
     sink(row);
+    const std::optional<double> interval = readInterval(series);
     for (const auto& read : series.reads()) {
         if (read.failed) continue;
         row.clear();
@@ -92,6 +111,7 @@ void writeMatrixCsv(const Series& series, const Sink& sink) {
             row += ',';
             if (well.value) appendNumber(row, *well.value);
         }
+        row += detailsText(detailFields(read, interval, programVersion));
         row += '\n';
         sink(row);
     }

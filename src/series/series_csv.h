@@ -6,6 +6,8 @@
 //   Series,Cycle,Elapsed (s),Time,Well,Value,Measurement count,Reference count
 // Matrix form, one row per read:
 //   Cycle,Elapsed (s),A1,A2,…,H12
+// Both end every row in how it was read (series_details.h):
+//   …,Measurement filter,Reference filter,Shaking,Interval (s),Port,Reader,Program version
 // Failed reads give no rows; a missing number is an empty field.
 #include <chrono>
 #include <functional>
@@ -18,8 +20,8 @@ namespace series {
 
 using Sink = std::function<void(std::string_view)>;
 
-void writeLongCsv(const Series& series, const Sink& sink);
-void writeMatrixCsv(const Series& series, const Sink& sink);
+void writeLongCsv(const Series& series, const Sink& sink, const std::string& programVersion = {});
+void writeMatrixCsv(const Series& series, const Sink& sink, const std::string& programVersion = {});
 
 // Shortest text that reads back as the same double, '.' separated.
 std::string numberText(double value);

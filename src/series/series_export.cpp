@@ -8,16 +8,24 @@
 
 namespace series {
 
-WriteResult exportSeries(const Series& series, ExportForm form, const std::string& path) {
+WriteResult exportSeries(const Series& series, ExportForm form, const std::string& path, const ExportExtras& extras) {
+    WriteResult values;
     switch (form) {
         case ExportForm::LongCsv:
-            return writeFileAtomically(path, [&](const Sink& sink) { writeLongCsv(series, sink); });
+            values = writeFileAtomically(path, [&](const Sink& sink) { writeLongCsv(series, sink, extras.programVersion); });
+            break;
         case ExportForm::MatrixCsv:
-            return writeFileAtomically(path, [&](const Sink& sink) { writeMatrixCsv(series, sink); });
+            values = writeFileAtomically(path,
+                                         [&](const Sink& sink) { writeMatrixCsv(series, sink, extras.programVersion); });
+            break;
         case ExportForm::Xlsx:
-            return writeXlsx(series, path);
+            return writeXlsx(series, path, extras);
+        default:
+            return {false, "Unknown export form"};
     }
-    return {false, "Unknown export form"};
+    if (!values.ok) return values;
+    return writeFileAtomically(parameterCsvPath(path),
+                               [&](const Sink& sink) { writeParameterCsv(extras.parameters, sink); });
 }
 
 namespace {

@@ -4,12 +4,18 @@
 
 #include "series/atomic_file.h"
 #include "series/series.h"
+#include "series/series_details.h"
 
 namespace series {
 
 enum class ExportForm { LongCsv, MatrixCsv, Xlsx };
 
-WriteResult exportSeries(const Series& series, ExportForm form, const std::string& path);
+// The .xlsx holds the parameters as a sheet; a CSV form writes them to a
+// CSV file of their own beside it (parameterCsvPath), as a spreadsheet
+// opens one table per CSV file. The values' file is written first; a
+// failure of either is the export's failure.
+WriteResult exportSeries(const Series& series, ExportForm form, const std::string& path,
+                         const ExportExtras& extras = {});
 
 // What names a series for the operator: the first read's date and time, the
 // filters and the series' note, "2024-03-05 14:07:09, 450/620, plate 7";

@@ -17,14 +17,14 @@ using WriteDone = std::function<void(const WriteResult& result)>;
 class SeriesWriter {
 public:
     virtual ~SeriesWriter() = default;
-    virtual void write(Series series, ExportForm form, std::string path, WriteDone done) = 0;
+    virtual void write(Series series, ExportForm form, std::string path, ExportExtras extras, WriteDone done) = 0;
 };
 
 // Writes at once and calls `done` before returning: for tests and tools.
 class DirectSeriesWriter : public SeriesWriter {
 public:
-    void write(Series series, ExportForm form, std::string path, WriteDone done) override {
-        const WriteResult result = exportSeries(series, form, path);
+    void write(Series series, ExportForm form, std::string path, ExportExtras extras, WriteDone done) override {
+        const WriteResult result = exportSeries(series, form, path, extras);
         if (done) done(result);
     }
 };

@@ -23,8 +23,8 @@ TEST(BackgroundSeriesWriter, WritesOffTheMainThreadAndReportsOnIt) {
         onMainThread = onMainThread && QThread::currentThread() == qApp->thread();
         results.emplace_back(r.ok, r.error);
     };
-    writer.write(series_testing::linearSeries("s", 200), series::ExportForm::Xlsx, good, record);
-    writer.write(series_testing::linearSeries("s", 2), series::ExportForm::LongCsv, bad, record);
+    writer.write(series_testing::linearSeries("s", 200), series::ExportForm::Xlsx, good, {}, record);
+    writer.write(series_testing::linearSeries("s", 2), series::ExportForm::LongCsv, bad, {}, record);
     EXPECT_TRUE(results.empty());   // nothing reported before the event loop runs
     ASSERT_TRUE(gui::waitFor([&] { return results.size() == 2; }));
     EXPECT_TRUE(onMainThread);
@@ -42,7 +42,7 @@ TEST(BackgroundSeriesWriter, FinishesItsWritesWhenItGoes) {
     bool reported = false;
     {
         ui_qt::BackgroundSeriesWriter writer;
-        writer.write(series_testing::linearSeries("s", 500), series::ExportForm::LongCsv, path,
+        writer.write(series_testing::linearSeries("s", 500), series::ExportForm::LongCsv, path, {},
                      [&](const series::WriteResult&) { reported = true; });
     }
     QCoreApplication::processEvents();

@@ -79,16 +79,18 @@ TEST_F(Export, LongCsvHasARowPerReadAndWell) {
     EXPECT_TRUE(csv["lf_end"].toBool());
     const QJsonArray rows = csv["rows"].toArray();
     ASSERT_EQ(rows.size(), 1 + 2 * 96);   // the failed read gives no rows
-    EXPECT_EQ(row(rows, 0), (QStringList{"Series", "Cycle", "Elapsed (s)", "Time", "Well", "Value",
-                                         "Measurement count", "Reference count"}));
-    EXPECT_EQ(row(rows, 1), (QStringList{"3f0c-kin", "1", "0", "2026-03-04T09:00:00+01:00", "A1", "0.1", "100", "100"}));
-    EXPECT_EQ(row(rows, 96), (QStringList{"3f0c-kin", "1", "0", "2026-03-04T09:00:00+01:00", "H12", "0.195", "195",
-                                          "195"}));
+    EXPECT_EQ(row(rows, 0).mid(0, 8), (QStringList{"Series", "Cycle", "Elapsed (s)", "Time", "Well", "Value",
+                                                   "Measurement count", "Reference count"}));
+    EXPECT_EQ(row(rows, 1).mid(0, 8),
+              (QStringList{"3f0c-kin", "1", "0", "2026-03-04T09:00:00+01:00", "A1", "0.1", "100", "100"}));
+    EXPECT_EQ(row(rows, 96).mid(0, 8), (QStringList{"3f0c-kin", "1", "0", "2026-03-04T09:00:00+01:00", "H12", "0.195",
+                                                    "195", "195"}));
     // Cycle 3: A1 without a value or counts; B1 = well 12.
-    EXPECT_EQ(row(rows, 97), (QStringList{"3f0c-kin", "3", "60.5", "2026-03-04T09:01:00+01:00", "A1", "", "", ""}));
-    EXPECT_EQ(row(rows, 97 + 12), (QStringList{"3f0c-kin", "3", "60.5", "2026-03-04T09:01:00+01:00", "B1", "-0.1",
-                                               "-100", "112"}));
-    EXPECT_TRUE(leftovers() == QStringList{"long.csv"}) << leftovers().join(",").toStdString();
+    EXPECT_EQ(row(rows, 97).mid(0, 8),
+              (QStringList{"3f0c-kin", "3", "60.5", "2026-03-04T09:01:00+01:00", "A1", "", "", ""}));
+    EXPECT_EQ(row(rows, 97 + 12).mid(0, 8), (QStringList{"3f0c-kin", "3", "60.5", "2026-03-04T09:01:00+01:00", "B1",
+                                                         "-0.1", "-100", "112"}));
+    EXPECT_TRUE(leftovers() == (QStringList{"long parameters.csv", "long.csv"})) << leftovers().join(",").toStdString();
 }
 
 TEST_F(Export, MatrixCsvHasARowPerReadAndAColumnPerWell) {
@@ -97,13 +99,13 @@ TEST_F(Export, MatrixCsvHasARowPerReadAndAColumnPerWell) {
     const QJsonArray rows = readCsv(file)["rows"].toArray();
     ASSERT_EQ(rows.size(), 3);
     const QStringList header = row(rows, 0);
-    ASSERT_EQ(header.size(), 98);
+    ASSERT_EQ(header.size(), 98 + 7);
     EXPECT_EQ(header.mid(0, 4), (QStringList{"Cycle", "Elapsed (s)", "A1", "A2"}));
     EXPECT_EQ(header[2 + 12], "B1");
-    EXPECT_EQ(header.last(), "H12");
+    EXPECT_EQ(header[97], "H12");
     const QStringList third = row(rows, 2);
     EXPECT_EQ(third.mid(0, 4), (QStringList{"3", "60.5", "", "-0.2375"}));
-    EXPECT_EQ(third.last(), "0.9375");
+    EXPECT_EQ(third[97], "0.9375");
     // Every number reads back as the double written.
     const auto read = sampleSeries("k").reads()[2];
     for (int w = 1; w < 96; ++w) EXPECT_EQ(third[2 + w].toDouble(), *read.wells[static_cast<size_t>(w)].value) << w;
@@ -147,7 +149,7 @@ TEST_F(Export, XlsxHasASheetPerFormWithNumbersAsNumbers) {
     const std::string file = path("series.xlsx");
     ASSERT_TRUE(series::exportSeries(sampleSeries("3f0c-kin"), ExportForm::Xlsx, file).ok);
     const QJsonObject book = runPython(kReadXlsx, {QString::fromStdString(file)}).object();
-    EXPECT_EQ(book["sheets"].toArray(), (QJsonArray{"Long form", "Matrix"}));
+    EXPECT_EQ(book["sheets"].toArray(), (QJsonArray{"Long form", "Matrix", "Parameters"}));
 
     const QJsonArray longRows = book["Long form"].toArray();
     ASSERT_EQ(longRows.size(), 1 + 2 * 96);
@@ -200,7 +202,109 @@ TEST_F(Export, ReplacesWholeOrRefuses) {
         EXPECT_FALSE(missing.ok);
         EXPECT_EQ(missing.error, "No such file or directory");
     }
-    EXPECT_TRUE(leftovers() == QStringList{"out.csv"}) << leftovers().join(",").toStdString();
+    EXPECT_TRUE(leftovers() == (QStringList{"out parameters.csv", "out.csv"})) << leftovers().join(",").toStdString();
+}
+
+// Every row ends in how the series was read, after the columns it always
+// had; the parameters go beside a CSV export and into a sheet of the .xlsx.
+class ExportDetails : public Export {
+protected:
+    // Cycles 1, 2 and 4 at 0, 30.02 and 89.98 s: one missed, the interval 30.
+    static series::Series shakenSeries() {
+        series::Series s("kin-d");
+        for (const auto& [cycle, t] : {std::pair{1, 0.0}, {2, 30.02}, {4, 89.98}}) {
+            auto read = makeRead("kin-d", cycle, t, [t](int w) -> std::optional<double> { return 0.1 + w * t / 1000; });
+            read.shaking = {"medium", 10};
+            read.port = "ttyUSB0";
+            read.stableName = "usb-FTDI_FT232R_A1-if00-port0";
+            s.append(read);
+        }
+        return s;
+    }
+    static series::ExportExtras extras() {
+        series::ExportExtras e;
+        e.programVersion = "9.8.7";
+        series::ParameterRow well{"well", "A1", "sample", "A1", 3, {}};
+        well.values[0] = 12.5;
+        well.values[4] = 0.25;
+        series::ParameterRow group{"group", "ctrl, \"high\"", "control", "B1 B2", 3, {}};
+        group.values[6] = -3.75;
+        e.parameters.rows = {well, group};
+        return e;
+    }
+};
+
+TEST_F(ExportDetails, CsvRowsEndInTheDetailsAndParametersGoBeside) {
+    const QStringList details{"Measurement filter", "Reference filter", "Shaking", "Interval (s)",
+                              "Port", "Reader", "Program version"};
+    const QStringList values{"450", "620", "medium, 10 s", "30", "ttyUSB0", "usb-FTDI_FT232R_A1-if00-port0", "9.8.7"};
+    for (const auto form : {ExportForm::LongCsv, ExportForm::MatrixCsv}) {
+        const std::string file = path(form == ExportForm::LongCsv ? "s long.csv" : "s matrix.csv");
+        ASSERT_TRUE(series::exportSeries(shakenSeries(), form, file, extras()).ok);
+        const QJsonArray rows = readCsv(file)["rows"].toArray();
+        const int before = form == ExportForm::LongCsv ? 8 : 98;
+        ASSERT_EQ(rows.size(), form == ExportForm::LongCsv ? 1 + 3 * 96 : 4);
+        EXPECT_EQ(row(rows, 0).mid(before), details);
+        for (int r = 1; r < rows.size(); ++r) EXPECT_EQ(row(rows, r).mid(before), values) << r;
+
+        const std::string beside = series::parameterCsvPath(file);
+        EXPECT_EQ(beside, form == ExportForm::LongCsv ? path("s long parameters.csv") : path("s matrix parameters.csv"));
+        const QJsonArray parameters = readCsv(beside)["rows"].toArray();
+        ASSERT_EQ(parameters.size(), 3);
+        EXPECT_EQ(row(parameters, 0),
+                  (QStringList{"Kind", "Name", "Type", "Wells", "Points", "Max slope (mOD/min)", "Lag time (min)",
+                               "Max specific growth rate (1/h)", "Doubling time (min)", "Max value",
+                               "Time to half max (min)", "Area under curve (value × min)"}));
+        EXPECT_EQ(row(parameters, 1),
+                  (QStringList{"well", "A1", "sample", "A1", "3", "12.5", "", "", "", "0.25", "", ""}));
+        EXPECT_EQ(row(parameters, 2),
+                  (QStringList{"group", "ctrl, \"high\"", "control", "B1 B2", "3", "", "", "", "", "", "", "-3.75"}));
+    }
+}
+
+TEST_F(ExportDetails, XlsxCarriesTheDetailsAndAParameterSheet) {
+    const std::string file = path("s.xlsx");
+    ASSERT_TRUE(series::exportSeries(shakenSeries(), ExportForm::Xlsx, file, extras()).ok);
+    const QJsonObject book = runPython(kReadXlsx, {QString::fromStdString(file)}).object();
+    const auto cell = [](const QJsonArray& rows, int r, int c) { return rows[r].toArray()[c].toArray(); };
+    for (const auto& [sheet, first] : {std::pair{"Long form", 8}, {"Matrix", 98}}) {
+        const QJsonArray rows = book[QLatin1String(sheet)].toArray();
+        EXPECT_EQ(cell(rows, 0, first)[1].toString(), "Measurement filter") << sheet;
+        EXPECT_EQ(cell(rows, 0, first + 6)[1].toString(), "Program version") << sheet;
+        EXPECT_EQ(cell(rows, 1, first + 2)[1].toString(), "medium, 10 s") << sheet;
+        EXPECT_EQ(cell(rows, 1, first + 3)[0].toString(), "int") << sheet;   // the interval, a number
+        EXPECT_EQ(cell(rows, 1, first + 3)[1].toInt(), 30) << sheet;
+        EXPECT_EQ(cell(rows, 1, first + 5)[1].toString(), "usb-FTDI_FT232R_A1-if00-port0") << sheet;
+        EXPECT_EQ(cell(rows, 1, first + 6)[1].toString(), "9.8.7") << sheet;
+    }
+    const QJsonArray parameters = book["Parameters"].toArray();
+    ASSERT_EQ(parameters.size(), 3);
+    EXPECT_EQ(cell(parameters, 0, 5)[1].toString(), "Max slope (mOD/min)");
+    EXPECT_EQ(cell(parameters, 1, 1)[1].toString(), "A1");
+    EXPECT_DOUBLE_EQ(cell(parameters, 1, 5)[1].toDouble(), 12.5);
+    EXPECT_EQ(cell(parameters, 1, 6)[0].toString(), "NoneType");
+    EXPECT_EQ(cell(parameters, 2, 1)[1].toString(), "ctrl, \"high\"");
+    EXPECT_DOUBLE_EQ(cell(parameters, 2, 11)[1].toDouble(), -3.75);
+    EXPECT_TRUE(leftovers() == QStringList{"s.xlsx"}) << leftovers().join(",").toStdString();
+}
+
+TEST(ExportInterval, MedianStepPerCycle) {
+    struct Case {
+        std::vector<std::pair<int, double>> reads;
+        std::optional<double> interval;
+    };
+    const Case cases[] = {
+        {{}, std::nullopt},
+        {{{1, 0}}, std::nullopt},
+        {{{1, 0}, {2, 59.96}, {3, 120.04}, {4, 180}}, 60.0},
+        {{{1, 0}, {3, 20.1}}, 10.1},                         // a missed cycle counts
+        {{{1, 0}, {2, 30}, {3, 60}, {4, 200}}, 30.0},        // one late read does not move it
+    };
+    for (const Case& c : cases) {
+        series::Series s("i");
+        for (const auto& [cycle, t] : c.reads) s.append(makeRead("i", cycle, t, [](int) { return 1.0; }));
+        EXPECT_EQ(series::readInterval(s), c.interval) << c.reads.size();
+    }
 }
 
 // The names offered: the first read's time, the filters and the series'
