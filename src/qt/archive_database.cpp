@@ -219,15 +219,23 @@ storage::Fault ArchiveDatabase::migrate() {
         const storage::MigrationPlan plan = storage::planMigrations(found.value, steps());
         if (plan.fault) return plan.fault;
         // Nothing is changed in tables that are not this program's archive.
-        if (storage::Fault fault = checkTables(found.value, plan.ahead); fault) return fault;
-        ahead_ = plan.ahead;
-        if (target_.dialect == storage::Dialect::Sqlite) {
-            // Only now that the file is known to be an archive (or empty)
-            // is its journal changed.
-            QSqlQuery wal(database());
-            if (!wal.exec(QStringLiteral("PRAGMA journal_mode=WAL"))) return faultOf(wal.lastError());
+        // On a server another program may have set the tables up between the
+        // look at the version and the look at the tables: an empty server
+        // that seems to hold tables is looked at again under the lock below.
+        const storage::Fault tables = checkTables(found.value, plan.ahead);
+        const bool lookAgain =
+            tables && found.value.version == 0 && target_.dialect == storage::Dialect::Postgres;
+        if (tables && !lookAgain) return tables;
+        if (!lookAgain) {
+            ahead_ = plan.ahead;
+            if (target_.dialect == storage::Dialect::Sqlite) {
+                // Only now that the file is known to be an archive (or empty)
+                // is its journal changed.
+                QSqlQuery wal(database());
+                if (!wal.exec(QStringLiteral("PRAGMA journal_mode=WAL"))) return faultOf(wal.lastError());
+            }
+            if (plan.steps.empty()) return {};
         }
-        if (plan.steps.empty()) return {};
     }
     if (storage::Fault fault = begin(); fault) return fault;
     auto fail = [this](storage::Fault fault) {

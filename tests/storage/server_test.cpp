@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <mutex>
+#include <thread>
 
 #include "qt/archive_sender.h"
 #include "qt/archive_service.h"
@@ -381,6 +383,30 @@ TEST_F(ServerArchive, QuitWithAFrozenServerDoesNotHangAndKeepsTheReads) {
     const ui_qt::ArchiveSender::Outcome sent = sender.sendPending();
     EXPECT_FALSE(sent.fault) << sent.fault.detail;
     EXPECT_EQ(onServer(), 2);
+}
+
+// Several programs that meet an empty server at the same moment (a lab's
+// PCs started together) each get the archive: one sets the tables up, the
+// others find them set up, none takes them for another program's.
+TEST_F(ServerArchive, ProgramsSettingUpAnEmptyServerAtOnceEachGetTheArchive) {
+    std::vector<std::thread> programs;
+    std::mutex guard;
+    std::vector<std::string> faults;
+    for (int i = 0; i < 6; ++i)
+        programs.emplace_back([&] {
+            // Opened again and again, so that some looks straddle the moment
+            // the first program's tables appear.
+            for (int round = 0; round < 25; ++round) {
+                ui_qt::SqlArchive remote(serverTarget(), false);
+                if (const storage::Fault fault = remote.open(); fault) {
+                    const std::lock_guard<std::mutex> lock(guard);
+                    faults.push_back(fault.detail);
+                }
+            }
+        });
+    for (std::thread& program : programs) program.join();
+    EXPECT_TRUE(faults.empty()) << faults.front();
+    EXPECT_EQ(onServer(), 0);
 }
 
 // Reads queued while one server was set wait for that server: a server set
