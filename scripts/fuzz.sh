@@ -8,10 +8,11 @@ seconds="${1:-60}"
 out=build-fuzz
 mkdir -p "$out/corpus"
 
+# The controller with every plain C++ layer below it (no Qt), and the memory doubles.
 sources=$(ls src/core/*.cpp src/app/*.cpp src/link/*.cpp src/protocol/*.cpp src/actions/*.cpp src/storage/*.cpp src/export/*.cpp \
-             src/results/*.cpp tests/doubles/*.cpp 2>/dev/null)
+             src/results/*.cpp src/series/*.cpp src/analysis/*.cpp tests/doubles/*.cpp 2>/dev/null)
 clang++ -std=c++20 -O1 -g -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \
-  -Isrc -Itests tests/fuzz/receive_fuzz.cpp $sources $(pkg-config --cflags --libs xlsxwriter) -o "$out/receive_fuzz"
+  -Isrc -Itests tests/fuzz/receive_fuzz.cpp $sources $(pkg-config --cflags --libs xlsxwriter gsl) -o "$out/receive_fuzz"
 
 # New inputs go to the scratch corpus; the seeds in the repository stay as they are.
 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 ASAN_OPTIONS=detect_leaks=1 \
