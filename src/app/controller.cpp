@@ -234,6 +234,7 @@ void SerialPortDemoController::carryOut(const protocol::Steps& steps, serial::Po
             tell([out](ControllerObserver& o) { o.plateMoved(out); });
             break;
         }
+        case Kind::Closed: tell([](ControllerObserver& o) { o.closed(); }); break;
         }
     }
     armDeadline();

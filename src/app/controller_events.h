@@ -27,6 +27,9 @@ public:
     virtual void phaseEntered(RunPhase /*phase*/, std::chrono::milliseconds /*expected*/) {}
     // The plate carrier reached its place: out (ready to take a plate) or in.
     virtual void plateMoved(bool /*out*/) {}
+    // The reader answered the "OD" that ends a plate-out or a read-out: the
+    // exchange with the reader that began with it is over.
+    virtual void closed() {}
     // A read-out arrived and was archived; `read.failed` when it could not be decoded.
     virtual void readOutTaken(const core::ReadOut& /*read*/) {}
     // A fault ended the step under way; `text` is the reader's reply for a

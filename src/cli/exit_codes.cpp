@@ -1,18 +1,21 @@
 #include "cli/exit_codes.h"
 
-#include "protocol/operator_alerts.h"
 
 namespace cli {
 
-ExitCode exitCodeForAlert(const ui::Alert& alert) {
-    if (alert.message == protocol::kNoReaderMessage) return kNoReader;
-    if (alert.message == "Error 42") return kError42;
-    if (alert.message == "Error 75") return kError75;
-    if (alert.message == "Error 94") return kError94;
-    if (alert == protocol::kIncompleteReadout) return kIncompleteReadOut;
-    if (alert == protocol::kNoFilter) return kBadArguments;
-    // The dispatcher's alert for every other fault says the reader recalibrates.
-    if (alert.informative == "Reader is recalibrating..") return kOtherReaderFault;
+ExitCode exitCodeForFault(protocol::Fault fault) {
+    using protocol::Fault;
+    switch (fault) {
+    case Fault::NoReader:
+    case Fault::PortLost: return kNoReader;
+    case Fault::MotorPositionLost: return kError42;
+    case Fault::ShakingAborted: return kError75;
+    case Fault::InitFailed: return kError94;
+    case Fault::ReaderFault: return kOtherReaderFault;
+    case Fault::IncompleteReadOut:
+    case Fault::NotAnswering: return kIncompleteReadOut;
+    case Fault::NoFilter: return kBadArguments;
+    }
     return kFailure;
 }
 

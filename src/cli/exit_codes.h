@@ -2,7 +2,7 @@
 // The exit status of platereader-cli; --help and the README list them.
 #include <string>
 
-#include "core/alerts.h"
+#include "protocol/commands.h"
 
 namespace cli {
 
@@ -23,8 +23,8 @@ enum ExitCode : int {
     kTerminated = 143,
 };
 
-// The status that ends a run in which the controller raised `alert`.
-ExitCode exitCodeForAlert(const ui::Alert& alert);
+// The status that ends a run in which the controller told of `fault`.
+ExitCode exitCodeForFault(protocol::Fault fault);
 
 // The table for --help.
 std::string exitStatusTable();

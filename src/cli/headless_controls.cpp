@@ -2,14 +2,8 @@
 
 namespace cli {
 
-void HeadlessTextCell::setText(const std::string& text) {
-    text_ = text;
-    if (onSet) onSet(text_);
-}
-
 void HeadlessButton::setTitle(const std::string& title) {
     title_ = title;
-    if (onTitle) onTitle(title_);
 }
 
 HeadlessPopUp::HeadlessPopUp(std::vector<std::string> items) : items_(std::move(items)) {
@@ -41,7 +35,6 @@ bool HeadlessPopUp::selectTitle(const std::string& title) {
 
 void HeadlessWindow::setVisible(bool visible) {
     visible_ = visible;
-    if (onVisible) onVisible(visible);
 }
 
 HeadlessWindows::HeadlessWindows() {

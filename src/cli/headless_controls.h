@@ -17,8 +17,7 @@ namespace cli {
 class HeadlessTextCell : public ui::TextCell {
 public:
     std::string text() const override { return text_; }
-    void setText(const std::string& text) override;
-    std::function<void(const std::string&)> onSet;
+    void setText(const std::string& text) override { text_ = text; }
 
 private:
     std::string text_;
@@ -33,7 +32,6 @@ public:
     void setTitle(const std::string& title) override;
     void setTransparent(bool transparent) override { transparent_ = transparent; }
     bool isTransparent() const override { return transparent_; }
-    std::function<void(const std::string&)> onTitle;
 
 private:
     std::string title_;
@@ -76,7 +74,6 @@ public:
     void close() override { setVisible(false); }
     std::string title() const override { return title_; }
     void setTitle(const std::string& title) override { title_ = title; }
-    std::function<void(bool visible)> onVisible;
 
 private:
     std::string title_;

@@ -6,7 +6,6 @@ namespace cli {
 
 void TapConsole::line(const std::string& text) {
     if (verbose) std::cerr << text << std::endl;
-    if (tap) tap(text);
 }
 
 core::Platform HeadlessPlatform::platform() {

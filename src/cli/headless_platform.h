@@ -35,10 +35,9 @@ public:
     }
 };
 
-// Every console line goes to `tap`; to standard error only when verbose.
+// Console lines go to standard error when verbose.
 class TapConsole : public ui::Console {
 public:
-    std::function<void(const std::string&)> tap;
     bool verbose = false;
     void line(const std::string& text) override;
 };

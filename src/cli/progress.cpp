@@ -21,6 +21,10 @@ void Progress::begin(std::chrono::milliseconds expected) {
     expected_ = expected;
 }
 
+void Progress::expectLeft(std::chrono::milliseconds left) {
+    expected_ = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start_) + left;
+}
+
 void Progress::step(const std::string& text) {
     if (text.empty() || text == step_) return;
     step_ = text;

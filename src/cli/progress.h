@@ -17,6 +17,8 @@ public:
     // A run expected to take `expected` starts now.
     void begin(std::chrono::milliseconds expected);
     void step(const std::string& text);
+    // What is left of the run is expected to take `left` from now.
+    void expectLeft(std::chrono::milliseconds left);
     // Redraws the bar (the time left moves on).
     void tick();
     // Clears the bar; the next output starts on a fresh line.

@@ -11,6 +11,7 @@
 #include "cli/headless_platform.h"
 #include "cli/read_out_render.h"
 #include "protocol/commands.h"
+#include "protocol/deadlines.h"
 #include "qt/qt_port_registry.h"
 
 namespace cli {
@@ -31,21 +32,19 @@ std::string oneLine(std::string text) {
 Session::Session(Progress& progress, bool verbose)
     : progress_(progress), verbose_(verbose), services_(std::make_unique<HeadlessPlatform>()) {
     services_->console.verbose = verbose_;
-    services_->console.tap = [this](const std::string& line) { onConsole(line); };
     services_->alerts.raised = [this](const ui::Alert& alert) { onAlert(alert); };
     services_->process.exited = [this](int status) { onExit(status); };
-    windows_.initInfo.onSet = [this](const std::string& text) { onStatus(text); };
-    for (HeadlessButton& b : windows_.filterButtons)
-        b.onTitle = [this](const std::string&) {
-            ++titled_;
-            wake();
-        };
-    windows_.measurement.onVisible = [this](bool visible) {
-        // The results window opens as the read-out arrives; the grid is
-        // filled in the same step, so it is read once that step is over.
-        if (visible && phase_ == Phase::Running) readOutShown_ = true;
+    events_.changed = [this] {
+        // The reader is still at work: the silence starts again.
+        if (silence_.isActive()) silence_.start();
         wake();
     };
+    events_.found = [this](const std::string& label) {
+        progress_.step("reader found on " + label);
+        progress_.step("checking filters");
+    };
+    events_.phase = [this](app::RunPhase phase, std::chrono::milliseconds expected) { onPhase(phase, expected); };
+    events_.fault = [this](app::FaultCode code, const std::string&) { onFault(code); };
     silence_.setSingleShot(true);
     connect(&silence_, &QTimer::timeout, this, [this] {
         if (!ended_) {
@@ -62,6 +61,7 @@ Session::~Session() {
     // Leaving: the removal reports of the ports are no run's end.
     MyVariables::quitFlag() = true;
     if (registry_) registry_->reportAllRemovedAtExit();
+    if (controller_) controller_->removeObserver(&events_);
     controller_.reset();
 }
 
@@ -72,59 +72,74 @@ std::optional<int> Session::start() {
     // As in the window: probing happens in the construction, the controls
     // are connected before the event loop delivers the first reply.
     controller_ = std::make_unique<app::SerialPortDemoController>(*registry_, services_->platform());
-    // The record the window's grid shows, with the raw counts.
-    controller_->addReadOutObserver([this](core::ReadOut& read) {
-        // A read-out that could not be decoded is kept too: it is archived.
-        if (phase_ == Phase::Running) observed_ = read;
-    });
+    controller_->addObserver(&events_);
     controller_->connectOutlets(windows_.outlets());
     // The search deadline ends a search without a reader; a reader that
     // stops answering during its filter check ends it here.
     return waitUntil([this] { return ready(); }, 30s);
 }
 
-bool Session::ready() const { return MyVariables::foundReader() && checkBegan_ && titled_ >= 6; }
+bool Session::ready() const { return MyVariables::foundReader() && events_.filtersSeen; }
 
 std::array<std::string, 6> Session::filters() const { return MyVariables::filterWavelengths(); }
 
 std::vector<std::string> Session::usableFilters() const { return windows_.waveLength.itemTitles(); }
 
-void Session::onStatus(const std::string& text) {
-    if (text == "..checking filters..") {
-        checkBegan_ = true;
-        titled_ = 0;
-        phase_ = phase_ == Phase::Searching ? Phase::Checking : phase_;
+namespace {
+
+// The steps of a measurement in their order.
+constexpr app::RunPhase kPhases[] = {app::RunPhase::Shaking, app::RunPhase::PlateInit, app::RunPhase::Measuring,
+                                     app::RunPhase::ReadOut};
+
+std::string phaseName(app::RunPhase phase, std::chrono::milliseconds expected) {
+    switch (phase) {
+    case app::RunPhase::Shaking: return "shaking " + std::to_string(expected.count() / 1000) + " seconds";
+    case app::RunPhase::PlateInit: return "init Plate";
+    case app::RunPhase::Measuring: return "measuring";
+    // The values follow the measurement within a second: the step shown stays.
+    case app::RunPhase::ReadOut:
+    case app::RunPhase::None: break;
     }
-    progress_.step(stepName(text));
-    wake();
+    return {};
 }
 
-void Session::onConsole(const std::string& line) {
-    if (line.rfind("-> ", 0) == 0) {
-        if (line != "-> DUMPED") received_ += line.substr(3);
-        if (silence_.isActive()) silence_.start();
-    } else if (line.rfind("Reader found on ", 0) == 0) {
-        port_ = line.substr(16);
-        progress_.step("reader found on " + port_);
+}  // namespace
+
+void Session::onPhase(app::RunPhase phase, std::chrono::milliseconds expected) {
+    if (phase_ != Phase::Running) return;
+    // This step's time and that of the steps after it.
+    std::chrono::milliseconds left = expected;
+    bool after = false;
+    for (app::RunPhase later : kPhases) {
+        if (after) left += protocol::expectedDuration(later, shakeSeconds_);
+        after = after || later == phase;
     }
-    wake();
+    progress_.expectLeft(left);
+    progress_.step(phaseName(phase, expected));
+}
+
+void Session::onFault(app::FaultCode code) {
+    faultTold_ = true;
+    const int status = exitCodeForFault(code);
+    if (status >= kError42 && status <= kOtherReaderFault && MyVariables::foundReader()) {
+        // The controller recalibrates the reader now; the run ends once the
+        // reader is back in a known state.
+        if (!fault_) fault_ = status;
+        events_.filtersSeen = false;
+        phase_ = Phase::Recovering;
+        progress_.step("checking filters");
+    } else if (!ended_) {
+        ended_ = status;
+    }
 }
 
 void Session::onAlert(const ui::Alert& alert) {
-    const int code = exitCodeForAlert(alert);
     std::string text = oneLine(alert.message);
     if (!alert.informative.empty()) text += ": " + oneLine(alert.informative);
     progress_.message(text);
-    if (code >= kError42 && code <= kOtherReaderFault && MyVariables::foundReader()) {
-        // The controller recalibrates the reader now; the run ends once the
-        // reader is back in a known state.
-        if (!fault_) fault_ = code;
-        checkBegan_ = false;
-        titled_ = 0;
-        phase_ = Phase::Recovering;
-    } else if (!ended_) {
-        ended_ = code;
-    }
+    // An alert that tells of no fault ends the run too.
+    if (!faultTold_ && !fault_ && !ended_) ended_ = kFailure;
+    faultTold_ = false;
     wake();
 }
 
@@ -181,20 +196,16 @@ std::optional<int> Session::waitUntil(const std::function<bool()>& done, std::ch
     return result;
 }
 
-bool Session::replyReceived(const std::string& reply) const {
-    const size_t at = received_.find(reply);
-    return at != std::string::npos && received_.find('\r', at) != std::string::npos;
-}
-
 int Session::measure(const MeasureSetup& setup, core::ReadOut& readOut) {
     phase_ = Phase::SettingUp;
     progress_.begin(std::chrono::milliseconds(9000 + 1000 * setup.shakeSeconds));
     progress_.step("plate out");
-    markReceived();
+    shakeSeconds_ = setup.shakeMode.empty() ? 0 : setup.shakeSeconds;
+    events_.mark();
     controller_->Measure();
     // As a person does: the set-up window is filled in once the plate
     // carrier's answer has been handled.
-    if (auto status = waitUntil([this] { return replyReceived("RIer"); }, 30s)) {
+    if (auto status = waitUntil([this] { return events_.movedOut == true; }, 30s)) {
         if (*status == interrupted_ && windows_.measNaow.isVisible()) controller_->cancelButton();
         return *status;
     }
@@ -212,37 +223,24 @@ int Session::measure(const MeasureSetup& setup, core::ReadOut& readOut) {
     if (!setup.shakeMode.empty()) windows_.shakingTime.setText(std::to_string(setup.shakeSeconds));
 
     phase_ = Phase::Running;
-    readOutShown_ = false;
-    observed_.reset();
-    markReceived();
+    events_.mark();
     controller_->doit();
     const auto silence = std::chrono::milliseconds(60000 + 1000 * setup.shakeSeconds);
-    if (auto status = waitUntil([this] { return readOutShown_; }, silence)) {
+    const auto decoded = [this] { return events_.taken && !events_.taken->failed; };
+    if (auto status = waitUntil(decoded, silence)) {
         phase_ = Phase::Idle;
         // What came but could not be decoded, with its raw text, for the archive.
-        if (observed_ && observed_->failed) readOut = *observed_;
+        if (events_.taken && events_.taken->failed) readOut = *events_.taken;
         return *status;
     }
-    // The results window opens only after the controller handed the record on.
-    if (!observed_ || observed_->failed) {
-        phase_ = Phase::Idle;
-        return kFailure;
-    }
-    readOut = *observed_;
+    readOut = *events_.taken;
     readOut.measurementFilter = setup.filter;
     readOut.referenceFilter = setup.reference;
     readOut.shaking = {setup.shakeMode, setup.shakeMode.empty() ? 0 : setup.shakeSeconds};
     phase_ = Phase::Idle;
     // The answer to "OD" closes the dialogue, as in the window; it may have
     // come in the same turn of the event loop as the read-out.
-    const std::string marker = readOut.isDual() ? "RDer00" : "RNer00";
-    waitUntil(
-        [this, marker] {
-            const size_t readAt = received_.find(marker);
-            const size_t at = received_.find("ODer", readAt == std::string::npos ? 0 : readAt);
-            return at != std::string::npos && received_.find('\r', at) != std::string::npos;
-        },
-        3s);
+    waitUntil([this] { return events_.closedSeen; }, 3s);
     ended_.reset();
     return interrupted_ ? interrupted_ : kSuccess;
 }
@@ -272,16 +270,15 @@ std::chrono::steady_clock::time_point Session::lastStart() const { return contro
 int Session::plate(bool in) {
     phase_ = Phase::Running;
     progress_.step(in ? "plate in" : "plate out");
-    markReceived();
+    events_.mark();
     if (in)
         controller_->movePlateIN();
     else
         controller_->movePlateOUT();
-    const std::string reply = in ? "CDer" : "RIer";
-    auto status = waitUntil([&] { return replyReceived(reply); }, 60s);
+    auto status = waitUntil([this, in] { return events_.movedOut == !in; }, 60s);
     phase_ = Phase::Idle;
     if (status) return *status;
-    if (!in) waitUntil([this] { return replyReceived("OD"); }, 3s);
+    if (!in) waitUntil([this] { return events_.closedSeen; }, 3s);
     ended_.reset();
     return interrupted_ ? interrupted_ : kSuccess;
 }
@@ -289,8 +286,8 @@ int Session::plate(bool in) {
 int Session::calibrate() {
     phase_ = Phase::Running;
     progress_.step("calibrating");
-    checkBegan_ = false;
-    titled_ = 0;
+    events_.filtersSeen = false;
+    progress_.step("checking filters");
     // The recalibration the window sends at start when asked to: "PI",
     // whose answer leads to a fresh filter check.
     controller_->sendString(protocol::command::kRecalibrate);

@@ -2,7 +2,7 @@
 // One run of the command line: the window's controller on headless
 // controls, driven as a person drives the window (wait for the filter check,
 // Measure, set up, Start), and followed through what the controller does to
-// the controls and says on its console.
+// the controller tells its observers.
 #include <QEventLoop>
 #include <QObject>
 #include <QTimer>
@@ -14,6 +14,7 @@
 
 #include "cli/headless_controls.h"
 #include "cli/progress.h"
+#include "cli/run_events.h"
 #include "core/alerts.h"
 #include "core/read_out.h"
 
@@ -64,22 +65,18 @@ public:
     int interruptStatus() const { return interrupted_; }
 
 private:
-    enum class Phase { Idle, Searching, Checking, SettingUp, Running, Recovering };
+    enum class Phase { Idle, Searching, SettingUp, Running, Recovering };
 
     // Runs the event loop until `done` holds, the run ends or nothing comes
     // from the reader for `silence`. Returns the exit status, or nothing
     // when `done` holds.
     std::optional<int> waitUntil(const std::function<bool()>& done, std::chrono::milliseconds silence);
     void wake();
-    void onConsole(const std::string& line);
     void onAlert(const ui::Alert& alert);
     void onExit(int status);
-    void onStatus(const std::string& text);
+    void onFault(app::FaultCode code);
+    void onPhase(app::RunPhase phase, std::chrono::milliseconds expected);
     bool ready() const;
-    // Received since the mark, and whether `reply` ended in it.
-    bool replyReceived(const std::string& reply) const;
-    void markReceived() { received_.clear(); }
-    int finishFault();
 
     Progress& progress_;
     bool verbose_;
@@ -89,14 +86,11 @@ private:
     HeadlessWindows windows_;
 
     Phase phase_ = Phase::Idle;
-    int titled_ = 0;                     // filter buttons titled since the check began
-    bool checkBegan_ = false;
-    std::string received_;               // reader text since the mark
+    RunEvents events_;
+    bool faultTold_ = false;             // the next alert tells of a fault already counted
     std::optional<int> ended_;           // the run has ended with this status
     std::optional<int> fault_;           // a reader fault raised; recovering
-    bool readOutShown_ = false;
-    std::optional<core::ReadOut> observed_;
-    std::string port_;
+    int shakeSeconds_ = 0;               // of the measurement under way
     int interrupted_ = 0;
     bool waking_ = false;
     std::function<bool()> done_;

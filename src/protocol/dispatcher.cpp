@@ -112,6 +112,7 @@ Steps Dispatcher::successReply(const std::string& buffer, const ReplyInputs& inp
         const std::string answered = answeredPrefix(buffer, reply::kSuccess);
         const bool taken = takeOutstanding(answered);
         if (taken && answered == command::kPlateIn) return {Step::log(buffer), Step::plateMoved(false)};
+        if (taken && answered == command::kOD) return {Step::log(buffer), Step::of(Step::Kind::Closed)};
         return {Step::log(buffer)};
     }
     if (!takeOutstanding(row->prefix)) return {Step::log("Ignored a reply to a command that was not sent: " + buffer)};

@@ -30,6 +30,7 @@ struct Step {
         Busy,           // the reader's controls unusable until the next filter check ends
         Log,            // text: one console line
         PlateMoved,     // plateOut: the carrier reached its place (out, or in)
+        Closed,         // the "OD" after a plate-out or a read-out was answered
     };
     Kind kind = Kind::Log;
     std::string text;
