@@ -16,14 +16,14 @@ void Execution::changed() {
 void Execution::start(milliseconds expected) {
     std::lock_guard lock(mutex_);
     status_ = Status::Running;
-    started_ = Clock::now();
+    started_ = now_();
     expectedEnd_ = started_ + expected;
     changed();
 }
 
 void Execution::expectRemaining(milliseconds remaining) {
     std::lock_guard lock(mutex_);
-    expectedEnd_ = Clock::now() + remaining;
+    expectedEnd_ = now_() + remaining;
     changed();
 }
 
@@ -59,12 +59,14 @@ Execution::Snapshot Execution::snapshotLocked() const {
         return s;
     }
     if (status_ == Status::Waiting) return s;
-    const auto now = Clock::now();
+    const auto now = now_();
     const auto elapsed = std::chrono::duration_cast<milliseconds>(now - started_);
     s.remaining = std::max(milliseconds(0), std::chrono::duration_cast<milliseconds>(expectedEnd_ - now));
     const double total = static_cast<double>((elapsed + s.remaining).count());
     // Never 1 before the end: the last step may take longer than expected.
-    s.progress = total > 0 ? std::min(0.99, static_cast<double>(elapsed.count()) / total) : 0.0;
+    const double estimate = total > 0 ? std::min(0.99, static_cast<double>(elapsed.count()) / total) : 0.0;
+    progressTold_ = std::max(progressTold_, estimate);
+    s.progress = progressTold_;
     return s;
 }
 

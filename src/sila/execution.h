@@ -5,6 +5,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <grpcpp/support/status.h>
 #include <map>
 #include <memory>
@@ -28,7 +29,10 @@ public:
         size_t intermediates = 0;
     };
 
-    Execution(std::string uuid, std::string command) : uuid_(std::move(uuid)), command_(std::move(command)) {}
+    using Now = std::function<Clock::time_point()>;
+
+    Execution(std::string uuid, std::string command, Now now = &Clock::now)
+        : uuid_(std::move(uuid)), command_(std::move(command)), now_(std::move(now)) {}
 
     const std::string& uuid() const { return uuid_; }
     const std::string& command() const { return command_; }
@@ -58,12 +62,15 @@ private:
 
     const std::string uuid_;
     const std::string command_;
+    const Now now_;
     mutable std::mutex mutex_;
     mutable std::condition_variable cv_;
     Status status_ = Status::Waiting;
     Clock::time_point started_{};
     Clock::time_point expectedEnd_{};
     unsigned version_ = 0;
+    // What a client was last told: a later, longer estimate never takes it back.
+    mutable double progressTold_ = 0.0;
     std::vector<std::string> intermediates_;
     std::string responses_;
     grpc::Status error_;
