@@ -41,8 +41,6 @@ struct Step {
     std::optional<Fault> fault;   // with an alert that tells of a fault
     bool plateOut = false;
 
-    bool operator==(const Step&) const = default;
-
     static Step of(Kind kind, std::string text = {}) {
         Step step;
         step.kind = kind;
