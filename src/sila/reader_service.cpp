@@ -113,8 +113,12 @@ grpc::Status ReaderService::streamInfo(grpc::ServerContext* context, const fw::C
     for (;;) {
         fw::ExecutionInfo info;
         fillInfo(s, info);
+        if (s.status == Execution::Status::Succeeded || s.status == Execution::Status::Failed) {
+            // The last info goes out with the call's end, in one write.
+            writer->WriteLast(info, grpc::WriteOptions());
+            return grpc::Status::OK;
+        }
         if (!writer->Write(info)) return grpc::Status::OK;
-        if (s.status == Execution::Status::Succeeded || s.status == Execution::Status::Failed) return grpc::Status::OK;
         if (context->IsCancelled() || board_.view().stopping) return grpc::Status::OK;
         s = execution->waitChange(s.version, kInfoInterval);
     }
