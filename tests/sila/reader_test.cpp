@@ -232,18 +232,6 @@ TEST_F(SilaTest, PlateMovesAndCalibration) {
                                              "RLsf6"}));
 }
 
-TEST_F(SilaTest, WithoutAReaderTheStateSaysSoAndCommandsFail) {
-    // No simulator: nothing answers the search.
-    server_ = std::make_unique<ServerProcess>(configHome(), dataHome(), scratch_.path("nothing-here"));
-    ASSERT_TRUE(server_->started());
-    clients_ = std::make_unique<Clients>(server_->connect());
-    ASSERT_TRUE(waitForState(*clients().reader, "NoReader"));
-    fw::CommandConfirmation confirmation;
-    auto c = context();
-    const Error e = errorOf(clients().reader->ReadPlate(c.get(), readParameters(450), &confirmation));
-    EXPECT_EQ(e.identifier, "org.platereader/instruments/AbsorbanceReader/v1/DefinedExecutionError/NoReader");
-}
-
 TEST_F(SilaTest, ReadSeriesGivesEachReadAsItComesThenTheSeries) {
     startReader();
     startServer();

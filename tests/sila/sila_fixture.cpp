@@ -136,20 +136,50 @@ Error errorOf(const grpc::Status& status) {
     return {};
 }
 
-std::vector<std::pair<std::string, bool>> archivedReads(const QString& dataHome) {
-    std::vector<std::pair<std::string, bool>> out;
+namespace {
+QString archivePath(const QString& dataHome) { return dataHome + "/PlateReader/archive.sqlite"; }
+
+// Each row of `sql` as its first two columns.
+template <typename Row>
+std::vector<Row> archiveRows(const QString& dataHome, const char* sql, Row (*row)(const QSqlQuery&)) {
+    std::vector<Row> out;
     {
         QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "sila_test_archive");
-        db.setDatabaseName(dataHome + "/PlateReader/archive.sqlite");
+        db.setDatabaseName(archivePath(dataHome));
         if (db.open()) {
             QSqlQuery q(db);
-            q.exec("SELECT id, failed FROM reads ORDER BY seq");
-            while (q.next()) out.emplace_back(q.value(0).toString().toStdString(), q.value(1).toInt() != 0);
+            q.exec(sql);
+            while (q.next()) out.push_back(row(q));
         }
         db.close();
     }
     QSqlDatabase::removeDatabase("sila_test_archive");
     return out;
+}
+}  // namespace
+
+std::vector<std::pair<std::string, bool>> archivedReads(const QString& dataHome) {
+    return archiveRows<std::pair<std::string, bool>>(dataHome, "SELECT id, failed FROM reads ORDER BY seq",
+                                                     [](const QSqlQuery& q) {
+                                                         return std::pair(q.value(0).toString().toStdString(),
+                                                                          q.value(1).toInt() != 0);
+                                                     });
+}
+
+std::vector<std::pair<std::string, std::string>> archivedMakers(const QString& dataHome) {
+    return archiveRows<std::pair<std::string, std::string>>(
+        dataHome, "SELECT login, host FROM reads ORDER BY seq", [](const QSqlQuery& q) {
+            return std::pair(q.value(0).toString().toStdString(), q.value(1).toString().toStdString());
+        });
+}
+
+QByteArray archiveBytes(const QString& dataHome) {
+    QByteArray bytes;
+    for (const QString& path : {archivePath(dataHome), archivePath(dataHome) + "-wal", archivePath(dataHome) + "-journal"}) {
+        QFile file(path);
+        if (file.open(QIODevice::ReadOnly)) bytes += file.readAll();
+    }
+    return bytes;
 }
 
 void SilaTest::startReader(const QStringList& switches) {

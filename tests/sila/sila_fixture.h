@@ -82,6 +82,10 @@ Error errorOf(const grpc::Status& status);
 
 // The ids of the reads in the archive file, oldest first, and whether each failed.
 std::vector<std::pair<std::string, bool>> archivedReads(const QString& dataHome);
+// Who made each archived read, oldest first: its login and host.
+std::vector<std::pair<std::string, std::string>> archivedMakers(const QString& dataHome);
+// The archive file's bytes, with the journal's if one is left.
+QByteArray archiveBytes(const QString& dataHome);
 
 // The fixture: a simulated reader and the server on it, both fresh.
 class SilaTest : public ::testing::Test {
