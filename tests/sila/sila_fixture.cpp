@@ -14,7 +14,7 @@
 namespace sila_test {
 
 ServerProcess::ServerProcess(const QString& configHome, const QString& dataHome, const QString& readerLink,
-                             const QStringList& extra)
+                             const QStringList& extra, const QString& systemBus)
     : configHome_(configHome) {
     testing_support::ensureCoreApplication();
     QDir().mkpath(configHome);
@@ -25,10 +25,12 @@ ServerProcess::ServerProcess(const QString& configHome, const QString& dataHome,
     env.insert("LC_ALL", "C.UTF-8");
     env.remove("DBUS_SESSION_BUS_ADDRESS");
     env.remove("PLATEREADER_ARCHIVE_SERVER");
+    if (!systemBus.isEmpty()) env.insert("DBUS_SYSTEM_BUS_ADDRESS", systemBus);
     process_.setProcessEnvironment(env);
     process_.setProgram(PLATEREADER_SILA_PATH);
-    process_.setArguments(QStringList{"--reader", readerLink, "--bind", "127.0.0.1", "--port", "0", "--no-discovery"} +
-                          extra);
+    QStringList arguments{"--reader", readerLink, "--bind", "127.0.0.1", "--port", "0"};
+    if (systemBus.isEmpty()) arguments << "--no-discovery";
+    process_.setArguments(arguments + extra);
     process_.setProcessChannelMode(QProcess::SeparateChannels);
     process_.start();
     if (!process_.waitForStarted(10000)) return;

@@ -32,8 +32,10 @@ namespace sc = sila2::org::silastandard::core::simulationcontroller::v1;
 class ServerProcess {
 public:
     // `configHome` and `dataHome` outlive the process (a restart reuses them).
+    // Announced on the network only with `systemBus` (the bus an Avahi
+    // daemon would answer on; none of the machine's).
     ServerProcess(const QString& configHome, const QString& dataHome, const QString& readerLink,
-                  const QStringList& extra = {});
+                  const QStringList& extra = {}, const QString& systemBus = {});
     ~ServerProcess();
 
     bool started() const { return port_ > 0; }
