@@ -235,13 +235,7 @@ TEST_F(SilaTest, PlateMovesAndCalibration) {
 TEST_F(SilaTest, ReadSeriesGivesEachReadAsItComesThenTheSeries) {
     startReader();
     startServer();
-    ar::ReadSeries_Parameters p;
-    p.mutable_measurementfilter()->set_value(450);
-    p.mutable_referencefilter()->set_value(0);
-    p.mutable_shakingmode()->set_value("none");
-    p.mutable_shakingseconds()->set_value(0);
-    p.mutable_count()->set_value(2);
-    p.mutable_intervalseconds()->set_value(0);
+    const ar::ReadSeries_Parameters p = seriesParameters(450, 2);
     fw::CommandConfirmation confirmation;
     {
         auto c = context();

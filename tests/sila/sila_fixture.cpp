@@ -97,6 +97,18 @@ ar::ReadPlate_Parameters readParameters(int filter, int reference, const std::st
     return p;
 }
 
+ar::ReadSeries_Parameters seriesParameters(int filter, int count, int interval) {
+    const ar::ReadPlate_Parameters one = readParameters(filter);
+    ar::ReadSeries_Parameters p;
+    *p.mutable_measurementfilter() = one.measurementfilter();
+    *p.mutable_referencefilter() = one.referencefilter();
+    *p.mutable_shakingmode() = one.shakingmode();
+    *p.mutable_shakingseconds() = one.shakingseconds();
+    p.mutable_count()->set_value(count);
+    p.mutable_intervalseconds()->set_value(interval);
+    return p;
+}
+
 fw::ExecutionInfo followToEnd(ar::AbsorbanceReader::Stub& reader, const std::string& uuid, const std::string& command,
                               std::vector<fw::ExecutionInfo>* all) {
     auto c = context(120s);

@@ -67,6 +67,8 @@ std::unique_ptr<grpc::ClientContext> context(std::chrono::milliseconds limit = 6
 
 ar::ReadPlate_Parameters readParameters(int filter, int reference = 0, const std::string& mode = "none",
                                         int seconds = 0);
+// A series of `count` single-filter reads without shaking, `interval` seconds apart.
+ar::ReadSeries_Parameters seriesParameters(int filter, int count, int interval = 0);
 
 // Follows the execution's info stream to its end; the last info.
 fw::ExecutionInfo followToEnd(ar::AbsorbanceReader::Stub& reader, const std::string& uuid, const std::string& command,
