@@ -17,6 +17,7 @@ packages=(
   librsvg2-bin qt6-translations-l10n dpkg-dev man-db
   libgsl-dev
   libgrpc++-dev protobuf-compiler-grpc libprotobuf-dev protobuf-compiler libssl-dev libavahi-client-dev libxml2-utils
+  avahi-daemon avahi-utils python3-grpcio python3-grpc-tools
 )
 
 missing=()

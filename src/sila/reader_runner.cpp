@@ -13,9 +13,11 @@
 #include "core/plate.h"
 #include "protocol/commands.h"
 #include "protocol/deadlines.h"
+#include "protocol/operator_alerts.h"
 #include "qt/archive_service.h"
 #include "qt/qt_port_registry.h"
 #include "qt/qt_settings_store.h"
+#include "sila/client_identity.h"
 #include "sila/feature_ids.h"
 #include "sila/sila_errors.h"
 #include "storage/archive_recorder.h"
@@ -88,6 +90,12 @@ ReaderRunner::~ReaderRunner() {
         simulator_->terminate();
         simulator_->waitForFinished(3000);
     }
+}
+
+int ServerAlerts::runModal(const ui::Alert& alert) {
+    for (size_t i = 0; i < alert.buttons.size(); ++i)
+        if (alert.buttons[i] == protocol::kContinueWithoutReader) return ui::kFirstButtonResponse + static_cast<int>(i);
+    return ui::kFirstButtonResponse;
 }
 
 void GuardedTimers::singleShot(std::chrono::milliseconds delay, std::function<void()> action) {
@@ -192,7 +200,8 @@ void ReaderRunner::start() {
     settings_ = std::make_unique<ui_qt::QtSettingsStore>();
     archive_ = std::make_unique<ui_qt::ArchiveService>(ui_qt::defaultArchiveConfig(*settings_));
     archive_->open();
-    recorder_ = std::make_unique<storage::ArchiveRecorder>(*archive_, ui_qt::currentProvenance());
+    provenance_ = ui_qt::currentProvenance();
+    recorder_ = std::make_unique<storage::ArchiveRecorder>(*archive_, provenance_);
     connectReader();
 }
 
@@ -207,6 +216,7 @@ void ReaderRunner::connectReader() {
     core::Platform platform = services_.platform();
     platform.timers = timers_.get();
     platform.pause = &pause_;
+    platform.alerts = &alerts_;
     controller_ = std::make_unique<app::SerialPortDemoController>(*registry_, platform);
     controller_->addObserver(this);
     controller_->setArchive(recorder_.get());
@@ -265,6 +275,7 @@ void ReaderRunner::begin(Job job) {
                          remainingAfter(app::RunPhase::Shaking);
         const auto interval = std::chrono::milliseconds(1000LL * r.intervalSeconds);
         execution.start(one + (reads - 1) * std::max(one, interval));
+        recorder_->setProvenance(clientProvenance(provenance_, current_->client));
         stage_ = Stage::PlateOut;
         armWatch(kMoveDeadline);
         controller_->Measure();
@@ -406,7 +417,13 @@ void ReaderRunner::noReader() {
 
 // --- the controller's events ------------------------------------------------
 
-void ReaderRunner::readerFound(const std::string&, const std::string&) { board_.setState(ReaderState::Busy); }
+void ReaderRunner::readerFound(const std::string&, const std::string&) {
+    // Also a reader that turns up after none was found, or after its port
+    // went away: it is ready once its filters are known.
+    withoutReader_ = false;
+    ready_ = false;
+    board_.setState(ReaderState::Busy);
+}
 
 void ReaderRunner::filtersKnown(const std::array<std::string, 6>& wavelengths) {
     std::array<int, 6> filters{};

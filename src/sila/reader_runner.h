@@ -19,6 +19,7 @@
 #include "sila/execution.h"
 #include "sila/read_request.h"
 #include "sila/state_board.h"
+#include "storage/archive.h"
 
 namespace serial_qt {
 class QtPortRegistry;
@@ -42,6 +43,14 @@ public:
     void setVisible(bool) override {}
     void setRange(int, int) override {}
     void setValue(int) override {}
+};
+
+// The controller's questions, answered as the server's operator would: go
+// on without a reader (so one plugged in later is found and taken), take a
+// reader that turns up, and the first button of any other.
+class ServerAlerts : public ui::Alerts {
+public:
+    int runModal(const ui::Alert& alert) override;
 };
 
 // Timers of one controller: when it goes, those still due do nothing.
@@ -79,6 +88,7 @@ public:
         Kind kind = Kind::ReadPlate;
         ReadRequest request;
         std::shared_ptr<Execution> execution;
+        std::string client;   // the client's address, for the archive
     };
 
     // `verbose`: every command and reply on standard error.
@@ -130,6 +140,7 @@ private:
 
     StateBoard& board_;
     cli::HeadlessPlatform services_;
+    ServerAlerts alerts_;
     cli::HeadlessWindows windows_;
     cli::HeadlessTextCell repeatCount_, repeatInterval_;
     cli::HeadlessCheckBox shakeEveryRead_;
@@ -138,6 +149,7 @@ private:
     std::unique_ptr<ui_qt::QtSettingsStore> settings_;
     std::unique_ptr<ui_qt::ArchiveService> archive_;
     std::unique_ptr<storage::ArchiveRecorder> recorder_;
+    storage::Provenance provenance_;   // the server's own
     std::unique_ptr<serial_qt::QtPortRegistry> registry_;
     std::unique_ptr<GuardedTimers> timers_;
     ResultAtPause pause_{services_.pause};

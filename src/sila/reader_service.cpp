@@ -2,6 +2,7 @@
 
 #include <thread>
 
+#include "sila/client_identity.h"
 #include "sila/feature_ids.h"
 #include "sila/lock_service.h"
 #include "sila/main_thread.h"
@@ -80,6 +81,7 @@ grpc::Status ReaderService::accept(grpc::ServerContext* context, int kindValue, 
     job.kind = kind;
     if (request) job.request = *request;
     job.execution = executions_.add(commandName(kind));
+    job.client = clientAddress(context->peer());
     if (confirmation) confirmation->mutable_commandexecutionuuid()->set_value(job.execution->uuid());
     ReaderRunner* runner = &runner_;
     post(runner, [runner, job] { runner->submit(job); });
@@ -113,8 +115,12 @@ grpc::Status ReaderService::streamInfo(grpc::ServerContext* context, const fw::C
     for (;;) {
         fw::ExecutionInfo info;
         fillInfo(s, info);
+        if (s.status == Execution::Status::Succeeded || s.status == Execution::Status::Failed) {
+            // The last info goes out with the call's end, in one write.
+            writer->WriteLast(info, grpc::WriteOptions());
+            return grpc::Status::OK;
+        }
         if (!writer->Write(info)) return grpc::Status::OK;
-        if (s.status == Execution::Status::Succeeded || s.status == Execution::Status::Failed) return grpc::Status::OK;
         if (context->IsCancelled() || board_.view().stopping) return grpc::Status::OK;
         s = execution->waitChange(s.version, kInfoInterval);
     }

@@ -32,7 +32,7 @@ ArchiveEffects ArchiveRecorder::readOutArrived(core::ReadOut& readOut) {
         if (stored.ok()) readOut.id = stored.value;
         fault = stored.fault;
     }
-    if (fault) kept_.push_back(readOut);
+    if (fault) kept_.push_back({readOut, provenance_});
     return told(fault);
 }
 
@@ -45,7 +45,7 @@ Fault ArchiveRecorder::storeKept() {
     size_t written = 0;
     Fault fault;
     for (; written < kept_.size(); ++written) {
-        const Result<std::string> stored = archive_.store(kept_[written], provenance_);
+        const Result<std::string> stored = archive_.store(kept_[written].readOut, kept_[written].provenance);
         if (!stored.ok()) {
             fault = stored.fault;
             break;

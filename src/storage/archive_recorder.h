@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/alerts.h"
@@ -33,6 +34,8 @@ public:
     ArchiveEffects openFailed(const Fault& fault);
     // Tries the kept reads again; nothing to tell while none is kept.
     ArchiveEffects retryKept();
+    // Who the next reads are made by (a read kept for later keeps its own).
+    void setProvenance(Provenance provenance) { provenance_ = std::move(provenance); }
     // The reads not archived yet, kept in memory.
     std::size_t kept() const { return kept_.size(); }
 
@@ -49,7 +52,11 @@ private:
     Archive& archive_;
     Provenance provenance_;
     std::optional<FaultKind> toldLocal_;
-    std::vector<core::ReadOut> kept_;
+    struct Kept {
+        core::ReadOut readOut;
+        Provenance provenance;
+    };
+    std::vector<Kept> kept_;
 };
 
 // "2 reads could not be archived and are lost." for the end of the program;

@@ -83,3 +83,26 @@ TEST_F(SilaTest, TheServerHoldsTheReaderAndTheCommandLineIsToldWho) {
     const std::string holder = "held by platereader-sila (pid " + std::to_string(server().process().processId()) + ")";
     EXPECT_NE(err.find(holder), std::string::npos) << err;
 }
+
+TEST_F(SilaTest, AReaderThatTurnsUpAfterTheStartIsTakenAndServed) {
+    // No reader yet: the server starts all the same and says so.
+    server_ = std::make_unique<ServerProcess>(configHome(), dataHome(), scratch_.path("reader"));
+    ASSERT_TRUE(server().started()) << server().process().readAllStandardError().toStdString();
+    clients_ = std::make_unique<Clients>(server().connect());
+    ASSERT_TRUE(waitForState(*clients().reader, "NoReader"));
+    fw::CommandConfirmation refused;
+    auto c = context();
+    EXPECT_EQ(errorOf(clients().reader->ReadPlate(c.get(), readParameters(450), &refused)).identifier,
+              "org.platereader/instruments/AbsorbanceReader/v1/DefinedExecutionError/NoReader");
+
+    startReader();
+    ASSERT_TRUE(waitForState(*clients().reader, "Idle"));
+    const std::string uuid = startRead(readParameters(450));
+    EXPECT_EQ(followToEnd(*clients().reader, uuid, "ReadPlate").commandstatus(), fw::ExecutionInfo::finishedSuccessfully);
+
+    // Pulled: no reader again, until it comes back.
+    sim().vanish();
+    ASSERT_TRUE(waitForState(*clients().reader, "NoReader"));
+    startReader();
+    EXPECT_TRUE(waitForState(*clients().reader, "Idle"));
+}

@@ -71,6 +71,12 @@ TEST_F(SilaTest, WhileOneClientHoldsTheLockTheOtherIsRefusedAndNothingIsSent) {
     // The holder reads with its identifier.
     const std::string uuid = startRead(readParameters(450), "robot-run-17");
     EXPECT_EQ(followToEnd(*clients().reader, uuid, "ReadPlate").commandstatus(), fw::ExecutionInfo::finishedSuccessfully);
+    // Archived as asked from the client's machine; the identifier, a secret, is nowhere in the archive.
+    const auto makers = archivedMakers(dataHome());
+    ASSERT_EQ(makers.size(), 1u);
+    EXPECT_EQ(makers[0].second, "ipv4:127.0.0.1");
+    EXPECT_FALSE(makers[0].first.empty());
+    EXPECT_EQ(archiveBytes(dataHome()).indexOf("robot-run-17"), -1);
 
     lc::UnlockServer_Parameters unlock;
     lc::UnlockServer_Responses done;
@@ -128,13 +134,7 @@ TEST_F(SilaTest, CancellingAReadBeforeItsMeasurementSendsNothingMore) {
 TEST_F(SilaTest, CancellingASeriesEndsItAfterTheReadUnderWay) {
     startReader();
     startServer();
-    ar::ReadSeries_Parameters p;
-    p.mutable_measurementfilter()->set_value(450);
-    p.mutable_referencefilter()->set_value(0);
-    p.mutable_shakingmode()->set_value("none");
-    p.mutable_shakingseconds()->set_value(0);
-    p.mutable_count()->set_value(5);
-    p.mutable_intervalseconds()->set_value(0);
+    const ar::ReadSeries_Parameters p = seriesParameters(450, 5);
     fw::CommandConfirmation confirmation;
     {
         auto c = context();

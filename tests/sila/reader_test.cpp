@@ -232,28 +232,10 @@ TEST_F(SilaTest, PlateMovesAndCalibration) {
                                              "RLsf6"}));
 }
 
-TEST_F(SilaTest, WithoutAReaderTheStateSaysSoAndCommandsFail) {
-    // No simulator: nothing answers the search.
-    server_ = std::make_unique<ServerProcess>(configHome(), dataHome(), scratch_.path("nothing-here"));
-    ASSERT_TRUE(server_->started());
-    clients_ = std::make_unique<Clients>(server_->connect());
-    ASSERT_TRUE(waitForState(*clients().reader, "NoReader"));
-    fw::CommandConfirmation confirmation;
-    auto c = context();
-    const Error e = errorOf(clients().reader->ReadPlate(c.get(), readParameters(450), &confirmation));
-    EXPECT_EQ(e.identifier, "org.platereader/instruments/AbsorbanceReader/v1/DefinedExecutionError/NoReader");
-}
-
 TEST_F(SilaTest, ReadSeriesGivesEachReadAsItComesThenTheSeries) {
     startReader();
     startServer();
-    ar::ReadSeries_Parameters p;
-    p.mutable_measurementfilter()->set_value(450);
-    p.mutable_referencefilter()->set_value(0);
-    p.mutable_shakingmode()->set_value("none");
-    p.mutable_shakingseconds()->set_value(0);
-    p.mutable_count()->set_value(2);
-    p.mutable_intervalseconds()->set_value(0);
+    const ar::ReadSeries_Parameters p = seriesParameters(450, 2);
     fw::CommandConfirmation confirmation;
     {
         auto c = context();

@@ -14,7 +14,7 @@
 namespace sila_test {
 
 ServerProcess::ServerProcess(const QString& configHome, const QString& dataHome, const QString& readerLink,
-                             const QStringList& extra)
+                             const QStringList& extra, const QString& systemBus)
     : configHome_(configHome) {
     testing_support::ensureCoreApplication();
     QDir().mkpath(configHome);
@@ -25,10 +25,12 @@ ServerProcess::ServerProcess(const QString& configHome, const QString& dataHome,
     env.insert("LC_ALL", "C.UTF-8");
     env.remove("DBUS_SESSION_BUS_ADDRESS");
     env.remove("PLATEREADER_ARCHIVE_SERVER");
+    if (!systemBus.isEmpty()) env.insert("DBUS_SYSTEM_BUS_ADDRESS", systemBus);
     process_.setProcessEnvironment(env);
     process_.setProgram(PLATEREADER_SILA_PATH);
-    process_.setArguments(QStringList{"--reader", readerLink, "--bind", "127.0.0.1", "--port", "0", "--no-discovery"} +
-                          extra);
+    QStringList arguments{"--reader", readerLink, "--bind", "127.0.0.1", "--port", "0"};
+    if (systemBus.isEmpty()) arguments << "--no-discovery";
+    process_.setArguments(arguments + extra);
     process_.setProcessChannelMode(QProcess::SeparateChannels);
     process_.start();
     if (!process_.waitForStarted(10000)) return;
@@ -95,6 +97,18 @@ ar::ReadPlate_Parameters readParameters(int filter, int reference, const std::st
     return p;
 }
 
+ar::ReadSeries_Parameters seriesParameters(int filter, int count, int interval) {
+    const ar::ReadPlate_Parameters one = readParameters(filter);
+    ar::ReadSeries_Parameters p;
+    *p.mutable_measurementfilter() = one.measurementfilter();
+    *p.mutable_referencefilter() = one.referencefilter();
+    *p.mutable_shakingmode() = one.shakingmode();
+    *p.mutable_shakingseconds() = one.shakingseconds();
+    p.mutable_count()->set_value(count);
+    p.mutable_intervalseconds()->set_value(interval);
+    return p;
+}
+
 fw::ExecutionInfo followToEnd(ar::AbsorbanceReader::Stub& reader, const std::string& uuid, const std::string& command,
                               std::vector<fw::ExecutionInfo>* all) {
     auto c = context(120s);
@@ -136,20 +150,50 @@ Error errorOf(const grpc::Status& status) {
     return {};
 }
 
-std::vector<std::pair<std::string, bool>> archivedReads(const QString& dataHome) {
-    std::vector<std::pair<std::string, bool>> out;
+namespace {
+QString archivePath(const QString& dataHome) { return dataHome + "/PlateReader/archive.sqlite"; }
+
+// Each row of `sql` as its first two columns.
+template <typename Row>
+std::vector<Row> archiveRows(const QString& dataHome, const char* sql, Row (*row)(const QSqlQuery&)) {
+    std::vector<Row> out;
     {
         QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "sila_test_archive");
-        db.setDatabaseName(dataHome + "/PlateReader/archive.sqlite");
+        db.setDatabaseName(archivePath(dataHome));
         if (db.open()) {
             QSqlQuery q(db);
-            q.exec("SELECT id, failed FROM reads ORDER BY seq");
-            while (q.next()) out.emplace_back(q.value(0).toString().toStdString(), q.value(1).toInt() != 0);
+            q.exec(sql);
+            while (q.next()) out.push_back(row(q));
         }
         db.close();
     }
     QSqlDatabase::removeDatabase("sila_test_archive");
     return out;
+}
+}  // namespace
+
+std::vector<std::pair<std::string, bool>> archivedReads(const QString& dataHome) {
+    return archiveRows<std::pair<std::string, bool>>(dataHome, "SELECT id, failed FROM reads ORDER BY seq",
+                                                     [](const QSqlQuery& q) {
+                                                         return std::pair(q.value(0).toString().toStdString(),
+                                                                          q.value(1).toInt() != 0);
+                                                     });
+}
+
+std::vector<std::pair<std::string, std::string>> archivedMakers(const QString& dataHome) {
+    return archiveRows<std::pair<std::string, std::string>>(
+        dataHome, "SELECT login, host FROM reads ORDER BY seq", [](const QSqlQuery& q) {
+            return std::pair(q.value(0).toString().toStdString(), q.value(1).toString().toStdString());
+        });
+}
+
+QByteArray archiveBytes(const QString& dataHome) {
+    QByteArray bytes;
+    for (const QString& path : {archivePath(dataHome), archivePath(dataHome) + "-wal", archivePath(dataHome) + "-journal"}) {
+        QFile file(path);
+        if (file.open(QIODevice::ReadOnly)) bytes += file.readAll();
+    }
+    return bytes;
 }
 
 void SilaTest::startReader(const QStringList& switches) {

@@ -32,8 +32,10 @@ namespace sc = sila2::org::silastandard::core::simulationcontroller::v1;
 class ServerProcess {
 public:
     // `configHome` and `dataHome` outlive the process (a restart reuses them).
+    // Announced on the network only with `systemBus` (the bus an Avahi
+    // daemon would answer on; none of the machine's).
     ServerProcess(const QString& configHome, const QString& dataHome, const QString& readerLink,
-                  const QStringList& extra = {});
+                  const QStringList& extra = {}, const QString& systemBus = {});
     ~ServerProcess();
 
     bool started() const { return port_ > 0; }
@@ -65,6 +67,8 @@ std::unique_ptr<grpc::ClientContext> context(std::chrono::milliseconds limit = 6
 
 ar::ReadPlate_Parameters readParameters(int filter, int reference = 0, const std::string& mode = "none",
                                         int seconds = 0);
+// A series of `count` single-filter reads without shaking, `interval` seconds apart.
+ar::ReadSeries_Parameters seriesParameters(int filter, int count, int interval = 0);
 
 // Follows the execution's info stream to its end; the last info.
 fw::ExecutionInfo followToEnd(ar::AbsorbanceReader::Stub& reader, const std::string& uuid, const std::string& command,
@@ -82,6 +86,10 @@ Error errorOf(const grpc::Status& status);
 
 // The ids of the reads in the archive file, oldest first, and whether each failed.
 std::vector<std::pair<std::string, bool>> archivedReads(const QString& dataHome);
+// Who made each archived read, oldest first: its login and host.
+std::vector<std::pair<std::string, std::string>> archivedMakers(const QString& dataHome);
+// The archive file's bytes, with the journal's if one is left.
+QByteArray archiveBytes(const QString& dataHome);
 
 // The fixture: a simulated reader and the server on it, both fresh.
 class SilaTest : public ::testing::Test {

@@ -69,11 +69,17 @@ TEST_F(ArchiveFolder, RecorderWritesKeptReadsWhenTriedAgain) {
     core::ReadOut read = testing_support::sampleReadOut(1);
     EXPECT_TRUE(recorder.readOutArrived(read).alert);
     EXPECT_EQ(recorder.kept(), 1u);
+    // The next reads are someone else's; the kept one stays its maker's.
+    storage::Provenance next = storage_test::testProvenance();
+    next.host = "ipv4:10.0.4.9";
+    recorder.setProvenance(next);
     ASSERT_TRUE(other.exec("ROLLBACK"));
     const storage::ArchiveEffects effects = recorder.retryKept();
     EXPECT_EQ(effects.status, "");
     EXPECT_FALSE(effects.alert);
     EXPECT_EQ(recorder.kept(), 0u);
     EXPECT_EQ(archive->count({}).value, 1);
-    EXPECT_EQ(archive->history({}, std::nullopt, 0, 1).value.rows.at(0).measurementFilter, read.measurementFilter);
+    const storage::HistoryRow row = archive->history({}, std::nullopt, 0, 1).value.rows.at(0);
+    EXPECT_EQ(row.measurementFilter, read.measurementFilter);
+    EXPECT_EQ(row.host, "bench-3");
 }
