@@ -198,7 +198,8 @@ TEST_F(EndToEndAccessibility, ChangedTextsAreAnnouncedOnTheBus) {
 }
 
 // A read with a layout: each well's role (type, group, concentration) is
-// its description, beside the name of the well; the view is a named pop-up.
+// its description, beside the name of the well; the view pop-up reads out
+// the view shown.
 TEST_F(EndToEndAccessibility, AScreenReaderReadsEachWellsRoleInAReadWithALayout) {
     ASSERT_EQ(app->request("click MeasureButton"), "ok");
     ASSERT_TRUE(app->waitForAnswer("state MeasNaow", "enabled=1 visible=1 checked=0"));
@@ -227,8 +228,9 @@ TEST_F(EndToEndAccessibility, AScreenReaderReadsEachWellsRoleInAReadWithALayout)
     starts("A2", "A2: sample, group patient 7; value ");
     starts("H12", "H12: empty; value ");
     EXPECT_EQ(cells["B1"][4], grid[12]);   // the name: what the cell shows
-    const std::vector<std::string> boxes = namesOf(tree(), "combo box");
-    EXPECT_NE(std::find(boxes.begin(), boxes.end(), "Plate view"), boxes.end());
+    // The view pop-up reads out the view shown, and what it does.
+    EXPECT_EQ(nameBy(tree(), "combo box", "Show the raw values, the values less the blank or the concentrations"),
+              "Raw values");
     ASSERT_EQ(app->request("close window"), "ok");
 }
 
