@@ -86,6 +86,14 @@ struct EndToEndAccessibility : ::testing::Test {
         return answer;
     }
     std::vector<Node> tree() { return nodesOf(probe({"tree"})); }
+    // Measure, and the set-up window filled in for a read at 450 nm without shaking.
+    void setUpSingleRead() {
+        ASSERT_EQ(app->request("click MeasureButton"), "ok");
+        ASSERT_TRUE(app->waitForAnswer("state MeasNaow", "enabled=1 visible=1 checked=0"));
+        ASSERT_EQ(app->request("set WaveLengthDropButton 450"), "ok");
+        ASSERT_EQ(app->request("set ReferenceWLbutton ---"), "ok");
+        ASSERT_EQ(app->request("set shakingMode ---"), "ok");
+    }
 };
 
 TEST_F(EndToEndAccessibility, AScreenReaderReadsWhatTheWindowsShow) {
@@ -201,11 +209,7 @@ TEST_F(EndToEndAccessibility, ChangedTextsAreAnnouncedOnTheBus) {
 // its description, beside the name of the well; the view pop-up reads out
 // the view shown.
 TEST_F(EndToEndAccessibility, AScreenReaderReadsEachWellsRoleInAReadWithALayout) {
-    ASSERT_EQ(app->request("click MeasureButton"), "ok");
-    ASSERT_TRUE(app->waitForAnswer("state MeasNaow", "enabled=1 visible=1 checked=0"));
-    ASSERT_EQ(app->request("set WaveLengthDropButton 450"), "ok");
-    ASSERT_EQ(app->request("set ReferenceWLbutton ---"), "ok");
-    ASSERT_EQ(app->request("set shakingMode ---"), "ok");
+    ASSERT_NO_FATAL_FAILURE(setUpSingleRead());
     ASSERT_EQ(app->request("set layoutChoice ELISA"), "ok");
     ASSERT_EQ(app->request("click Doit"), "ok");
     ASSERT_TRUE(app->waitForAnswer("text MeasFilter", "Filter: 450", 60s));
@@ -261,11 +265,7 @@ namespace {
 // frame, announced when it opens), and walking its table leaves Qt nothing
 // to complain about.
 TEST_F(EndToEndAccessibility, TheHistoryIsAWindowItsTableReadsCleanly) {
-    ASSERT_EQ(app->request("click MeasureButton"), "ok");
-    ASSERT_TRUE(app->waitForAnswer("state MeasNaow", "enabled=1 visible=1 checked=0"));
-    ASSERT_EQ(app->request("set WaveLengthDropButton 450"), "ok");
-    ASSERT_EQ(app->request("set ReferenceWLbutton ---"), "ok");
-    ASSERT_EQ(app->request("set shakingMode ---"), "ok");
+    ASSERT_NO_FATAL_FAILURE(setUpSingleRead());
     ASSERT_EQ(app->request("click Doit"), "ok");
     ASSERT_TRUE(app->waitForAnswer("text MeasFilter", "Filter: 450", 60s));
     ASSERT_EQ(app->request("key window Ctrl+H"), "ok");
