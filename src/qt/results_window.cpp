@@ -245,7 +245,8 @@ ResultsWindow::ResultsWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     setTabOrder(copyButton, printButton);
     setTabOrder(printButton, exportButton);
     setTabOrder(exportButton, exportPdfButton);
-    setMinimumSize(sizeHint());
+    plainMinimum_ = sizeHint();
+    setMinimumSize(plainMinimum_);
 }
 
 void ResultsWindow::showReadOut(const core::ReadOut& read) {
@@ -266,8 +267,10 @@ void ResultsWindow::reduceShown() {
 
 void ResultsWindow::showReduction(const core::ReadOut* read) {
     if (!read || !reduced_) {
+        if (!reductionPanel) return;
         delete reductionPanel;
         reductionPanel = nullptr;
+        setMinimumSize(plainMinimum_);
         return;
     }
     if (!reductionPanel) {
@@ -280,8 +283,19 @@ void ResultsWindow::showReduction(const core::ReadOut* read) {
         // From the view on to the choices the read is reduced with.
         setTabOrder(viewChoice, reductionPanel->curveModel);
         setTabOrder(reductionPanel->curveModel, reductionPanel->cvLimit);
+        reductionPanel->setVisible(true);
     }
     reductionPanel->showReduction(*reduced_, options_);
+    keepRoom();
+}
+
+void ResultsWindow::keepRoom() {
+    // The grid keeps its room: the window grows to take the panel and the
+    // cells whose text takes two lines.
+    layout()->activate();
+    setMinimumSize(plainMinimum_.expandedTo(layout()->totalMinimumSize()));
+    const int needed = layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(width()) : sizeHint().height();
+    if (height() < needed) resize(width(), needed);
 }
 
 void ResultsWindow::setReductionOptions(const analysis::ReductionOptions& options) {
@@ -365,6 +379,7 @@ void ResultsWindow::applyHeatMap(bool announceAll) {
         }
         if (changed || announceAll) a11y::textChanged(cell);
     }
+    if (reductionPanel) keepRoom();
 }
 
 void ResultsWindow::changeEvent(QEvent* event) {

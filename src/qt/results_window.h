@@ -102,12 +102,14 @@ private:
     void forgetReadOut();
     void showReduction(const core::ReadOut* read);
     void reduceShown();
+    void keepRoom();
 
     std::optional<core::ReadOut> read_;
     std::optional<analysis::ReducedRead> reduced_;
     analysis::ReductionOptions options_;
     HeatLegendBar* legendBar_ = nullptr;
     bool coloured_ = false;
+    QSize plainMinimum_;   // the window's least size without the reduction panel
 };
 
 // The outlet of one well cell: writes through the window so that the heat

@@ -5,8 +5,10 @@
 // the curve model and CV limit chosen in the reduction panel.
 #include <QAccessible>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDoubleSpinBox>
 #include <QLabel>
+#include <QLayout>
 #include <QPointer>
 #include <QTableWidget>
 #include <gtest/gtest.h>
@@ -140,6 +142,30 @@ TEST_F(ResultsWithLayout, ACurveModelAndACvLimitChosenReduceTheReadAgainAndAreTo
     EXPECT_EQ(panel->curveModel->currentText(), "5PL");
     EXPECT_DOUBLE_EQ(panel->cvLimit->value(), 30.0);
     EXPECT_EQ(results->reduced()->reduction.curve->model, analysis::CurveModel::FivePL);
+}
+
+TEST_F(ResultsWithLayout, ASignalBeyondTheStandardsIsToldInTwoLinesInAGridThatKeepsItsRoom) {
+    // P1 far below the lowest standard.
+    for (int column : {3, 4}) {
+        core::WellReading& well = read.well(0, column);
+        well.value = layout_plate::kBlank + layout_plate::response(0.5);
+        well.text = QString::number(*well.value, 'f', 3).rightJustified(6).toStdString();
+    }
+    results->showReadOut(read);
+    results->setView(PlateView::Concentration);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(cell(0, 3)->text(), "< lowest standard");
+    EXPECT_TRUE(cell(0, 3)->wordWrap());
+    EXPECT_FALSE(cell(1, 3)->wordWrap());
+    EXPECT_LE(cell(0, 3)->width(), cell(0, 9)->width() + 1);
+    // The window, shown before the read came, grows to take the panel and
+    // the two lines: every row of the grid keeps the height of its text.
+    const auto roomy = [this] {
+        for (int row = 0; row < core::kRows; ++row)
+            if (cell(row, 3)->height() < cell(row, 3)->heightForWidth(cell(row, 3)->width())) return false;
+        return cell(1, 9)->height() >= cell(1, 9)->minimumSizeHint().height();
+    };
+    EXPECT_TRUE(gui::waitFor(roomy)) << cell(0, 3)->height();
 }
 
 TEST_F(ResultsWithLayout, ACellWrittenWithOtherTextDropsTheReadAndItsReduction) {
