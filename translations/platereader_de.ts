@@ -949,6 +949,69 @@ Ein Filter wird mit seiner Schaltfläche im Hauptfenster gewechselt.</translatio
     </message>
 </context>
 <context>
+    <name>ui_qt::KineticTableModel</name>
+    <message>
+        <source>Group</source>
+        <translation>Gruppe</translation>
+    </message>
+    <message>
+        <source>Well</source>
+        <translation>Well</translation>
+    </message>
+    <message>
+        <source>not given</source>
+        <translation>nicht angegeben</translation>
+    </message>
+    <message>
+        <source>Kind</source>
+        <translation>Art</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation>Typ</translation>
+    </message>
+    <message>
+        <source>Wells</source>
+        <translation>Wells</translation>
+    </message>
+    <message>
+        <source>Points</source>
+        <translation>Punkte</translation>
+    </message>
+    <message>
+        <source>Max slope (mOD/min)</source>
+        <translation>Max. Steigung (mOD/min)</translation>
+    </message>
+    <message>
+        <source>Lag time (min)</source>
+        <translation>Verzögerung (min)</translation>
+    </message>
+    <message>
+        <source>Max specific growth rate (1/h)</source>
+        <translation>Max. spezifische Wachstumsrate (1/h)</translation>
+    </message>
+    <message>
+        <source>Doubling time (min)</source>
+        <translation>Verdopplungszeit (min)</translation>
+    </message>
+    <message>
+        <source>Max value</source>
+        <translation>Höchstwert</translation>
+    </message>
+    <message>
+        <source>Time to half max (min)</source>
+        <translation>Zeit bis zum halben Höchstwert (min)</translation>
+    </message>
+    <message>
+        <source>Area under curve (value × min)</source>
+        <translation>Fläche unter der Kurve (Wert × min)</translation>
+    </message>
+</context>
+<context>
     <name>ui_qt::LayoutEditorWindow</name>
     <message>
         <source>Plate Layouts</source>
@@ -1242,69 +1305,6 @@ Ein Filter wird mit seiner Schaltfläche im Hauptfenster gewechselt.</translatio
     </message>
 </context>
 <context>
-    <name>ui_qt::KineticTableModel</name>
-    <message>
-        <source>Group</source>
-        <translation>Gruppe</translation>
-    </message>
-    <message>
-        <source>Well</source>
-        <translation>Well</translation>
-    </message>
-    <message>
-        <source>not given</source>
-        <translation>nicht angegeben</translation>
-    </message>
-    <message>
-        <source>Kind</source>
-        <translation>Art</translation>
-    </message>
-    <message>
-        <source>Name</source>
-        <translation>Name</translation>
-    </message>
-    <message>
-        <source>Type</source>
-        <translation>Typ</translation>
-    </message>
-    <message>
-        <source>Wells</source>
-        <translation>Wells</translation>
-    </message>
-    <message>
-        <source>Points</source>
-        <translation>Punkte</translation>
-    </message>
-    <message>
-        <source>Max slope (mOD/min)</source>
-        <translation>Max. Steigung (mOD/min)</translation>
-    </message>
-    <message>
-        <source>Lag time (min)</source>
-        <translation>Verzögerung (min)</translation>
-    </message>
-    <message>
-        <source>Max specific growth rate (1/h)</source>
-        <translation>Max. spezifische Wachstumsrate (1/h)</translation>
-    </message>
-    <message>
-        <source>Doubling time (min)</source>
-        <translation>Verdopplungszeit (min)</translation>
-    </message>
-    <message>
-        <source>Max value</source>
-        <translation>Höchstwert</translation>
-    </message>
-    <message>
-        <source>Time to half max (min)</source>
-        <translation>Zeit bis zum halben Höchstwert (min)</translation>
-    </message>
-    <message>
-        <source>Area under curve (value × min)</source>
-        <translation>Fläche unter der Kurve (Wert × min)</translation>
-    </message>
-</context>
-<context>
     <name>ui_qt::MainWindow</name>
     <message>
         <source>Plate Reader</source>
@@ -1446,32 +1446,12 @@ Ein Filter wird mit seiner Schaltfläche im Hauptfenster gewechselt.</translatio
         <translation>Datenauswertung</translation>
     </message>
     <message>
-        <source>Plate view</source>
-        <translation>Plattenansicht</translation>
-    </message>
-    <message>
-        <source>Raw values</source>
-        <translation>Rohwerte</translation>
-    </message>
-    <message>
-        <source>Blank-corrected</source>
-        <translation>Leerwertkorrigiert</translation>
-    </message>
-    <message>
         <source>Concentration</source>
         <translation>Konzentration</translation>
     </message>
     <message>
-        <source>&amp;View:</source>
-        <translation>&amp;Ansicht:</translation>
-    </message>
-    <message>
         <source>Reduction summary</source>
         <translation>Zusammenfassung der Auswertung</translation>
-    </message>
-    <message>
-        <source>Plate in the chosen view</source>
-        <translation>Platte in der gewählten Ansicht</translation>
     </message>
     <message>
         <source>Standard curve</source>
@@ -1518,16 +1498,52 @@ Ein Filter wird mit seiner Schaltfläche im Hauptfenster gewechselt.</translatio
         <translation>Keine Leerwert-Wells</translation>
     </message>
     <message>
-        <source>P&amp;late</source>
-        <translation>P&amp;latte</translation>
-    </message>
-    <message>
         <source>C&amp;urve</source>
         <translation>K&amp;urve</translation>
     </message>
     <message>
         <source>&amp;Groups</source>
         <translation>&amp;Gruppen</translation>
+    </message>
+    <message>
+        <source>Curve model</source>
+        <translation>Kurvenmodell</translation>
+    </message>
+    <message>
+        <source>Automatic</source>
+        <translation>Automatisch</translation>
+    </message>
+    <message>
+        <source>Linear</source>
+        <translation>Linear</translation>
+    </message>
+    <message>
+        <source>4PL</source>
+        <translation>4PL</translation>
+    </message>
+    <message>
+        <source>5PL</source>
+        <translation>5PL</translation>
+    </message>
+    <message>
+        <source>The standard curve&apos;s model; automatic: 4PL from four standard concentrations on, else a straight line</source>
+        <translation>Das Modell der Standardkurve; automatisch: 4PL ab vier Standardkonzentrationen, sonst eine Gerade</translation>
+    </message>
+    <message>
+        <source>Curve &amp;model:</source>
+        <translation>Kurven&amp;modell:</translation>
+    </message>
+    <message>
+        <source>CV limit</source>
+        <translation>CV-Grenzwert</translation>
+    </message>
+    <message>
+        <source>Replicates whose CV is above this are flagged</source>
+        <translation>Replikate mit einem CV darüber werden markiert</translation>
+    </message>
+    <message>
+        <source>CV &amp;limit:</source>
+        <translation>CV-Grenz&amp;wert:</translation>
     </message>
 </context>
 <context>
@@ -1647,6 +1663,38 @@ Ein Filter wird mit seiner Schaltfläche im Hauptfenster gewechselt.</translatio
     <message>
         <source>Note: %1</source>
         <translation>Notiz: %1</translation>
+    </message>
+    <message>
+        <source>blank-corrected %1</source>
+        <translation>leerwertkorrigiert %1</translation>
+    </message>
+    <message>
+        <source>concentration %1</source>
+        <translation>Konzentration %1</translation>
+    </message>
+    <message>
+        <source>Plate view</source>
+        <translation>Plattenansicht</translation>
+    </message>
+    <message>
+        <source>Raw values</source>
+        <translation>Rohwerte</translation>
+    </message>
+    <message>
+        <source>Blank-corrected</source>
+        <translation>Leerwertkorrigiert</translation>
+    </message>
+    <message>
+        <source>Concentration</source>
+        <translation>Konzentration</translation>
+    </message>
+    <message>
+        <source>Show the raw values, the values less the blank or the concentrations</source>
+        <translation>Die Rohwerte, die Werte abzüglich des Leerwerts oder die Konzentrationen zeigen</translation>
+    </message>
+    <message>
+        <source>&amp;View:</source>
+        <translation>&amp;Ansicht:</translation>
     </message>
 </context>
 <context>

@@ -92,8 +92,10 @@ exports::ExtraSheet curveSheet(const Reduction& r) {
 
 }  // namespace
 
-std::optional<exports::ReadExtras> layoutExtras(const core::ReadOut& read) {
-    const auto reduced = reduceWithLayout(read);
+std::optional<exports::ReadExtras> layoutExtras(const core::ReadOut& read) { return layoutExtrasWith(read, {}); }
+
+std::optional<exports::ReadExtras> layoutExtrasWith(const core::ReadOut& read, const ReductionOptions& options) {
+    const auto reduced = reduceWithLayout(read, options);
     if (!reduced) return std::nullopt;
     const Layout& layout = reduced->layout;
     const Reduction& r = reduced->reduction;

@@ -6,6 +6,7 @@
 // layout has none, so its exports stay as they are.
 #include <optional>
 
+#include "analysis/reduction.h"
 #include "core/read_out.h"
 #include "export/read_extras.h"
 
@@ -14,5 +15,7 @@ namespace analysis {
 inline constexpr const char* kLayoutLongColumns[] = {"type", "group", "blank_corrected", "concentration"};
 
 std::optional<exports::ReadExtras> layoutExtras(const core::ReadOut& read);
+// The same, reduced with these options (curve model, CV limit).
+std::optional<exports::ReadExtras> layoutExtrasWith(const core::ReadOut& read, const ReductionOptions& options);
 
 }  // namespace analysis

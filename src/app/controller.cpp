@@ -451,7 +451,11 @@ void SerialPortDemoController::saveData() { results::saveData(resultContext()); 
 void SerialPortDemoController::copyToClipboard() { results::copyToClipboard(resultContext()); }
 void SerialPortDemoController::printMeas() { results::printMeas(resultContext()); }
 
-void SerialPortDemoController::exportData() { exports::exportShownRead(shown_, platform_, analysis::layoutExtras); }
+void SerialPortDemoController::exportData() {
+    exports::exportShownRead(shown_, platform_, [options = reductionOptions_](const core::ReadOut& read) {
+        return analysis::layoutExtrasWith(read, options);
+    });
+}
 
 void SerialPortDemoController::exportPdf() {
     exports::exportShownPdf(shown_, outlets_.heatMap && outlets_.heatMap->state() == 1, platform_);

@@ -7,6 +7,7 @@
 
 #include <functional>
 
+#include "analysis/reduction.h"
 #include "app/controller_events.h"
 #include "core/action_target.h"
 #include "core/host.h"
@@ -110,6 +111,8 @@ public:
     void copyToClipboard() override;
     void printMeas() override;
     void exportData() override;
+    // How the shown read's layout is reduced in its exports: as the results window does.
+    void setReductionOptions(const analysis::ReductionOptions& options) { reductionOptions_ = options; }
     void exportPdf() override;
     void doit() override;
     void cancelButton() override;
@@ -202,6 +205,7 @@ private:
     // The run being measured: its shaking and when Start was pressed.
     core::Shaking runShaking_;
     std::string runLayout_;   // layout file text of the run's layout, "" for none
+    analysis::ReductionOptions reductionOptions_;
     std::chrono::system_clock::time_point runStarted_{};   // a label
     std::chrono::steady_clock::time_point runStartedSteady_{};
     protocol::WaitingStep armedStep_{};

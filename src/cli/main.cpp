@@ -158,6 +158,9 @@ int runMeasure(cli::Session& session, const cli::Options& options, cli::Progress
             readOut.seriesId = seriesId;
             readOut.elapsedSeconds = std::chrono::duration<double>(session.lastStart() - *firstStart).count();
         }
+        // The layout goes with the read into the archive, as a window's
+        // chosen layout does.
+        if (reduction) readOut.layout = reduction->layoutText;
         // Every read is archived, as the window's are.
         if (archive) {
             std::string error;

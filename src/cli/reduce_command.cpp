@@ -48,6 +48,7 @@ std::optional<ReductionSetup> loadReductionSetup(const Options& options, std::st
     }
     ReductionSetup setup;
     setup.layout = std::move(*parsed.layout);
+    setup.layoutText = analysis::layoutText(setup.layout);
     setup.options.model = options.fit;
     return setup;
 }

@@ -14,6 +14,7 @@ inline constexpr const char* kLayoutCsvLongColumns = ",type,group,blank_correcte
 
 struct ReductionSetup {
     analysis::Layout layout;
+    std::string layoutText;   // the layout as layout file text, as the archive keeps it
     analysis::ReductionOptions options;
 };
 

@@ -17,6 +17,10 @@ inline constexpr const char* kStoredRepeatInterval = "stored repeat interval";
 inline constexpr const char* kStoredShakeEveryRead = "stored shake every read";
 // The plate layout chosen for the run, by name ("" for none).
 inline constexpr const char* kStoredLayout = "stored layout";
+// How a read with a layout is reduced in the windows: the curve model
+// ("linear", "4pl", "5pl"; "" for the automatic choice) and the CV limit in %.
+inline constexpr const char* kStoredCurveModel = "stored curve model";
+inline constexpr const char* kStoredCvLimit = "stored cv limit";
 
 class SettingsStore {
 public:

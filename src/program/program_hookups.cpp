@@ -3,10 +3,12 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QPushButton>
+#include <mutex>
 
 #include "analysis/reduction_exports.h"
 #include "analysis/kinetic_table.h"
 #include "analysis/layout_file.h"
+#include "analysis/reduction_settings.h"
 #include "app/controller.h"
 #include "export/export_actions.h"
 #include "qt/about_dialog.h"
@@ -21,6 +23,7 @@
 #include "qt/layout_editor_window.h"
 #include "qt/main_menu.h"
 #include "qt/modal_gate.h"
+#include "qt/qt_printer.h"
 #include "qt/qt_series_view.h"
 #include "qt/qt_settings_store.h"
 #include "qt/qt_windows.h"
@@ -79,7 +82,31 @@ void enable(QAction* action, std::function<void()> run) {
     connectAction(action, std::move(run));
     if (action) action->setEnabled(true);
 }
+
 }  // namespace
+
+// What a read's layout adds to the history's exports, reduced with the
+// options of the moment: the exporter's thread asks while the window may
+// change them.
+class ExportReduction {
+public:
+    void set(const analysis::ReductionOptions& options) {
+        const std::lock_guard<std::mutex> hold(mutex_);
+        options_ = options;
+    }
+    std::optional<exports::ReadExtras> extrasOf(const core::ReadOut& read) const {
+        analysis::ReductionOptions options;
+        {
+            const std::lock_guard<std::mutex> hold(mutex_);
+            options = options_;
+        }
+        return analysis::layoutExtrasWith(read, options);
+    }
+
+private:
+    mutable std::mutex mutex_;
+    analysis::ReductionOptions options_;
+};
 
 ProgramHookups::ProgramHookups() = default;
 ProgramHookups::~ProgramHookups() {
@@ -98,8 +125,11 @@ void ProgramHookups::build(ui_qt::QtWindows& windows) {
     seriesView_ = std::make_unique<ui_qt::QtSeriesView>(windows.mainWindow());
     seriesWriter_ = std::make_unique<ui_qt::BackgroundSeriesWriter>();
     exporter_ = std::make_unique<ui_qt::HistoryExporter>(archive_->localFile());
-    // A read with a plate layout exports its reduction beside its values.
-    exporter_->setExtras(analysis::layoutExtras);
+    // A read with a plate layout exports its reduction beside its values,
+    // reduced as the results window shows it.
+    exportReduction_ = std::make_shared<ExportReduction>();
+    exportReduction_->set(analysis::storedReductionOptions(*settings_));
+    exporter_->setExtras([reduction = exportReduction_](const core::ReadOut& read) { return reduction->extrasOf(read); });
 }
 
 void ProgramHookups::connect(app::SerialPortDemoController& controller, ui_qt::QtWindows& windows,
@@ -299,6 +329,24 @@ void ProgramHookups::connect(app::SerialPortDemoController& controller, ui_qt::Q
             editor->raise();
             editor->activateWindow();
         });
+    }
+    // The curve model and CV limit chosen in the results window: kept in
+    // the settings, and the print-out and every export reduce as it does.
+    if (auto* results = qobject_cast<ui_qt::ResultsWindow*>(windows.resultsWindow())) {
+        auto* printer = dynamic_cast<ui_qt::QtPrinter*>(platform.printer);
+        const auto apply = [c, printer, reduction = exportReduction_](const analysis::ReductionOptions& options) {
+            c->setReductionOptions(options);
+            if (printer) printer->setReductionOptions(options);
+            reduction->set(options);
+        };
+        const analysis::ReductionOptions stored = analysis::storedReductionOptions(*settings);
+        results->setReductionOptions(stored);
+        apply(stored);
+        QObject::connect(results, &ui_qt::ResultsWindow::reductionOptionsChosen, results,
+                         [settings, apply](const analysis::ReductionOptions& options) {
+                             analysis::storeReductionOptions(*settings, options);
+                             apply(options);
+                         });
     }
     if (auto* heatMap = windows.resultsWindow()->findChild<QCheckBox*>(QStringLiteral("heatMap"))) {
         menu.heatMap->setCheckable(true);

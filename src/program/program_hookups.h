@@ -29,6 +29,8 @@ class QtWindows;
 
 namespace program {
 
+class ExportReduction;
+
 class ProgramHookups {
 public:
     ProgramHookups();
@@ -57,6 +59,7 @@ private:
     std::unique_ptr<ui_qt::QtSeriesView> seriesView_;
     std::unique_ptr<ui_qt::BackgroundSeriesWriter> seriesWriter_;
     std::unique_ptr<ui_qt::LayoutEditorWindow> layoutEditor_;
+    std::shared_ptr<ExportReduction> exportReduction_;
     std::unique_ptr<storage::ArchiveListener> archiveListener_;
     std::optional<series::Series> series_;
     storage::Fault openFault_;

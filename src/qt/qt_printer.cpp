@@ -1,5 +1,6 @@
 #include "qt/qt_printer.h"
 
+#include <QBuffer>
 #include <QFileInfo>
 #include <QPainter>
 #include <QPdfWriter>
@@ -32,13 +33,14 @@ bool paintOn(QPagedPaintDevice& device, const QPageLayout& layout, int resolutio
     return painter.end() && painted;
 }
 
-PagePainter resultsPage(const core::ReadOut& read, const ui::PrintOptions& options) {
-    return [&read, &options](QPainter& painter, QPagedPaintDevice& device, const QRectF& paper) {
+PagePainter resultsPage(const core::ReadOut& read, const ui::PrintOptions& options,
+                        const analysis::ReductionOptions& reduction) {
+    return [&read, &options, reduction](QPainter& painter, QPagedPaintDevice& device, const QRectF& paper) {
         paintResultsPage(painter, read, options, paper);
         // A read with a layout: its curve and groups on a page of their own.
         if (!hasReductionPage(read)) return true;
         if (!device.newPage()) return false;
-        paintReductionPage(painter, read, paper);
+        paintReductionPage(painter, read, paper, reduction);
         return true;
     };
 }
@@ -50,10 +52,15 @@ ui::PrintOutcome writePdf(const QString& name, const QPageLayout& layout, const 
     if (target.exists() && !QFileInfo(target.canonicalFilePath()).isFile())
         return failure(QStringLiteral("Not a regular file"));
 
+    // Unbuffered: a write the volume cuts short is tried again for the
+    // rest, and that try gives the system's reason (a full disk).
     QSaveFile file(name);
-    if (!file.open(QIODevice::WriteOnly)) return failure(file.errorString());
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return failure(file.errorString());
+    QByteArray pdf;
     {
-        QPdfWriter writer(&file);
+        QBuffer memory(&pdf);
+        memory.open(QIODevice::WriteOnly);
+        QPdfWriter writer(&memory);
         writer.setTitle(QStringLiteral("Plate Reader"));
         writer.setCreator(programTitle());
         writer.setPageLayout(layout);
@@ -64,9 +71,17 @@ ui::PrintOutcome writePdf(const QString& name, const QPageLayout& layout, const 
             return failure(QStringLiteral("The page could not be drawn"));
         }
     }
-    // Flushed and checked here: commit() does not notice a flush that fails
-    // (a full disk) and would leave a cut-off file.
-    if (!file.flush() || file.error() != QFileDevice::NoError) {
+    const char* rest = pdf.constData();
+    qint64 left = pdf.size();
+    while (left > 0) {
+        const qint64 written = file.write(rest, left);
+        if (written <= 0) break;
+        rest += written;
+        left -= written;
+    }
+    // Checked here: commit() does not notice a write that failed (a full
+    // disk) and would leave a cut-off file.
+    if (left > 0 || !file.flush() || file.error() != QFileDevice::NoError) {
         const QString why = file.errorString();
         file.cancelWriting();
         file.commit();   // removes the temporary file
@@ -124,12 +139,12 @@ ui::PrintOutcome QtPrinter::printResults(const core::ReadOut& read, const ui::Pr
         if (written.failed()) written.error = pdfPath_.toStdString() + "\n" + written.error;
         return written;
     }
-    return printPages(dialogParent_, QStringLiteral("Measurement"), orientationOf(options), resultsPage(read, options));
+    return printPages(dialogParent_, QStringLiteral("Measurement"), orientationOf(options), resultsPage(read, options, reductionOptions_));
 }
 
 ui::PrintOutcome QtPrinter::exportPdf(const core::ReadOut& read, const ui::PrintOptions& options,
                                       const std::string& path) {
-    return writePdf(QString::fromStdString(path), a4(orientationOf(options)), resultsPage(read, options));
+    return writePdf(QString::fromStdString(path), a4(orientationOf(options)), resultsPage(read, options, reductionOptions_));
 }
 
 }  // namespace ui_qt

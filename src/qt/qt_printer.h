@@ -19,6 +19,7 @@
 #include <QString>
 #include <functional>
 
+#include "analysis/reduction.h"
 #include "core/printer.h"
 
 class QPagedPaintDevice;
@@ -48,10 +49,13 @@ public:
     ui::PrintOutcome printResults(const core::ReadOut& read, const ui::PrintOptions& options) override;
     ui::PrintOutcome exportPdf(const core::ReadOut& read, const ui::PrintOptions& options,
                                const std::string& path) override;
+    // How the page of a read with a layout reduces it: as the results window does.
+    void setReductionOptions(const analysis::ReductionOptions& options) { reductionOptions_ = options; }
 
 private:
     QWidget* dialogParent_;
     QString pdfPath_;
+    analysis::ReductionOptions reductionOptions_;
 };
 
 }  // namespace ui_qt

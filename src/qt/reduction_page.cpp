@@ -61,8 +61,9 @@ double paintTable(QPainter& painter, const analysis::TextRow& header, const std:
 
 bool hasReductionPage(const core::ReadOut& read) { return analysis::layoutOf(read).has_value(); }
 
-void paintReductionPage(QPainter& painter, const core::ReadOut& read, const QRectF& paper) {
-    const auto reduced = analysis::reduceWithLayout(read);
+void paintReductionPage(QPainter& painter, const core::ReadOut& read, const QRectF& paper,
+                        const analysis::ReductionOptions& options) {
+    const auto reduced = analysis::reduceWithLayout(read, options);
     if (!reduced) return;
     const analysis::Reduction& r = reduced->reduction;
     painter.save();

@@ -4,6 +4,7 @@
 // in points as the first page is; all text is real text.
 #include <QRectF>
 
+#include "analysis/reduction.h"
 #include "core/read_out.h"
 
 class QPainter;
@@ -13,6 +14,7 @@ namespace ui_qt {
 // Whether the read has a page of its reduction (it carries a layout).
 bool hasReductionPage(const core::ReadOut& read);
 
-void paintReductionPage(QPainter& painter, const core::ReadOut& read, const QRectF& paper);
+void paintReductionPage(QPainter& painter, const core::ReadOut& read, const QRectF& paper,
+                        const analysis::ReductionOptions& options = {});
 
 }  // namespace ui_qt

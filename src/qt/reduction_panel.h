@@ -1,10 +1,9 @@
 #pragma once
-// Below the results window's grid, for a read that carries a plate layout,
-// in three tabs: the plate in a chosen view (raw, blank-corrected, concentration) with each
-// well coloured by its type (or by its value with the heat map on), its
-// role in the tool tip and accessible description; the standard curve as a
-// chart; the group table. Everything is worked out from the read shown and
-// its layout; a read without a layout hides the panel.
+// Below the results window's grid, for a read that carries a plate layout:
+// the blank and the curve in a line, the curve model and the CV limit the
+// read is reduced with, and in two tabs the standard curve as a chart and
+// the group table. It shows the reduction the window worked out from the
+// read shown and its layout; the grid above shows the plate in its views.
 #include <QWidget>
 #include <optional>
 
@@ -13,6 +12,7 @@
 
 class QChartView;
 class QComboBox;
+class QDoubleSpinBox;
 class QLabel;
 class QTableWidget;
 class QTabWidget;
@@ -24,28 +24,24 @@ class ReductionPanel : public QWidget {
 public:
     explicit ReductionPanel(QWidget* parent = nullptr);
 
-    void showReadOut(const core::ReadOut& read);
-    void clear();
-    void setHeatMap(bool on);
-    void setView(analysis::PlateView view);
-    analysis::PlateView view() const;
-    // The reduction shown, nothing without one.
-    const std::optional<analysis::ReducedRead>& reduced() const { return reduced_; }
+    // Shows the reduction and the options it was made with.
+    void showReduction(const analysis::ReducedRead& reduced, const analysis::ReductionOptions& options);
 
-    QComboBox* viewChoice = nullptr;    // reductionView
-    QTableWidget* plate = nullptr;      // reductionPlate
-    QLabel* summary = nullptr;          // reductionSummary
-    QChartView* chart = nullptr;        // curveChart
-    QTableWidget* groups = nullptr;     // groupTable
-    QTabWidget* tabs = nullptr;         // reductionTabs: plate, curve, groups
+    QComboBox* curveModel = nullptr;     // curveModel: automatic, linear, 4PL, 5PL
+    QDoubleSpinBox* cvLimit = nullptr;   // cvLimit: in %
+    QLabel* summary = nullptr;           // reductionSummary
+    QChartView* chart = nullptr;         // curveChart
+    QTableWidget* groups = nullptr;      // groupTable
+    QTabWidget* tabs = nullptr;          // reductionTabs: curve, groups
+
+signals:
+    // The operator chose another model or limit.
+    void optionsChosen(const analysis::ReductionOptions& options);
 
 private:
-    void showPlate();
-    void showGroups();
-
-    std::optional<core::ReadOut> read_;
-    std::optional<analysis::ReducedRead> reduced_;
-    bool heatMap_ = false;
+    analysis::ReductionOptions chosen() const;
+    void showGroups(const analysis::Reduction& reduction);
+    bool showing_ = false;
 };
 
 }  // namespace ui_qt

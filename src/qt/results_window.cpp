@@ -3,6 +3,8 @@
 #include "qt/accessibility.h"
 
 #include <QCheckBox>
+#include <QComboBox>
+#include <QDoubleSpinBox>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QFontDatabase>
@@ -23,6 +25,7 @@
 #include "qt/qt_controls.h"
 #include "qt/reduction_panel.h"
 #include "qt/results_page.h"
+#include "qt/results_wells.h"
 #include "qt/widget_helpers.h"
 
 namespace ui_qt {
@@ -55,31 +58,12 @@ QLabel* header(const QString& text, QWidget* parent) {
     return label;
 }
 
-QColor colour(exports::Rgb rgb) { return QColor(rgb.r, rgb.g, rgb.b); }
-
 // A well cell's own look: the palette's base and text colours.
 void plainCell(QLabel* cell) {
     QPalette palette = cell->parentWidget()->palette();
     palette.setColor(QPalette::Window, palette.color(QPalette::Base));
     palette.setColor(QPalette::WindowText, palette.color(QPalette::Text));
     cell->setPalette(palette);
-}
-
-void heatCell(QLabel* cell, exports::Rgb background, exports::Rgb text) {
-    QPalette palette = cell->palette();
-    palette.setColor(QPalette::Window, colour(background));
-    palette.setColor(QPalette::WindowText, colour(text));
-    cell->setPalette(palette);
-}
-
-QString toolTipFor(const core::ReadOut& read, int row, int column) {
-    const core::WellReading& well = read.well(row, column);
-    QString tip = QString::fromStdString(core::wellName(row, column)) + QStringLiteral(": ");
-    const QString value = wellText(read, row, column);
-    tip += value.isEmpty() ? QCoreApplication::translate("ui_qt::ResultsWindow", "no value") : QCoreApplication::translate("ui_qt::ResultsWindow", "value ") + value;
-    if (well.measurement) tip += QCoreApplication::translate("ui_qt::ResultsWindow", ", measurement count %1").arg(*well.measurement);
-    if (well.reference) tip += QCoreApplication::translate("ui_qt::ResultsWindow", ", reference count %1").arg(*well.reference);
-    return tip;
 }
 
 }  // namespace
@@ -104,10 +88,7 @@ protected:
     }
 };
 
-std::string WellCell::text() const {
-    return window_ ? window_->wells[static_cast<size_t>(row_)][static_cast<size_t>(column_)]->text().toStdString()
-                   : std::string();
-}
+std::string WellCell::text() const { return window_ ? window_->cellText(row_, column_).toStdString() : std::string(); }
 
 void WellCell::setText(const std::string& text) {
     if (window_) window_->writeCell(row_, column_, QString::fromStdString(text));
@@ -196,11 +177,25 @@ ResultsWindow::ResultsWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     legendLayout->addWidget(legendBar_);
     legendLayout->addWidget(heatMaximum);
     heatLegend->setVisible(false);
+    // The view of a read with a layout: in the grid and on the heat map.
+    viewChoice = named(new QComboBox(dataArray), "reductionView", tr("Plate view"));
+    viewChoice->addItem(tr("Raw values"), static_cast<int>(analysis::PlateView::Raw));
+    viewChoice->addItem(tr("Blank-corrected"), static_cast<int>(analysis::PlateView::BlankCorrected));
+    viewChoice->addItem(tr("Concentration"), static_cast<int>(analysis::PlateView::Concentration));
+    viewChoice->setToolTip(tr("Show the raw values, the values less the blank or the concentrations"));
+    auto* viewLabel = new QLabel(tr("&View:"), dataArray);
+    viewLabel->setBuddy(viewChoice);
+    viewLabel->setObjectName(QStringLiteral("reductionViewLabel"));
+    viewChoice->setVisible(false);
+    viewLabel->setVisible(false);
+    connect(viewChoice, &QComboBox::currentIndexChanged, this, [this] { applyHeatMap(); });
     auto* heatRow = new QHBoxLayout;
     heatRow->addWidget(heatMap);
     heatRow->addSpacing(16);
     heatRow->addWidget(heatLegend);
     heatRow->addStretch(1);
+    heatRow->addWidget(viewLabel);
+    heatRow->addWidget(viewChoice);
     connect(heatMap, &QCheckBox::toggled, this, [this] { applyHeatMap(); });
 
     auto* dataLayout = new QVBoxLayout(dataArray);
@@ -244,11 +239,14 @@ ResultsWindow::ResultsWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     layout->addWidget(dataArray, 1);
     layout->addLayout(buttons);
 
+    setTabOrder(heatMap, viewChoice);
+    setTabOrder(viewChoice, saveButton);
     setTabOrder(saveButton, copyButton);
     setTabOrder(copyButton, printButton);
     setTabOrder(printButton, exportButton);
     setTabOrder(exportButton, exportPdfButton);
-    setMinimumSize(sizeHint());
+    plainMinimum_ = sizeHint();
+    setMinimumSize(plainMinimum_);
 }
 
 void ResultsWindow::showReadOut(const core::ReadOut& read) {
@@ -256,42 +254,87 @@ void ResultsWindow::showReadOut(const core::ReadOut& read) {
     note->setText(read.note.empty() ? QString() : tr("Note: %1").arg(QString::fromStdString(read.note)));
     note->setVisible(!read.note.empty());
     a11y::textChanged(note);
-    for (int r = 0; r < core::kRows; ++r)
-        for (int c = 0; c < core::kColumns; ++c) {
-            QLabel* cell = wells[static_cast<size_t>(r)][static_cast<size_t>(c)];
-            cell->setText(QString::fromStdString(read.well(r, c).text));
-            cell->setToolTip(toolTipFor(read, r, c));
-            a11y::textChanged(cell);
-        }
-    applyHeatMap();
+    reduceShown();
+    applyHeatMap(true);
     showReduction(&read);
 }
 
+void ResultsWindow::reduceShown() {
+    reduced_ = read_ ? analysis::reduceWithLayout(*read_, options_) : std::nullopt;
+    viewChoice->setVisible(reduced_.has_value());
+    if (QWidget* label = findChild<QLabel*>(QStringLiteral("reductionViewLabel"))) label->setVisible(reduced_.has_value());
+}
+
 void ResultsWindow::showReduction(const core::ReadOut* read) {
-    if (!read || read->layout.empty()) {
+    if (!read || !reduced_) {
+        if (!reductionPanel) return;
         delete reductionPanel;
         reductionPanel = nullptr;
+        setMinimumSize(plainMinimum_);
         return;
     }
     if (!reductionPanel) {
         reductionPanel = new ReductionPanel(this);
-        reductionPanel->setHeatMap(heatMap->isChecked());
-        connect(heatMap, &QCheckBox::toggled, reductionPanel, &ReductionPanel::setHeatMap);
+        connect(reductionPanel, &ReductionPanel::optionsChosen, this, [this](const analysis::ReductionOptions& o) {
+            setReductionOptions(o);
+            emit reductionOptionsChosen(o);
+        });
         static_cast<QVBoxLayout*>(layout())->insertWidget(1, reductionPanel, 1);
+        // From the view on to the choices the read is reduced with.
+        setTabOrder(viewChoice, reductionPanel->curveModel);
+        setTabOrder(reductionPanel->curveModel, reductionPanel->cvLimit);
+        reductionPanel->setVisible(true);
     }
-    reductionPanel->showReadOut(*read);
+    reductionPanel->showReduction(*reduced_, options_);
+    keepRoom();
+}
+
+void ResultsWindow::keepRoom() {
+    // The grid keeps its room: the window grows to take the panel and the
+    // cells whose text takes two lines.
+    layout()->activate();
+    setMinimumSize(plainMinimum_.expandedTo(layout()->totalMinimumSize()));
+    const int needed = layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(width()) : sizeHint().height();
+    if (height() < needed) resize(width(), needed);
+}
+
+void ResultsWindow::setReductionOptions(const analysis::ReductionOptions& options) {
+    if (options.model == options_.model && options.cvLimitPercent == options_.cvLimitPercent) return;
+    options_ = options;
+    if (!reduced_) return;
+    reduceShown();
+    applyHeatMap();
+    showReduction(read_ ? &*read_ : nullptr);
+}
+
+analysis::PlateView ResultsWindow::view() const {
+    return reduced_ ? static_cast<analysis::PlateView>(viewChoice->currentData().toInt()) : analysis::PlateView::Raw;
+}
+
+void ResultsWindow::setView(analysis::PlateView view) {
+    viewChoice->setCurrentIndex(viewChoice->findData(static_cast<int>(view)));
+}
+
+QString ResultsWindow::cellText(int row, int column) const {
+    if (read_) return QString::fromStdString(read_->well(row, column).text);
+    return wells[static_cast<size_t>(row)][static_cast<size_t>(column)]->text();
 }
 
 void ResultsWindow::writeCell(int row, int column, const QString& text) {
-    QLabel* cell = wells[static_cast<size_t>(row)][static_cast<size_t>(column)];
-    cell->setText(text);
-    if (read_ && text.toStdString() != read_->well(row, column).text) forgetReadOut();
+    // The read's own text: the cell goes on showing it as the view has it.
+    if (read_ && text.toStdString() == read_->well(row, column).text) return;
+    wells[static_cast<size_t>(row)][static_cast<size_t>(column)]->setText(text);
+    if (read_) forgetReadOut();
 }
 
 void ResultsWindow::forgetReadOut() {
     read_.reset();
+    reduceShown();
     for (auto& row : wells)
-        for (QLabel* cell : row) cell->setToolTip({});
+        for (QLabel* cell : row) {
+            cell->setToolTip({});
+            cell->setAccessibleDescription({});
+        }
     applyHeatMap();
     showReduction(nullptr);
 }
@@ -300,33 +343,54 @@ bool ResultsWindow::heatMapOn() const { return heatMap->isChecked(); }
 
 void ResultsWindow::setHeatMap(bool on) { heatMap->setChecked(on); }
 
-void ResultsWindow::applyHeatMap() {
-    const std::optional<exports::HeatScale> scale =
-        heatMap->isChecked() && read_ ? exports::HeatScale::of(*read_) : std::optional<exports::HeatScale>();
-    if (scale) {
-        const LegendTexts ends = legendTexts(*read_);
-        heatMinimum->setText(ends.lowest);
-        heatMaximum->setText(ends.highest);
+void ResultsWindow::applyHeatMap(bool announceAll) {
+    if (!read_) {
+        heatLegend->setVisible(false);
+        if (coloured_)
+            for (auto& row : wells)
+                for (QLabel* cell : row) plainCell(cell);
+        coloured_ = false;
+        return;
     }
-    heatLegend->setVisible(scale.has_value());
-    if (!scale && !coloured_) return;
-    for (int r = 0; r < core::kRows; ++r)
-        for (int c = 0; c < core::kColumns; ++c) {
-            QLabel* cell = wells[static_cast<size_t>(r)][static_cast<size_t>(c)];
-            const auto& value = scale ? read_->well(r, c).value : std::nullopt;
-            if (value)
-                heatCell(cell, scale->colour(*value), scale->textColour(*value));
-            else
-                plainCell(cell);
+    const PlateLook look = plateLook(*read_, reduced_ ? &*reduced_ : nullptr, view(), heatMap->isChecked());
+    if (look.legend) {
+        heatMinimum->setText(look.legend->lowest);
+        heatMaximum->setText(look.legend->highest);
+    }
+    heatLegend->setVisible(look.legend.has_value());
+    coloured_ = false;
+    for (int w = 0; w < core::kWells; ++w) {
+        const WellLook& well = look.wells[static_cast<size_t>(w)];
+        QLabel* cell = wells[static_cast<size_t>(core::wellRow(w))][static_cast<size_t>(core::wellColumn(w))];
+        // Long texts ("< lowest standard") take two lines rather than widen the column.
+        cell->setWordWrap(well.text.contains(u' ') && !well.text.startsWith(u' '));
+        const bool changed = cell->text() != well.text || cell->accessibleDescription() != well.description;
+        cell->setText(well.text);
+        cell->setToolTip(well.toolTip);
+        cell->setAccessibleDescription(well.description);
+        if (well.background.isValid()) {
+            QPalette palette = cell->palette();
+            palette.setColor(QPalette::Window, well.background);
+            palette.setColor(QPalette::WindowText, well.foreground.isValid() ? well.foreground : QColor(Qt::black));
+            cell->setPalette(palette);
+            coloured_ = true;
+        } else {
+            plainCell(cell);
         }
-    coloured_ = scale.has_value();
+        if (changed || announceAll) a11y::textChanged(cell);
+    }
+    if (reductionPanel) keepRoom();
 }
 
 void ResultsWindow::changeEvent(QEvent* event) {
     // A new desktop palette (light or dark): the plain cells follow it.
-    if (event->type() == QEvent::PaletteChange && !coloured_)
-        for (auto& row : wells)
-            for (QLabel* cell : row) plainCell(cell);
+    if (event->type() == QEvent::PaletteChange) {
+        if (read_)
+            applyHeatMap();
+        else
+            for (auto& row : wells)
+                for (QLabel* cell : row) plainCell(cell);
+    }
     QWidget::changeEvent(event);
 }
 

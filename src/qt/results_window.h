@@ -7,18 +7,25 @@
 // The window shows a read handed to it (showReadOut): the cell texts, the
 // labels, a tool tip per well with its value and raw counts, and, with the
 // heat map on, each cell coloured by its value on the viridis scale with
-// text that reads on it. Cells written one by one (the WellCell outlets)
-// still work: a cell whose text no longer matches the read shown drops the
-// read, and with it the colours.
+// text that reads on it. A read with a plate layout is reduced with the
+// options chosen: its wells are coloured by their type, their role (type,
+// group, concentration) is in the tool tip and the accessible description,
+// and "View" shows the raw values, the blank-corrected values or the
+// concentrations in the grid and on the heat map; the curve and the groups
+// are in the reduction panel below. Cells written one by one (the WellCell
+// outlets) still work: a cell whose text no longer matches the read shown
+// drops the read, and with it the colours.
 #include <QWidget>
 #include <array>
 #include <optional>
 
+#include "analysis/plate_views.h"
 #include "core/controls.h"
 #include "core/read_out_view.h"
 #include "core/read_out.h"
 
 class QCheckBox;
+class QComboBox;
 class QFrame;
 class QLabel;
 class QPushButton;
@@ -45,6 +52,24 @@ public:
     bool heatMapOn() const;
     void setHeatMap(bool on);
 
+    // The view of a read with a layout (raw while none is shown).
+    analysis::PlateView view() const;
+    void setView(analysis::PlateView view);
+    // The reduction of the read shown, nothing without a layout.
+    const std::optional<analysis::ReducedRead>& reduced() const { return reduced_; }
+    // How reads with a layout are reduced (curve model, CV limit); set
+    // from the settings, changed in the reduction panel.
+    const analysis::ReductionOptions& reductionOptions() const { return options_; }
+    void setReductionOptions(const analysis::ReductionOptions& options);
+    // The text the cell holds as written (the read's own for a read shown).
+    QString cellText(int row, int column) const;
+
+signals:
+    // The operator chose another curve model or CV limit.
+    void reductionOptionsChosen(const analysis::ReductionOptions& options);
+
+public:
+
     QWidget* dataArray = nullptr;   // DataArray
     QFrame* arrayBox = nullptr;     // arrayBox
     QLabel* date = nullptr;         // Date
@@ -57,6 +82,7 @@ public:
     QWidget* heatLegend = nullptr;      // heatLegend
     QLabel* heatMinimum = nullptr;      // heatMinimum
     QLabel* heatMaximum = nullptr;      // heatMaximum
+    QComboBox* viewChoice = nullptr;    // reductionView: there while a read with a layout is shown
     QPushButton* saveButton = nullptr;
     QPushButton* copyButton = nullptr;
     QPushButton* printButton = nullptr;
@@ -70,13 +96,20 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
-    void applyHeatMap();
+    // Renders the wells of the read shown in the view chosen; tells
+    // assistive technology of every cell with `announceAll`, else of those changed.
+    void applyHeatMap(bool announceAll = false);
     void forgetReadOut();
     void showReduction(const core::ReadOut* read);
+    void reduceShown();
+    void keepRoom();
 
     std::optional<core::ReadOut> read_;
+    std::optional<analysis::ReducedRead> reduced_;
+    analysis::ReductionOptions options_;
     HeatLegendBar* legendBar_ = nullptr;
     bool coloured_ = false;
+    QSize plainMinimum_;   // the window's least size without the reduction panel
 };
 
 // The outlet of one well cell: writes through the window so that the heat

@@ -3,6 +3,7 @@
 // write it, platereader-cli measure and reduce.
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -10,7 +11,9 @@
 #include <cmath>
 #include <map>
 
+#include "analysis/layout_file.h"
 #include "cli/cli_run.h"
+#include "storage/archive_fixture.h"
 #include "support/e2e.h"
 
 using namespace cli_test;
@@ -183,6 +186,26 @@ TEST_F(Elisa, ReduceGivesFromTheSavedReadWhatMeasureGave) {
     const QJsonObject line = parseObject(linear.out)["reduction"].toObject()["curve"].toObject();
     EXPECT_EQ(line["model"].toString(), "linear");
     EXPECT_LT(line["rSquared"].toDouble(), 0.999);
+}
+
+TEST_F(Elisa, TheLayoutGoesIntoTheArchiveWithTheReadAndAReadWithoutOneHasNone) {
+    const QString data = path("data");
+    ASSERT_TRUE(QDir().mkpath(data));
+    const QStringList environment{"XDG_DATA_HOME=" + data};
+    Finished run = runCli({"--port", sim_->link(), "--quiet", "measure", "--filter", "450", "--layout", layout()},
+                          environment);
+    ASSERT_EQ(run.status, 0) << run.err;
+    run = runCli({"--port", sim_->link(), "--quiet", "measure", "--filter", "450"}, environment);
+    ASSERT_EQ(run.status, 0) << run.err;
+
+    storage_test::RawConnection raw(data + "/PlateReader/archive.sqlite");
+    ASSERT_TRUE(raw.ok());
+    ASSERT_EQ(raw.value("SELECT count(*) FROM reads").toInt(), 2);
+    const std::string kept = raw.value("SELECT layout FROM reads WHERE layout <> ''").toString().toStdString();
+    const analysis::LayoutParse archived = analysis::parseLayout(kept);
+    ASSERT_TRUE(archived.layout) << archived.error << "\n" << kept;
+    EXPECT_EQ(*archived.layout, *analysis::parseLayout(layoutFile()).layout);
+    EXPECT_EQ(raw.value("SELECT count(*) FROM reads WHERE layout IS NULL OR layout = ''").toInt(), 1);
 }
 
 TEST_F(Elisa, ABadLayoutFileStopsBeforeTheReaderIsTouched) {

@@ -1,11 +1,12 @@
 // What a screen reader gets from the real program, read from a real
 // accessibility bus by the probe (atspi_probe.py) as a screen reader reads
 // it: the filter buttons with their titles, the status line and the result
-// labels by their text, the grid as a table with headers and values, the
-// change events, and the check box's own toggle action storing the setting
-// as a click does.
+// labels by their text, the grid as a table with headers and values (and,
+// for a read with a plate layout, each well's role), the change events, and
+// the check box's own toggle action storing the setting as a click does.
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <algorithm>
 #include <map>
@@ -57,13 +58,23 @@ struct EndToEndAccessibility : ::testing::Test {
     std::unique_ptr<Simulator> reader;
     std::unique_ptr<Application> app;
     QString configHome = scratch.path("config");
+    QString dataHome = scratch.path("data");
 
     void SetUp() override {
         ASSERT_TRUE(bus.isRunning()) << bus.problem().toStdString();
         reader = std::make_unique<Simulator>(scratch.path("reader"));
         ASSERT_TRUE(reader->started());
+        // A plate layout saved by name, for the set-up window to offer.
+        ASSERT_TRUE(QDir().mkpath(dataHome + "/PlateReader/layouts"));
+        QFile layout(dataHome + "/PlateReader/layouts/ELISA.csv");
+        ASSERT_TRUE(layout.open(QIODevice::WriteOnly));
+        layout.write("well,type,group,concentration,dilution,unit\n"
+                     "A1,blank,,,,\nB1,standard,S1,100,,ng/mL\nC1,standard,S2,50,,ng/mL\n"
+                     "D1,standard,S3,25,,ng/mL\nE1,standard,S4,12.5,,ng/mL\nA2,sample,patient 7,,,\n");
+        layout.close();
         app = std::make_unique<Application>(Application::Options{.ports = {reader->link()},
                                                                   .configHome = configHome,
+                                                                  .dataHome = dataHome,
                                                                   .sessionBus = bus.sessionBus(),
                                                                   .extraEnvironment = bus.programEnvironment()});
         ASSERT_TRUE(app->waitForAnswer("text WL4button", "620nm", 30s));
@@ -75,6 +86,14 @@ struct EndToEndAccessibility : ::testing::Test {
         return answer;
     }
     std::vector<Node> tree() { return nodesOf(probe({"tree"})); }
+    // Measure, and the set-up window filled in for a read at 450 nm without shaking.
+    void setUpSingleRead() {
+        ASSERT_EQ(app->request("click MeasureButton"), "ok");
+        ASSERT_TRUE(app->waitForAnswer("state MeasNaow", "enabled=1 visible=1 checked=0"));
+        ASSERT_EQ(app->request("set WaveLengthDropButton 450"), "ok");
+        ASSERT_EQ(app->request("set ReferenceWLbutton ---"), "ok");
+        ASSERT_EQ(app->request("set shakingMode ---"), "ok");
+    }
 };
 
 TEST_F(EndToEndAccessibility, AScreenReaderReadsWhatTheWindowsShow) {
@@ -186,6 +205,39 @@ TEST_F(EndToEndAccessibility, ChangedTextsAreAnnouncedOnTheBus) {
                 << core::wellName(r, c);
 }
 
+// A read with a layout: each well's role (type, group, concentration) is
+// its description, beside the name of the well; the view pop-up reads out
+// the view shown.
+TEST_F(EndToEndAccessibility, AScreenReaderReadsEachWellsRoleInAReadWithALayout) {
+    ASSERT_NO_FATAL_FAILURE(setUpSingleRead());
+    ASSERT_EQ(app->request("set layoutChoice ELISA"), "ok");
+    ASSERT_EQ(app->request("click Doit"), "ok");
+    ASSERT_TRUE(app->waitForAnswer("text MeasFilter", "Filter: 450", 60s));
+    ASSERT_TRUE(app->waitForAnswer("state reductionView", "enabled=1 visible=1 checked=0"));
+    const std::vector<std::string> grid = app->grid();
+    ASSERT_EQ(grid.size(), 96u);
+
+    std::map<std::string, std::vector<std::string>> cells;   // well → fields
+    for (const std::string& line : probe({"table", "Wells"}).lines) {
+        auto f = split(line, '\t');
+        if (f.size() >= 6 && f[0] == "cell") cells[core::wellName(std::stoi(f[1]), std::stoi(f[2]))] = f;
+    }
+    ASSERT_EQ(cells.size(), 96u);
+    const auto starts = [&](const std::string& well, const std::string& beginning) {
+        const std::string& description = cells[well][5];
+        EXPECT_EQ(description.rfind(beginning, 0), 0u) << well << ": " << description;
+    };
+    starts("A1", "A1: blank; value ");
+    starts("B1", "B1: standard, group S1, 100 ng/mL; value ");
+    starts("A2", "A2: sample, group patient 7; value ");
+    starts("H12", "H12: empty; value ");
+    EXPECT_EQ(cells["B1"][4], grid[12]);   // the name: what the cell shows
+    // The view pop-up reads out the view shown, and what it does.
+    EXPECT_EQ(nameBy(tree(), "combo box", "Show the raw values, the values less the blank or the concentrations"),
+              "Raw values");
+    ASSERT_EQ(app->request("close window"), "ok");
+}
+
 // Toggling through the screen reader is the operator's click: the setting
 // is stored and the console line printed. The settings window is opened
 // through the bus as well.
@@ -213,11 +265,7 @@ namespace {
 // frame, announced when it opens), and walking its table leaves Qt nothing
 // to complain about.
 TEST_F(EndToEndAccessibility, TheHistoryIsAWindowItsTableReadsCleanly) {
-    ASSERT_EQ(app->request("click MeasureButton"), "ok");
-    ASSERT_TRUE(app->waitForAnswer("state MeasNaow", "enabled=1 visible=1 checked=0"));
-    ASSERT_EQ(app->request("set WaveLengthDropButton 450"), "ok");
-    ASSERT_EQ(app->request("set ReferenceWLbutton ---"), "ok");
-    ASSERT_EQ(app->request("set shakingMode ---"), "ok");
+    ASSERT_NO_FATAL_FAILURE(setUpSingleRead());
     ASSERT_EQ(app->request("click Doit"), "ok");
     ASSERT_TRUE(app->waitForAnswer("text MeasFilter", "Filter: 450", 60s));
     ASSERT_EQ(app->request("key window Ctrl+H"), "ok");

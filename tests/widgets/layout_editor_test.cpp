@@ -2,7 +2,8 @@
 // the mouse and from the keyboard, a standard series filled in, layouts
 // saved and opened by name in a real folder (and a name that tries to leave
 // it refused), the set-up window's Layout pop-up, and the results window's
-// reduction panel for a read that carries a layout.
+// reduction panel for a read that carries a layout (its grid:
+// results_reduction_test.cpp).
 #include <QApplication>
 #include <QChartView>
 #include <QComboBox>
@@ -203,7 +204,7 @@ TEST(SetupLayoutChoice, OffersNoneAndTheSavedLayoutsAndKeepsTheChoiceWhileOffere
     EXPECT_EQ(setup.layoutChoice->currentData().toString(), "");
 }
 
-TEST(ReductionPanelView, ShowsTheLayoutsViewsCurveAndGroupsOnlyForAReadWithALayout) {
+TEST(ReductionPanelView, ShowsTheCurveAndGroupsOnlyForAReadWithALayout) {
     ui_qt::ResultsWindow results;
     results.show();
     EXPECT_EQ(results.reductionPanel, nullptr);
@@ -212,23 +213,6 @@ TEST(ReductionPanelView, ShowsTheLayoutsViewsCurveAndGroupsOnlyForAReadWithALayo
     ui_qt::ReductionPanel* panel = results.reductionPanel;
     ASSERT_NE(panel, nullptr);
     ASSERT_TRUE(panel->isVisible());
-
-    QTableWidgetItem* b2 = panel->plate->item(1, 1);
-    EXPECT_EQ(b2->text().toStdString(), read.well(1, 1).text);   // raw first
-    EXPECT_EQ(b2->toolTip(), QStringLiteral("B2: standard, group S2, 500 ng/mL; ") + b2->text());
-    EXPECT_EQ(b2->background().color(), ui_qt::wellTypeColour(WellType::Standard));
-    panel->setView(analysis::PlateView::BlankCorrected);
-    EXPECT_EQ(b2->text(), QString::number(layout_plate::response(500), 'f', 3));
-    panel->setView(analysis::PlateView::Concentration);
-    EXPECT_EQ(b2->text(), "");   // a standard has no concentration read off
-    EXPECT_NEAR(panel->plate->item(1, 3)->text().toDouble(), 150.0, 1.5);
-    EXPECT_NEAR(panel->plate->item(3, 4)->text().toDouble(), 3000.0, 30.0);   // 1:10
-    EXPECT_EQ(panel->plate->item(7, 11)->text(), "");
-
-    // The heat map colours by the view's values instead of the types.
-    results.setHeatMap(true);
-    EXPECT_NE(panel->plate->item(1, 3)->background().color(), ui_qt::wellTypeColour(WellType::Sample));
-    results.setHeatMap(false);
 
     ASSERT_EQ(panel->groups->rowCount(), 13);
     EXPECT_EQ(panel->groups->item(0, 0)->text(), "blank");

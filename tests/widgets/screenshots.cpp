@@ -2,8 +2,9 @@
 // saved as DIR/main.png (the filters being checked after a filter exchange:
 // the status shows it, every control that sends a reader command waits),
 // results.png (after a dual-filter read), setup.png and settings.png (idle),
-// layout_editor.png (an ELISA layout), results_layout.png and
-// results_curve.png (a read with it: the plate tab, the curve tab).
+// layout_editor.png (an ELISA layout), results_curve.png and
+// results_layout.png (a read with it: the wells coloured by their type with
+// the standard curve below; the concentrations with the group table).
 // Run it under Xvfb for the real window system, or offscreen.
 #include <QApplication>
 #include <QDir>
@@ -100,8 +101,9 @@ int takeScreenshots(const QString& directory) {
     ok = save(&editor, dir, "layout_editor") && ok;
     ui_qt::ResultsWindow results;
     results.showReadOut(layout_plate::read());
-    ok = save(&results, dir, "results_layout") && ok;
-    results.reductionPanel->tabs->setCurrentIndex(1);
     ok = save(&results, dir, "results_curve") && ok;
+    results.setView(analysis::PlateView::Concentration);
+    results.reductionPanel->tabs->setCurrentIndex(1);
+    ok = save(&results, dir, "results_layout") && ok;
     return ok ? 0 : 1;
 }
