@@ -20,6 +20,7 @@
 #include "protocol/deadlines.h"
 #include "protocol/decoding.h"
 #include "protocol/dispatcher.h"
+#include "core/iso_time.h"
 #include "core/uuid.h"
 #include "results/result_actions.h"
 
@@ -250,7 +251,7 @@ void SerialPortDemoController::describeRun(core::ReadOut& read) const {
     read.shaking = runShaking_;
     read.started = runStarted_;
     read.arrived = now();
-    read.utcOffsetSeconds = protocol::utcOffsetSeconds(read.arrived);
+    read.utcOffsetSeconds = core::localUtcOffsetSeconds(read.arrived);
     if (serialPort_) {
         read.port = serialPort_->name();
         read.stableName = serialPort_->stableName();

@@ -206,7 +206,7 @@ void ProgramHookups::connect(app::SerialPortDemoController& controller, ui_qt::Q
                                         if (!choice || !series_) return;
                                         const auto path = std::optional<std::string>(choice->path);
                                         writer->write(*series_, form, *path, exportExtras(),
-                                                      [services, path](const series::WriteResult& r) {
+                                                      [services, path](const ui::FileWrite& r) {
                                             if (!r.ok && services->alerts)
                                                 later([services, path, r] {
                                                     services->alerts->runModal({"Could not save", *path + "\n" + r.error, {}});

@@ -1,12 +1,12 @@
 #include "qt/qt_printer.h"
 
-#include <QFileInfo>
+#include <QBuffer>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrintDialog>
 #include <QPrinter>
-#include <QSaveFile>
 
+#include "core/atomic_file.h"
 #include "qt/modal_gate.h"
 #include "qt/reduction_page.h"
 #include "qt/results_page.h"
@@ -44,35 +44,24 @@ PagePainter resultsPage(const core::ReadOut& read, const ui::PrintOptions& optio
 }
 
 ui::PrintOutcome writePdf(const QString& name, const QPageLayout& layout, const PagePainter& paint) {
-    const QFileInfo target(name);
-    // QSaveFile would replace a device node or a pipe with a regular file.
-    if (target.isDir()) return failure(QStringLiteral("Is a directory"));
-    if (target.exists() && !QFileInfo(target.canonicalFilePath()).isFile())
-        return failure(QStringLiteral("Not a regular file"));
-
-    QSaveFile file(name);
-    if (!file.open(QIODevice::WriteOnly)) return failure(file.errorString());
+    core::AtomicFile target(name.toStdString());
+    if (!target.open()) return failure(QString::fromStdString(target.error()));
+    // The pages are drawn in memory and written whole, so that a write that
+    // fails (a full disk) says why in the system's words.
+    QBuffer pages;
+    pages.open(QIODevice::WriteOnly);
     {
-        QPdfWriter writer(&file);
+        QPdfWriter writer(&pages);
         writer.setTitle(QStringLiteral("Plate Reader"));
         writer.setCreator(programTitle());
         writer.setPageLayout(layout);
         writer.setResolution(1200);
-        if (!paintOn(writer, writer.pageLayout(), writer.resolution(), paint)) {
-            file.cancelWriting();
-            file.commit();
+        if (!paintOn(writer, writer.pageLayout(), writer.resolution(), paint))
             return failure(QStringLiteral("The page could not be drawn"));
-        }
     }
-    // Flushed and checked here: commit() does not notice a flush that fails
-    // (a full disk) and would leave a cut-off file.
-    if (!file.flush() || file.error() != QFileDevice::NoError) {
-        const QString why = file.errorString();
-        file.cancelWriting();
-        file.commit();   // removes the temporary file
-        return failure(why);
-    }
-    if (!file.commit()) return failure(file.errorString());
+    const QByteArray& bytes = pages.data();
+    target.write(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
+    if (const ui::FileWrite written = target.commit(); !written.ok) return failure(QString::fromStdString(written.error));
     return {};
 }
 

@@ -112,7 +112,7 @@ TEST(Render, ALayoutAddsItsColumnsAndMembersToEveryRead) {
         SCOPED_TRACE(series ? "series" : "one read");
         cli::SeriesRender csv(cli::Format::CsvLong, series);
         csv.setAdditions([&](const core::ReadOut& r) { return cli::reductionAdditions(r, setup); },
-                         cli::kLayoutCsvLongColumns);
+                         cli::layoutCsvLongColumns());
         core::ReadOut read = sample();
         read.cycle = series ? 1 : 0;
         const auto lines = cli_test::linesOf(csv.next(read) + csv.footer());
