@@ -429,7 +429,10 @@ void SerialPortDemoController::checkForStoredSettings() { actions::checkForStore
 void SerialPortDemoController::Measure() { actions::measure(*this); }
 void SerialPortDemoController::settingsButtonClick() { actions::toggleSettingsWindow(outlets_); }
 void SerialPortDemoController::filterButtonClick(int position) { actions::calibrateFilter(*this, position); }
-void SerialPortDemoController::doit() { actions::doit(*this); }
+void SerialPortDemoController::doit() {
+    // Told once the operator has seen the alert.
+    if (const auto fault = actions::doit(*this)) tell([&fault](ControllerObserver& o) { o.faulted(*fault, {}); });
+}
 
 void SerialPortDemoController::cancelButton() {
     cancellingSetup_ = true;
