@@ -77,6 +77,10 @@ std::string seriesLabel(const Series& series) {
     return label;
 }
 
+std::string nameFilter(ExportForm form) {
+    return form == ExportForm::Xlsx ? "Excel workbook (*.xlsx)" : "CSV (*.csv)";
+}
+
 std::string proposedFileName(const Series& series, ExportForm form) {
     std::string name = "Series";
     if (const core::ReadOut* first = firstRead(series)) {

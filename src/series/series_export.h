@@ -17,6 +17,9 @@ enum class ExportForm { LongCsv, MatrixCsv, Xlsx };
 ui::FileWrite exportSeries(const Series& series, ExportForm form, const std::string& path,
                          const ExportExtras& extras = {});
 
+// The save panel's name filter for the form: "CSV (*.csv)", "Excel workbook (*.xlsx)".
+std::string nameFilter(ExportForm form);
+
 // What names a series for the operator: the first read's date and time, the
 // filters and the series' note, "2024-03-05 14:07:09, 450/620, plate 7";
 // "" before the first read.
