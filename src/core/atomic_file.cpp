@@ -109,6 +109,11 @@ bool AtomicFile::open() {
             fail(kNotRegular);
             return false;
         }
+        // A file we may not write is not replaced behind its owner's back.
+        if (::access(target_.c_str(), W_OK) != 0) {
+            fail(reason(errno));
+            return false;
+        }
         keepMode_ = static_cast<unsigned>(existing.st_mode & 07777);
         inPlace_ = existing.st_nlink > 1;
         owner_ = existing.st_uid;

@@ -11,7 +11,7 @@
 // with other hard links is written where it is, so that every name of it
 // sees the new content (its room is taken first: on a full volume the old
 // content stays). A target that exists and is not a regular file (a folder,
-// a device, a pipe) is refused.
+// a device, a pipe) is refused, and so is one we may not write.
 #include <optional>
 #include <string>
 #include <string_view>
