@@ -18,7 +18,7 @@
 #include "qt/dbus_notifications.h"
 #include "qt/modal_gate.h"
 #include "qt/qt_alerts.h"
-#include "qt/qt_files.h"
+#include "core/system_files.h"
 #include "qt/qt_layout_store.h"
 #include "qt/qt_panels.h"
 #include "qt/qt_printer.h"
@@ -93,7 +93,7 @@ int main(int argc, char** argv) {
     ui_qt::StdoutConsole console;
     ui_qt::ExitProcess process;
     ui_qt::DbusNotifications notifications;
-    ui_qt::QtFiles files;
+    core::SystemFiles files;
     ui_qt::QtLayoutStore layouts;
     MyVariables::setSettingsFactory(ui_qt::settingsStoreWithAlert(alerts));
 

@@ -609,6 +609,58 @@ Schnittstellen des Systems aus. Serielle Geräte gehören der Gruppe „dialout�
         <source>Not Now</source>
         <translation>Nicht jetzt</translation>
     </message>
+    <message>
+        <source>The archive file holds tables that are not this program&apos;s archive.</source>
+        <translation>Die Archivdatei enthält Tabellen, die nicht das Archiv dieses Programms sind.</translation>
+    </message>
+    <message>
+        <source>The archive server&apos;s tables are not this program&apos;s archive.</source>
+        <translation>Die Tabellen des Archivservers sind nicht das Archiv dieses Programms.</translation>
+    </message>
+    <message>
+        <source>Nothing was changed there. Move the file away or choose another folder.</source>
+        <translation>Dort wurde nichts geändert. Verschieben Sie die Datei oder wählen Sie einen anderen Ordner.</translation>
+    </message>
+    <message>
+        <source>Nothing was changed there. Reads are kept in this computer&apos;s archive; choose another database.</source>
+        <translation>Dort wurde nichts geändert. Die Messungen bleiben im Archiv dieses Computers; wählen Sie eine andere Datenbank.</translation>
+    </message>
+    <message>
+        <source>Archive server not used</source>
+        <translation>Archivserver nicht verwendet</translation>
+    </message>
+    <message>
+        <source>Could not store the setting</source>
+        <translation>Die Einstellung konnte nicht gespeichert werden</translation>
+    </message>
+    <message>
+        <source>Your choices hold until the program ends; they will not be there at the next start.</source>
+        <translation>Ihre Auswahl gilt bis zum Ende des Programms; beim nächsten Start ist sie nicht mehr da.</translation>
+    </message>
+    <message>
+        <source>CSV, plate shape (*.csv)</source>
+        <translation>CSV, in Plattenform (*.csv)</translation>
+    </message>
+    <message>
+        <source>CSV, one row per well (*.csv)</source>
+        <translation>CSV, eine Zeile je Well (*.csv)</translation>
+    </message>
+    <message>
+        <source>Excel workbook (*.xlsx)</source>
+        <translation>Excel-Arbeitsmappe (*.xlsx)</translation>
+    </message>
+    <message>
+        <source>Allotrope Simple Model JSON (*.json)</source>
+        <translation>Allotrope-Simple-Model-JSON (*.json)</translation>
+    </message>
+    <message>
+        <source>CSV (*.csv)</source>
+        <translation>CSV (*.csv)</translation>
+    </message>
+    <message>
+        <source>PDF (*.pdf)</source>
+        <translation>PDF (*.pdf)</translation>
+    </message>
 </context>
 <context>
     <name>PortNotifications</name>

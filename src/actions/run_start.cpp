@@ -34,8 +34,10 @@ namespace {
 Effect send(std::string command) { return {Effect::Kind::Send, std::move(command), {}, {}}; }
 Effect status(std::string text) { return {Effect::Kind::SetStatus, std::move(text), {}, {}}; }
 Effect hide() { return {Effect::Kind::HideSetupWindow, {}, {}, {}}; }
-Effect alert(const ui::Alert& a) { return {Effect::Kind::ShowAlert, {}, {}, a}; }
-Effect store(const char* key, std::string value) { return {Effect::Kind::Store, std::move(value), key, {}}; }
+Effect alert(const ui::Alert& a, std::optional<protocol::Fault> fault = std::nullopt) {
+    return {Effect::Kind::ShowAlert, {}, {}, a, fault};
+}
+Effect store(const char* key, std::string value) { return {Effect::Kind::Store, std::move(value), key, {}, {}}; }
 
 std::string threeDigits(int seconds) {
     std::string digits = std::to_string(seconds);
@@ -46,7 +48,7 @@ std::string threeDigits(int seconds) {
 std::vector<Effect> planDoit(const DoitInputs& in) {
     std::vector<Effect> effects;
     if (!in.measureFilter) {
-        effects.push_back(alert(protocol::kNoFilter));
+        effects.push_back(alert(protocol::kNoFilter, protocol::Fault::NoFilter));
     } else if (in.shakingMode == "---") {
         effects.push_back(send(protocol::command::kInitPlate));
         effects.push_back(status("...init Plate..."));
@@ -71,7 +73,7 @@ core::Shaking shakingOf(const DoitInputs& inputs) {
     return {inputs.shakingMode, readShakingTime(inputs.shakingTime).value_or(0)};
 }
 
-void doit(core::Host& host) {
+std::optional<protocol::Fault> doit(core::Host& host) {
     const core::Outlets& o = host.outlets();
     const DoitInputs inputs{o.shakingMode->selectedTitle().value_or(""), o.shakingTime->text(),
                             o.WaveLengthDropButton->selectedTitle(), o.ReferenceWLbutton->selectedTitle()};
@@ -82,10 +84,11 @@ void doit(core::Host& host) {
         const auto read = readRepeat(o.repeatCount->text(), o.repeatInterval->text(), shakeEvery);
         if (!read) {
             host.runAlert(kRepeatError);
-            return;
+            return std::nullopt;
         }
         repeat = *read;
     }
+    std::optional<protocol::Fault> fault;
     // The layout is a choice like the others, kept whether or not it starts.
     if (o.layoutChoice)
         host.settings().setString(core::kStoredLayout, o.layoutChoice->selectedTitle().value_or(""));
@@ -97,7 +100,10 @@ void doit(core::Host& host) {
             break;
         case Effect::Kind::SetStatus: o.InitInfo->setText(e.text); break;
         case Effect::Kind::HideSetupWindow: o.MeasNaow->setVisible(false); break;
-        case Effect::Kind::ShowAlert: host.runAlert(e.alert); break;
+        case Effect::Kind::ShowAlert:
+            host.runAlert(e.alert);
+            if (e.fault) fault = e.fault;
+            break;
         case Effect::Kind::Store: host.settings().setString(e.key, e.text); break;
         }
     }
@@ -106,6 +112,7 @@ void doit(core::Host& host) {
         host.settings().setString(core::kStoredRepeatInterval, std::to_string(repeat.intervalSeconds));
         host.settings().setInteger(core::kStoredShakeEveryRead, repeat.shakeEveryRead ? 1 : 0);
     }
+    return fault;
 }
 
 }  // namespace actions

@@ -7,6 +7,7 @@
 
 #include "core/host.h"
 #include "core/alerts.h"
+#include "protocol/commands.h"
 
 namespace actions {
 
@@ -24,6 +25,7 @@ struct Effect {
     std::string text;    // command, status text, or store value
     std::string key;     // store key
     ui::Alert alert;
+    std::optional<protocol::Fault> fault;   // the fault an alert tells of
 
     bool operator==(const Effect&) const = default;
 };
@@ -41,7 +43,8 @@ std::vector<Effect> planDoit(const DoitInputs& inputs);
 // The shaking a run's inputs ask for; none for "---".
 core::Shaking shakingOf(const DoitInputs& inputs);
 
-// The confirm button of the set-up window.
-void doit(core::Host& host);
+// The confirm button of the set-up window; the fault its alert told of
+// (no usable filter), for the controller to tell its observers.
+std::optional<protocol::Fault> doit(core::Host& host);
 
 }  // namespace actions

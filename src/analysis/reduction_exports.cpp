@@ -97,8 +97,10 @@ std::optional<exports::ReadExtras> layoutExtras(const core::ReadOut& read) { ret
 std::optional<exports::ReadExtras> layoutExtrasWith(const core::ReadOut& read, const ReductionOptions& options) {
     const auto reduced = reduceWithLayout(read, options);
     if (!reduced) return std::nullopt;
-    const Layout& layout = reduced->layout;
-    const Reduction& r = reduced->reduction;
+    return reductionExtras(reduced->layout, reduced->reduction);
+}
+
+exports::ReadExtras reductionExtras(const Layout& layout, const Reduction& r) {
     exports::ReadExtras out;
     for (const char* name : kLayoutLongColumns) out.longColumns.emplace_back(name);
     for (int w = 0; w < core::kWells; ++w) {

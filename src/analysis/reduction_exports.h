@@ -6,6 +6,7 @@
 // layout has none, so its exports stay as they are.
 #include <optional>
 
+#include "analysis/layout.h"
 #include "analysis/reduction.h"
 #include "core/read_out.h"
 #include "export/read_extras.h"
@@ -14,8 +15,11 @@ namespace analysis {
 
 inline constexpr const char* kLayoutLongColumns[] = {"type", "group", "blank_corrected", "concentration"};
 
+// Of the read's own layout (the one it was archived with).
 std::optional<exports::ReadExtras> layoutExtras(const core::ReadOut& read);
 // The same, reduced with these options (curve model, CV limit).
 std::optional<exports::ReadExtras> layoutExtrasWith(const core::ReadOut& read, const ReductionOptions& options);
+// Of a read reduced with the given layout.
+exports::ReadExtras reductionExtras(const Layout& layout, const Reduction& reduction);
 
 }  // namespace analysis

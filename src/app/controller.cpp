@@ -20,6 +20,7 @@
 #include "protocol/deadlines.h"
 #include "protocol/decoding.h"
 #include "protocol/dispatcher.h"
+#include "core/iso_time.h"
 #include "core/uuid.h"
 #include "results/result_actions.h"
 
@@ -250,7 +251,7 @@ void SerialPortDemoController::describeRun(core::ReadOut& read) const {
     read.shaking = runShaking_;
     read.started = runStarted_;
     read.arrived = now();
-    read.utcOffsetSeconds = protocol::utcOffsetSeconds(read.arrived);
+    read.utcOffsetSeconds = core::localUtcOffsetSeconds(read.arrived);
     if (serialPort_) {
         read.port = serialPort_->name();
         read.stableName = serialPort_->stableName();
@@ -428,7 +429,10 @@ void SerialPortDemoController::checkForStoredSettings() { actions::checkForStore
 void SerialPortDemoController::Measure() { actions::measure(*this); }
 void SerialPortDemoController::settingsButtonClick() { actions::toggleSettingsWindow(outlets_); }
 void SerialPortDemoController::filterButtonClick(int position) { actions::calibrateFilter(*this, position); }
-void SerialPortDemoController::doit() { actions::doit(*this); }
+void SerialPortDemoController::doit() {
+    // Told once the operator has seen the alert.
+    if (const auto fault = actions::doit(*this)) tell([&fault](ControllerObserver& o) { o.faulted(*fault, {}); });
+}
 
 void SerialPortDemoController::cancelButton() {
     cancellingSetup_ = true;

@@ -8,8 +8,9 @@
 #include "cli/archive_options.h"
 #include "cli/exit_codes.h"
 #include "cli/options.h"
+#include "core/atomic_file.h"
+#include "core/iso_time.h"
 #include "export/asm_json.h"
-#include "export/atomic_file.h"
 #include "export/csv_writer.h"
 #include "export/export_formats.h"
 #include "export/json_text.h"
@@ -155,10 +156,11 @@ exports::ExportResult writeFile(ArchiveFormat format, const std::vector<core::Re
     case ArchiveFormat::Json: {
         for (const core::ReadOut& read : reads)
             if (const auto why = exports::refusal(read)) return exports::ExportResult::refused(*why);
-        exports::AtomicFile file(path);
+        core::AtomicFile file(path);
         if (!file.open()) return exports::ExportResult::failed(file.error());
-        writeJson(reads, file);
-        if (!file.commit()) return exports::ExportResult::failed(file.error());
+        exports::FileSink sink(file);
+        writeJson(reads, sink);
+        if (!file.commit().ok) return exports::ExportResult::failed(file.error());
         return {exports::ExportResult::Status::Written, {}, static_cast<int>(reads.size())};
     }
     }
@@ -214,7 +216,7 @@ int exportReads(const ArchiveOptions& options) {
 
 std::string historyCsvLine(const storage::HistoryRow& row) {
     using exports::csvText;
-    return csvText(row.id) + ',' + csvText(exports::isoUtcTime(row.arrived)) + ',' + csvText(row.measurementFilter) +
+    return csvText(row.id) + ',' + csvText(core::localIsoTime(row.arrived)) + ',' + csvText(row.measurementFilter) +
            ',' + csvText(row.referenceFilter) + ',' + csvText(row.host) + ',' + csvText(row.login) + ',' +
            csvText(row.readerName) + ',' + csvText(row.stableName) + ',' + csvText(row.note) + ',' + (row.failed ? "1" : "0") + '\n';
 }
@@ -222,7 +224,7 @@ std::string historyCsvLine(const storage::HistoryRow& row) {
 std::string historyJsonObject(const storage::HistoryRow& row) {
     using exports::jsonString;
     auto orNull = [](const std::string& text) { return text.empty() ? std::string("null") : jsonString(text); };
-    return "{\"id\": " + jsonString(row.id) + ", \"time\": " + jsonString(exports::isoUtcTime(row.arrived)) +
+    return "{\"id\": " + jsonString(row.id) + ", \"time\": " + jsonString(core::localIsoTime(row.arrived)) +
            ", \"measurementFilter\": " + jsonString(row.measurementFilter) +
            ", \"referenceFilter\": " + orNull(row.referenceFilter) + ", \"pc\": " + jsonString(row.host) +
            ", \"user\": " + jsonString(row.login) + ", \"reader\": " + orNull(row.readerName) +

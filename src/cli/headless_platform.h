@@ -8,7 +8,7 @@
 
 #include "core/platform.h"
 #include "qt/reader_memory_file.h"
-#include "qt/qt_files.h"
+#include "core/system_files.h"
 #include "qt/qt_services.h"
 
 namespace cli {
@@ -70,7 +70,7 @@ public:
     ui_qt::QtTimers timers;
     ui_qt::BlockingPause pause;
     ui_qt::SystemClock clock;
-    ui_qt::QtFiles files;
+    core::SystemFiles files;
     ui_qt::ReaderMemoryFile readerMemory;   // the same as the window's
 
     // No desktop notifications on the command line.

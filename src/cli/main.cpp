@@ -30,7 +30,7 @@
 #include "cli/series_render.h"
 #include "cli/session.h"
 #include "link/reader_choice.h"
-#include "qt/qt_files.h"
+#include "core/system_files.h"
 #include "qt/qt_port_registry.h"
 #include "qt/qt_settings_store.h"
 
@@ -74,7 +74,7 @@ public:
         : options_(options), progress_(progress), render_(options.format, options.repeat > 0) {
         if (reduction)
             render_.setAdditions([&reduction](const core::ReadOut& read) { return cli::reductionAdditions(read, *reduction); },
-                                 cli::kLayoutCsvLongColumns);
+                                 cli::layoutCsvLongColumns());
     }
 
     int add(const core::ReadOut& readOut) { return put(render_.next(readOut)); }
@@ -95,7 +95,7 @@ private:
             return cli::kOutputNotWritable;
         }
         written_ += piece;
-        ui_qt::QtFiles files;
+        core::SystemFiles files;
         const ui::FileWrite result = files.writeAtomically(options_.output, written_ + render_.footer());
         if (result.ok) return cli::kSuccess;
         // Nothing lost: what was read goes to standard output instead.

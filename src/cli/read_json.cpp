@@ -11,9 +11,11 @@ namespace cli {
 
 namespace {
 
-std::chrono::system_clock::time_point timeOf(const QJsonValue& value) {
+// The moment, and the offset from UTC it was written with.
+std::chrono::system_clock::time_point timeOf(const QJsonValue& value, int* utcOffsetSeconds = nullptr) {
     const QDateTime when = QDateTime::fromString(value.toString(), Qt::ISODate);
     if (!when.isValid()) return {};
+    if (utcOffsetSeconds) *utcOffsetSeconds = when.offsetFromUtc();
     return std::chrono::system_clock::time_point(std::chrono::milliseconds(when.toMSecsSinceEpoch()));
 }
 
@@ -32,7 +34,7 @@ bool readOne(const QJsonObject& o, core::ReadOut& read, std::string& error) {
         read.shaking = {text(shaking, "mode"), shaking.value("seconds").toInt()};
     }
     read.started = timeOf(o.value("started"));
-    read.arrived = timeOf(o.value("arrived"));
+    read.arrived = timeOf(o.value("arrived"), &read.utcOffsetSeconds);
     read.dateLabel = text(o, "date");
     read.port = text(o, "port");
     read.stableName = text(o, "stableName");

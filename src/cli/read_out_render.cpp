@@ -20,8 +20,6 @@ std::string trimmed(const std::string& text) {
     return text.substr(a, text.find_last_not_of(' ') - a + 1);
 }
 
-using exports::shownValue;
-using exports::csvField;
 
 }  // namespace
 
@@ -60,27 +58,20 @@ std::string render(const core::ReadOut& readOut, Format format, const Additions*
 }
 
 std::string renderCsv(const core::ReadOut& readOut) {
-    std::string out = "row";
-    for (int c = 0; c < core::kColumns; ++c) out += "," + std::to_string(c + 1);
-    out += '\n';
-    for (int r = 0; r < core::kRows; ++r) {
-        out += static_cast<char>('A' + r);
-        for (int c = 0; c < core::kColumns; ++c) out += "," + shownValue(readOut.well(r, c));
-        out += '\n';
-    }
-    return out;
+    const exports::PlateForm& form = exports::measurementPlateForm(false);
+    exports::StringSink out;
+    out.write(exports::plateCsvHeader(form));
+    exports::writePlateCsvLines(readOut, out, form);
+    return out.text();
 }
 
 std::string renderCsvLong(const core::ReadOut& readOut, const Additions* additions) {
-    std::string out = "well,row,column,value,filter,reference" + (additions ? additions->csvLongHeader : "") + "\n";
-    for (int r = 0; r < core::kRows; ++r)
-        for (int c = 0; c < core::kColumns; ++c) {
-            out += core::wellName(r, c) + ',' + static_cast<char>('A' + r) + ',' + std::to_string(c + 1) + ',' +
-                   shownValue(readOut.well(r, c)) + ',' + csvField(readOut.measurementFilter) + ',' +
-                   csvField(readOut.referenceFilter) +
-                   (additions ? additions->csvLongWells[static_cast<size_t>(core::wellIndex(r, c))] : "") + '\n';
-        }
-    return out;
+    const exports::LongColumns& columns = exports::measurementLongColumns(false);
+    exports::StringSink out;
+    out.write(exports::longCsvHeader(columns, additions ? additions->extras.longColumns : std::vector<std::string>{}));
+    exports::writeLongCsvLines(readOut, columns, out, additions ? &additions->extras : nullptr,
+                               additions ? additions->extras.longColumns.size() : 0);
+    return out.text();
 }
 
 std::string renderJson(const core::ReadOut& readOut, const Additions* additions) {

@@ -3,12 +3,14 @@
 // per well (csv-long), JSON, an Allotrope Simple Model document (asm), or the
 // result text exactly as the window's Save writes it. Numbers always use '.', whatever the locale.
 //
-// A small rendering of its own; the shared exporters can take its place.
+// The tables are laid out by the exports' CSV code with the command line's
+// own columns.
 #include <array>
 #include <optional>
 #include <string>
 
 #include "core/read_out.h"
+#include "export/read_extras.h"
 
 namespace cli {
 
@@ -17,12 +19,12 @@ enum class Format { Csv, CsvLong, Json, Result, Asm };
 std::optional<Format> formatNamed(const std::string& name);
 
 // What a plate layout adds to a read's output: columns at the end of the
-// csv-long header and of each well's line, members at the end of the json
-// object. Without additions the output is as it always was.
+// csv-long header and of each well's line (the exports' extras of the
+// read), members at the end of the json object. Without additions the
+// output is as it always was.
 struct Additions {
-    std::string csvLongHeader;                           // e.g. ",type,group"
-    std::array<std::string, core::kWells> csvLongWells;  // each beginning with ','
-    std::string jsonMembers;                             // each ",\n  \"name\": value"
+    exports::ReadExtras extras;
+    std::string jsonMembers;   // each ",\n  \"name\": value"
 };
 
 std::string render(const core::ReadOut& readOut, Format format, const Additions* additions = nullptr);

@@ -8,7 +8,7 @@
 #include "cli/exit_codes.h"
 #include "cli/read_json.h"
 #include "cli/series_render.h"
-#include "qt/qt_files.h"
+#include "core/system_files.h"
 
 namespace cli {
 
@@ -16,7 +16,7 @@ namespace {
 
 // A regular file of at most `limit` bytes, whole.
 bool readFile(const std::string& path, size_t limit, std::string& bytes, std::string& error) {
-    ui_qt::QtFiles files;
+    core::SystemFiles files;
     ui::FileRead read = files.read(path, limit);
     if (!read.ok) {
         error = read.error;
@@ -66,7 +66,7 @@ int runReduce(const Options& options, const ReductionSetup& setup, Progress& pro
     }
     SeriesRender render(options.format, reads.series);
     render.setAdditions([&setup](const core::ReadOut& read) { return reductionAdditions(read, setup); },
-                        kLayoutCsvLongColumns);
+                        layoutCsvLongColumns());
     std::string out;
     for (const core::ReadOut& read : reads.reads) out += render.next(read);
     out += render.footer();
@@ -75,7 +75,7 @@ int runReduce(const Options& options, const ReductionSetup& setup, Progress& pro
         progress.message(std::string("standard output could not be written: ") + std::strerror(errno));
         return kOutputNotWritable;
     }
-    ui_qt::QtFiles files;
+    core::SystemFiles files;
     const ui::FileWrite written = files.writeAtomically(options.output, out);
     if (written.ok) return kSuccess;
     progress.message("--output: " + options.output + " could not be written (" + written.error + ")");

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "analysis/reduction_exports.h"
 #include "export/csv_writer.h"
 #include "export/read_fields.h"
 
@@ -116,25 +117,14 @@ std::string reductionJson(const analysis::Reduction& r) {
     return out;
 }
 
+std::vector<std::string> layoutCsvLongColumns() {
+    return {std::begin(analysis::kLayoutLongColumns), std::end(analysis::kLayoutLongColumns)};
+}
+
 Additions reductionAdditions(const core::ReadOut& readOut, const ReductionSetup& setup) {
     const analysis::Reduction r = analysis::reduce(readOut, setup.layout, setup.options);
     Additions out;
-    out.csvLongHeader = kLayoutCsvLongColumns;
-    for (int w = 0; w < core::kWells; ++w) {
-        const analysis::WellRole& role = setup.layout.wells[static_cast<size_t>(w)];
-        const analysis::WellResult& result = r.wells[static_cast<size_t>(w)];
-        if (role.type == WellType::Empty && role.group.empty()) {
-            out.csvLongWells[static_cast<size_t>(w)] = ",,,,";
-            continue;
-        }
-        out.csvLongWells[static_cast<size_t>(w)] =
-            "," + typeText(role.type) + "," + exports::csvText(role.group) + "," +
-            (result.corrected ? exports::numberText(*result.corrected) : "") + "," +
-            // A standard's own concentration; a sample's or control's read off the curve.
-            (role.type == WellType::Standard
-                 ? (role.concentration ? exports::numberText(*role.concentration) : std::string())
-                 : exports::csvField(analysis::concentrationText(result.concentration)));
-    }
+    out.extras = analysis::reductionExtras(setup.layout, r);
     out.jsonMembers = ",\n  \"layout\": " + layoutJson(setup.layout) + ",\n  \"reduction\": " + reductionJson(r);
     return out;
 }

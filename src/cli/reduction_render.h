@@ -3,6 +3,7 @@
 // group, blank-corrected value and concentration in csv-long; the layout and
 // the reduction (blank, curve, groups, wells) as members of the json object.
 #include <string>
+#include <vector>
 
 #include "analysis/layout.h"
 #include "analysis/reduction.h"
@@ -10,7 +11,8 @@
 
 namespace cli {
 
-inline constexpr const char* kLayoutCsvLongColumns = ",type,group,blank_corrected,concentration";
+// The columns csv-long gains: type,group,blank_corrected,concentration.
+std::vector<std::string> layoutCsvLongColumns();
 
 struct ReductionSetup {
     analysis::Layout layout;

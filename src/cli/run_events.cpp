@@ -19,7 +19,8 @@ void RunEvents::readerFound(const std::string& port, const std::string& stableNa
     tell();
 }
 
-void RunEvents::filtersKnown(const std::array<std::string, 6>&) {
+void RunEvents::filtersKnown(const std::array<std::string, 6>& found) {
+    wavelengths = found;
     filtersSeen = true;
     tell();
 }

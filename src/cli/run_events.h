@@ -28,6 +28,7 @@ public:
 
     std::optional<std::string> readerLabel;   // "port" or "port (stable name)" once found
     bool filtersSeen = false;                 // a filter check ended since the mark
+    std::array<std::string, 6> wavelengths;   // the positions' as the last filter check found them
     std::optional<bool> movedOut;             // where the carrier went since the mark
     std::optional<core::ReadOut> taken;       // the record that arrived since the mark
     bool closedSeen = false;                  // the closing "OD" was answered after the last move or read-out

@@ -1,26 +1,14 @@
 #include "cli/series_render.h"
 
-namespace cli {
+#include "export/csv_writer.h"
 
-namespace {
-// Every line but the first (the header), each with `prefix` in front.
-std::string bodyWithPrefix(const std::string& text, const std::string& prefix) {
-    std::string out;
-    size_t at = text.find('\n');
-    while (at != std::string::npos && at + 1 < text.size()) {
-        const size_t end = text.find('\n', at + 1);
-        out += prefix + text.substr(at + 1, end - at);
-        at = end;
-    }
-    return out;
-}
-}  // namespace
+namespace cli {
 
 std::string SeriesRender::header() const {
     if (!series_) return {};
     switch (format_) {
-    case Format::Csv: return "cycle,row,1,2,3,4,5,6,7,8,9,10,11,12\n";
-    case Format::CsvLong: return "cycle,elapsed_s,well,row,column,value,filter,reference" + csvLongHeader_ + "\n";
+    case Format::Csv: return exports::plateCsvHeader(exports::measurementPlateForm(true));
+    case Format::CsvLong: return exports::longCsvHeader(exports::measurementLongColumns(true), csvLongColumns_);
     case Format::Json: return "[\n";
     case Format::Result:
     case Format::Asm: return {};
@@ -35,11 +23,15 @@ std::string SeriesRender::next(const core::ReadOut& readOut) {
     const std::optional<Additions> additions = additions_ ? std::optional(additions_(readOut)) : std::nullopt;
     const Additions* added = additions ? &*additions : nullptr;
     if (!series_) return out + render(readOut, format_, added);
-    const std::string cycle = std::to_string(readOut.cycle);
+    exports::StringSink lines;
     switch (format_) {
-    case Format::Csv: return out + bodyWithPrefix(renderCsv(readOut), cycle + ",");
+    case Format::Csv:
+        exports::writePlateCsvLines(readOut, lines, exports::measurementPlateForm(true));
+        return out + lines.text();
     case Format::CsvLong:
-        return out + bodyWithPrefix(renderCsvLong(readOut, added), cycle + "," + secondsText(readOut.elapsedSeconds) + ",");
+        exports::writeLongCsvLines(readOut, exports::measurementLongColumns(true), lines,
+                                   added ? &added->extras : nullptr, csvLongColumns_.size());
+        return out + lines.text();
     case Format::Json: {
         std::string object = renderJson(readOut, added);
         if (!object.empty() && object.back() == '\n') object.pop_back();

@@ -6,6 +6,7 @@
 // with a plate reader document per read.
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "cli/read_out_render.h"
 #include "core/read_out.h"
@@ -18,11 +19,11 @@ public:
     SeriesRender(Format format, bool series) : format_(format), series_(series) {}
 
     // What each read's output gains (a layout's columns and members);
-    // `csvLongHeader` is what the csv-long header line gains.
+    // `csvLongColumns` names the columns the csv-long header line gains.
     using AdditionsOf = std::function<Additions(const core::ReadOut&)>;
-    void setAdditions(AdditionsOf additions, std::string csvLongHeader) {
+    void setAdditions(AdditionsOf additions, std::vector<std::string> csvLongColumns) {
         additions_ = std::move(additions);
-        csvLongHeader_ = std::move(csvLongHeader);
+        csvLongColumns_ = std::move(csvLongColumns);
     }
 
     // Everything up to and including this read; the first call brings the header.
@@ -36,7 +37,7 @@ private:
     Format format_;
     bool series_;
     AdditionsOf additions_;
-    std::string csvLongHeader_;
+    std::vector<std::string> csvLongColumns_;
     bool started_ = false;
     exports::AsmWriter asm_;   // asm: one document, a plate reader document per read
 };

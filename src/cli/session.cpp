@@ -11,6 +11,7 @@
 #include "cli/headless_platform.h"
 #include "cli/read_out_render.h"
 #include "protocol/commands.h"
+#include "protocol/decoding.h"
 #include "protocol/deadlines.h"
 #include "qt/qt_port_registry.h"
 
@@ -81,9 +82,14 @@ std::optional<int> Session::start() {
 
 bool Session::ready() const { return MyVariables::foundReader() && events_.filtersSeen; }
 
-std::array<std::string, 6> Session::filters() const { return MyVariables::filterWavelengths(); }
+std::array<std::string, 6> Session::filters() const { return events_.wavelengths; }
 
-std::vector<std::string> Session::usableFilters() const { return windows_.waveLength.itemTitles(); }
+std::vector<std::string> Session::usableFilters() const {
+    std::vector<std::string> usable;
+    for (const std::string& wavelength : events_.wavelengths)
+        if (protocol::isUsableWavelength(wavelength)) usable.push_back(wavelength);
+    return usable;
+}
 
 namespace {
 

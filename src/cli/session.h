@@ -48,7 +48,7 @@ public:
 
     // The six filter positions' wavelengths as the reader reported them.
     std::array<std::string, 6> filters() const;
-    // The wavelengths a measurement can use (the set-up pop-up's items).
+    // The wavelengths a measurement can use, in the positions' order.
     std::vector<std::string> usableFilters() const;
 
     // Measure and Start; `readOut` receives the read-out. Returns the exit status.

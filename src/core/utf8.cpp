@@ -1,5 +1,7 @@
 #include "core/utf8.h"
 
+#include <algorithm>
+
 namespace core {
 
 bool isValidUtf8(std::string_view bytes) {
@@ -25,6 +27,11 @@ bool isValidUtf8(std::string_view bytes) {
         i += len;
     }
     return true;
+}
+
+std::size_t characterStart(std::string_view text, std::size_t at) {
+    while (at < text.size() && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80) ++at;
+    return std::min(at, text.size());
 }
 
 void appendUtf8(std::string& out, char32_t cp) {

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <optional>
 
+#include "core/atomic_file.h"
 #include "core/plate.h"
-#include "export/atomic_file.h"
 #include "export/json_text.h"
 #include "export/read_fields.h"
 
@@ -136,11 +136,12 @@ ExportResult writeAsm(const ReadOutSource& reads, TextSink& sink) {
 }
 
 ExportResult exportAsm(const ReadOutSource& reads, const std::string& path) {
-    AtomicFile file(path);
+    core::AtomicFile file(path);
     if (!file.open()) return ExportResult::failed(file.error());
-    ExportResult result = writeAsm(reads, file);
+    FileSink sink(file);
+    ExportResult result = writeAsm(reads, sink);
     if (!result.ok()) return result;
-    if (!file.commit()) return ExportResult::failed(file.error());
+    if (!file.commit().ok) return ExportResult::failed(file.error());
     return result;
 }
 

@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <ctime>
 
+#include "core/iso_time.h"
+
 namespace exports {
 
 namespace {
@@ -67,30 +69,13 @@ std::string numberText(int value) {
 }
 
 std::string isoTime(const core::ReadOut& read) {
-    char buffer[40];
-    if (hasArrival(read)) {
-        const Civil c = localArrival(read);
-        const int offset = read.utcOffsetSeconds;
-        const int minutes = (offset < 0 ? -offset : offset) / 60;
-        std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02dT%02d:%02d:%02d%c%02d:%02d", c.year, c.month, c.day, c.hour,
-                      c.minute, c.second, offset < 0 ? '-' : '+', minutes / 60, minutes % 60);
-        return buffer;
-    }
+    if (hasArrival(read)) return core::isoTime(read.arrived, read.utcOffsetSeconds);
     const auto c = fromDateLabel(read.dateLabel);
     if (!c) return {};
+    char buffer[40];
     std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02dT%02d:%02d:%02d", c->year, c->month, c->day, c->hour,
                   c->minute, c->second);
     return buffer;
-}
-
-std::string isoUtcTime(std::chrono::system_clock::time_point when) {
-    if (when == std::chrono::system_clock::time_point{}) return {};
-    const std::time_t t = std::chrono::system_clock::to_time_t(when);
-    std::tm utc{};
-    gmtime_r(&t, &utc);
-    char buf[32];
-    const size_t n = std::strftime(buf, sizeof buf, "%Y-%m-%dT%H:%M:%SZ", &utc);
-    return std::string(buf, n);
 }
 
 std::string secondsText(double seconds) {

@@ -22,9 +22,6 @@ std::string numberText(int value);
 // "2024-03-05T14:07:09" (no offset known), or "".
 std::string isoTime(const core::ReadOut& read);
 
-// A moment in UTC as "2026-12-18T20:01:02Z"; "" for the zero time point.
-std::string isoUtcTime(std::chrono::system_clock::time_point when);
-
 // "12.345": seconds with three decimals.
 std::string secondsText(double seconds);
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/iso_time.h"
 #include "core/plate.h"
 #include "export/json_text.h"
 #include "export/read_fields.h"
@@ -14,6 +15,12 @@ std::string trimmed(const std::string& text) {
     const size_t a = text.find_first_not_of(' ');
     if (a == std::string::npos) return {};
     return text.substr(a, text.find_last_not_of(' ') - a + 1);
+}
+
+// A moment of the read in the local time it was taken in; "" when unknown.
+std::string timeOf(std::chrono::system_clock::time_point at, const core::ReadOut& read) {
+    if (at == std::chrono::system_clock::time_point{}) return {};
+    return core::isoTime(at, read.utcOffsetSeconds);
 }
 
 }  // namespace
@@ -39,8 +46,8 @@ std::string readJson(const core::ReadOut& readOut, bool withId, const std::strin
                 : "{\"mode\": " + jsonString(readOut.shaking.mode) +
                       ", \"seconds\": " + std::to_string(readOut.shaking.seconds) + "}") +
            ",\n";
-    out += "  \"started\": " + jsonString(isoUtcTime(readOut.started)) + ",\n";
-    out += "  \"arrived\": " + jsonString(isoUtcTime(readOut.arrived)) + ",\n";
+    out += "  \"started\": " + jsonString(timeOf(readOut.started, readOut)) + ",\n";
+    out += "  \"arrived\": " + jsonString(timeOf(readOut.arrived, readOut)) + ",\n";
     out += "  \"date\": " + jsonString(readOut.dateLabel) + ",\n";
     out += "  \"port\": " + jsonString(readOut.port) + ",\n";
     out += "  \"stableName\": " + jsonString(readOut.stableName) + ",\n";

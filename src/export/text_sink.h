@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/atomic_file.h"
+
 namespace exports {
 
 class TextSink {
@@ -22,6 +24,17 @@ public:
 
 private:
     std::string text_;
+};
+
+// A file written through core::AtomicFile.
+class FileSink final : public TextSink {
+public:
+    explicit FileSink(core::AtomicFile& file) : file_(file) {}
+    void write(std::string_view text) override { file_.write(text); }
+    bool failed() const override { return file_.failed(); }
+
+private:
+    core::AtomicFile& file_;
 };
 
 // Counts the bytes and throws them away (benchmarks).

@@ -10,8 +10,9 @@
 #include <sys/resource.h>
 #include <xlsxwriter.h>
 
+#include "core/atomic_file.h"
+#include "core/iso_time.h"
 #include "core/plate.h"
-#include "export/atomic_file.h"
 #include "export/read_fields.h"
 
 namespace exports {
@@ -160,10 +161,7 @@ void writeExtraSheet(Workbook& book, lxw_worksheet* sheet, const ExtraSheet& tab
 
 std::string isoStart(const core::ReadOut& read) {
     if (read.started == std::chrono::system_clock::time_point{}) return {};
-    core::ReadOut start;
-    start.arrived = read.started;
-    start.utcOffsetSeconds = read.utcOffsetSeconds;
-    return isoTime(start);
+    return core::isoTime(read.started, read.utcOffsetSeconds);
 }
 
 // "12 2024-03-05 14.07.09": unique by its number, at most 31 characters,
@@ -218,7 +216,7 @@ void writePlateSheet(Workbook& book, lxw_worksheet* sheet, const core::ReadOut& 
 }  // namespace
 
 ExportResult exportXlsx(const ReadOutSource& reads, const std::string& path, const ExtrasOf& extrasOf) {
-    AtomicFile file(path);
+    core::AtomicFile file(path);
     if (!file.open()) return ExportResult::failed(file.error());
     file.releaseDescriptor();
 
@@ -264,7 +262,7 @@ ExportResult exportXlsx(const ReadOutSource& reads, const std::string& path, con
         if (system != 0) why = std::string(std::strerror(system)) + " (" + why + ")";
         return ExportResult::failed(why);
     }
-    if (!file.commit()) return ExportResult::failed(file.error());
+    if (!file.commit().ok) return ExportResult::failed(file.error());
     return {ExportResult::Status::Written, {}, count};
 }
 

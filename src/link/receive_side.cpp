@@ -5,19 +5,13 @@
 namespace serial {
 
 namespace {
-// Never starts text inside a character.
-size_t characterStart(std::string_view text, size_t at) {
-    while (at < text.size() && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80) ++at;
-    return at;
-}
-
 // Drops the oldest unfinished text past the limit; whole replies, up to the
 // last carriage return, stay. True when anything went.
 bool bound(std::string& buffer) {
     const size_t cr = buffer.rfind('\r');
     const size_t tail = cr == std::string::npos ? 0 : cr + 1;
     if (buffer.size() - tail <= kReplyBufferLimit) return false;
-    const size_t from = characterStart(buffer, buffer.size() - kReplyBufferLimit);
+    const size_t from = core::characterStart(buffer, buffer.size() - kReplyBufferLimit);
     buffer.erase(tail, from - tail);
     return true;
 }

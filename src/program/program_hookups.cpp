@@ -230,13 +230,12 @@ void ProgramHookups::connect(app::SerialPortDemoController& controller, ui_qt::Q
     const core::Platform* services = &platform;
     view->setExportHandler([this, writer, services](series::ExportForm form) {
         if (!series_ || !services->panels) return;
-        const std::string filter = form == series::ExportForm::Xlsx ? "Excel workbook (*.xlsx)" : "CSV (*.csv)";
-        services->panels->beginSaveAs(series::proposedFileName(*series_, form), {filter},
+        services->panels->beginSaveAs(series::proposedFileName(*series_, form), {series::nameFilter(form)},
                                     [this, writer, services, form](std::optional<ui::SaveChoice> choice) {
                                         if (!choice || !series_) return;
                                         const auto path = std::optional<std::string>(choice->path);
                                         writer->write(*series_, form, *path, exportExtras(),
-                                                      [services, path](const series::WriteResult& r) {
+                                                      [services, path](const ui::FileWrite& r) {
                                             if (!r.ok && services->alerts)
                                                 later([services, path, r] {
                                                     services->alerts->runModal({"Could not save", *path + "\n" + r.error, {}});
@@ -251,7 +250,7 @@ void ProgramHookups::connect(app::SerialPortDemoController& controller, ui_qt::Q
             if (!services->panels) return;
             std::string name = series::proposedFileName(window->series(), series::ExportForm::Xlsx);
             name.replace(name.size() - 5, 5, ".pdf");
-            services->panels->beginSaveAs(name, {"PDF (*.pdf)"}, [window, services](std::optional<ui::SaveChoice> choice) {
+            services->panels->beginSaveAs(name, {exports::kPdfNameFilter}, [window, services](std::optional<ui::SaveChoice> choice) {
                 if (!choice) return;
                 const ui::PrintOutcome done = window->exportReportPdf(QString::fromStdString(choice->path));
                 if (done.failed() && services->alerts)
@@ -361,7 +360,7 @@ void ProgramHookups::connect(app::SerialPortDemoController& controller, ui_qt::Q
     if (openFault_)
         later([c, effects = recorder_->openFailed(openFault_)] { c->applyArchiveEffects(effects); });
     if (!serverProblem_.empty())
-        later([c, problem = serverProblem_] { c->runAlert({"Archive server not used", problem, {}}); });
+        later([c, problem = serverProblem_] { c->runAlert({storage::kServerNotUsedMessage, problem, {}}); });
 }
 
 std::string ProgramHookups::finish() {

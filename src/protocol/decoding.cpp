@@ -114,11 +114,4 @@ void applyFilterReply(const FilterReply& reply, const core::Outlets& outlets,
     }
 }
 
-int utcOffsetSeconds(std::chrono::system_clock::time_point when) {
-    const std::time_t t = std::chrono::system_clock::to_time_t(when);
-    std::tm local{};
-    localtime_r(&t, &local);
-    return static_cast<int>(local.tm_gmtoff);
-}
-
 }  // namespace protocol

@@ -38,7 +38,4 @@ std::string dateStamp(std::chrono::system_clock::time_point when);
 void applyFilterReply(const FilterReply& reply, const core::Outlets& outlets,
                       std::array<std::string, 6>& wavelengths, std::vector<ui::Button*>& WLbuttons);
 
-// The local time zone's offset from UTC at `when`, in seconds.
-int utcOffsetSeconds(std::chrono::system_clock::time_point when);
-
 }  // namespace protocol

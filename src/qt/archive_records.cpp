@@ -172,16 +172,19 @@ storage::Fault applyNoteChange(ArchiveDatabase& db, const NoteChange& change) {
         return fault;
     const QString note = latest.next() ? latest.value(0).toString() : text(change.note);
     latest.finish();
+    QStringList columns;
+    for (const char* column : storage::kSearchColumns) columns << QLatin1String(column);
     QSqlQuery fields(db.database());
-    if (storage::Fault fault = db.run(fields,
-                                      QStringLiteral("SELECT date_label, measurement_filter, reference_filter, "
-                                                     "shake_mode, port, stable_name FROM reads WHERE id = ?"),
-                                      {text(change.readId)});
+    if (storage::Fault fault = db.run(
+            fields, QStringLiteral("SELECT %1 FROM reads WHERE id = ?").arg(columns.join(QStringLiteral(", "))),
+            {text(change.readId)});
         fault)
         return fault;
     if (!fields.next()) return {storage::FaultKind::NotFound, ""};
-    auto str = [&](int column) { return fields.value(column).toString().toStdString(); };
-    const std::string search = storage::searchText(str(0), str(1), str(2), str(3), str(4), str(5), note.toStdString());
+    storage::SearchFields values;
+    for (size_t i = 0; i < values.size(); ++i) values[i] = fields.value(int(i)).toString().toStdString();
+    values.back() = note.toStdString();   // the note as it is now
+    const std::string search = storage::searchText(values);
     fields.finish();
     QSqlQuery update(db.database());
     return db.run(update, QStringLiteral("UPDATE reads SET note = ?, search = ? WHERE id = ?"),

@@ -85,25 +85,11 @@ storage::Result<storage::HistoryPage> SqlArchive::history(const storage::History
                                  QLatin1String(storage::kHistoryOrder));
     if (storage::Fault fault = db_.run(query, sql, values); fault) return {page, fault};
     while (query.next()) {
-        storage::HistoryRow row;
-        const qint64 seq = query.value(0).toLongLong();
-        row.id = query.value(1).toString().toStdString();
-        const qint64 arrived = query.value(2).toLongLong();
-        row.arrived = storage::fromMs(arrived);
-        row.dateLabel = query.value(3).toString().toStdString();
-        row.measurementFilter = query.value(4).toString().toStdString();
-        row.referenceFilter = query.value(5).toString().toStdString();
-        row.shaking.mode = query.value(6).toString().toStdString();
-        row.shaking.seconds = query.value(7).toInt();
-        row.port = query.value(8).toString().toStdString();
-        row.note = query.value(9).toString().toStdString();
-        row.failed = query.value(10).toBool();
-        row.stableName = query.value(11).toString().toStdString();
-        row.login = query.value(12).toString().toStdString();
-        row.host = query.value(13).toString().toStdString();
-        row.readerName = query.value(14).toString().toStdString();
-        page.rows.push_back(std::move(row));
-        page.keys.push_back({arrived, seq});
+        storage::HistoryKey key;
+        page.rows.push_back(storage::historyRowOf([&](int column) { return qint64(query.value(column).toLongLong()); },
+                                                  [&](int column) { return query.value(column).toString().toStdString(); },
+                                                  key));
+        page.keys.push_back(key);
     }
     return {std::move(page), {}};
 }

@@ -15,7 +15,7 @@ void BackgroundSeriesWriter::write(series::Series series, series::ExportForm for
     // The writer outlives every job (its destructor waits for them), so the
     // completion can be queued to it; queued completions die with it.
     pool_.start([this, job, form, path = std::move(path), extras = std::move(extras), done = std::move(done)] {
-        const series::WriteResult result = series::exportSeries(*job, form, path, extras);
+        const ui::FileWrite result = series::exportSeries(*job, form, path, extras);
         QMetaObject::invokeMethod(
             this, [done, result] { if (done) done(result); }, Qt::QueuedConnection);
     });

@@ -112,6 +112,24 @@ const char* const kCatalogue[] = {
     QT_TRANSLATE_NOOP("PlateReader", "%1 reads are not archived."),
     QT_TRANSLATE_NOOP("PlateReader", "1 read waits to be sent to the archive server."),
     QT_TRANSLATE_NOOP("PlateReader", "%1 reads wait to be sent to the archive server."),
+    // The archive
+    QT_TRANSLATE_NOOP("PlateReader", "The archive file holds tables that are not this program's archive."),
+    QT_TRANSLATE_NOOP("PlateReader", "The archive server's tables are not this program's archive."),
+    QT_TRANSLATE_NOOP("PlateReader", "Nothing was changed there. Move the file away or choose another folder."),
+    QT_TRANSLATE_NOOP("PlateReader",
+                      "Nothing was changed there. Reads are kept in this computer's archive; choose another database."),
+    QT_TRANSLATE_NOOP("PlateReader", "Archive server not used"),
+    // Settings
+    QT_TRANSLATE_NOOP("PlateReader", "Could not store the setting"),
+    QT_TRANSLATE_NOOP("PlateReader",
+                      "Your choices hold until the program ends; they will not be there at the next start."),
+    // Save panels' file types
+    QT_TRANSLATE_NOOP("PlateReader", "CSV, plate shape (*.csv)"),
+    QT_TRANSLATE_NOOP("PlateReader", "CSV, one row per well (*.csv)"),
+    QT_TRANSLATE_NOOP("PlateReader", "Excel workbook (*.xlsx)"),
+    QT_TRANSLATE_NOOP("PlateReader", "Allotrope Simple Model JSON (*.json)"),
+    QT_TRANSLATE_NOOP("PlateReader", "CSV (*.csv)"),
+    QT_TRANSLATE_NOOP("PlateReader", "PDF (*.pdf)"),
     // Port notifications
     QT_TRANSLATE_NOOP("PlateReader", "Serial Port %1 was connected to your computer."),
     QT_TRANSLATE_NOOP("PlateReader", "Serial Port %1 was disconnected from your computer."),

@@ -15,7 +15,7 @@
 
 #include "analysis/layout_file.h"
 #include "analysis/layout_series.h"
-#include "export/atomic_file.h"
+#include "core/atomic_file.h"
 #include "qt/layout_grid.h"
 #include "qt/modal_gate.h"
 #include "qt/widget_helpers.h"
@@ -311,9 +311,9 @@ bool LayoutEditorWindow::importFile(const QString& path) {
 }
 
 bool LayoutEditorWindow::exportFile(const QString& path) {
-    exports::AtomicFile file(path.toStdString());
+    core::AtomicFile file(path.toStdString());
     if (file.open()) file.write(analysis::layoutText(layout_));
-    if (file.failed() || !file.commit()) {
+    if (file.failed() || !file.commit().ok) {
         tell(tr("%1 was not written: %2").arg(path, QString::fromStdString(file.error())));
         return false;
     }

@@ -114,7 +114,10 @@ void ModalGate::bound() {
         if (held.data.capacity() > 2 * kHeldDataLimit) held.data = QByteArray(held.data.constData(), held.data.size());
         heldData_ -= count;
     };
-    auto isContinuation = [](char byte) { return (static_cast<unsigned char>(byte) & 0xC0) == 0x80; };
+    // Never part of a character: a cut ends where the next one starts.
+    auto characterStart = [](const QByteArray& data, qsizetype at) {
+        return qsizetype(core::characterStart(std::string_view(data.constData(), size_t(data.size())), size_t(at)));
+    };
     // Noise: what follows the last carriage return, but for a reply that
     // may still be arriving, and data that is not text.
     for (auto it = pending_.begin(); heldData_ > kHeldDataLimit && it != pending_.end();) {
@@ -125,8 +128,7 @@ void ModalGate::bound() {
         const qsizetype tail = it->data.size() - it->replyEnd;
         const qsizetype noise = it->text ? tail - std::min(tail, kReplyInProgress) : tail;
         qsizetype cut = std::min(noise, heldData_ - kHeldDataLimit);
-        if (it->text)
-            while (cut < tail && isContinuation(it->data[it->replyEnd + cut])) ++cut;
+        if (it->text) cut = characterStart(it->data, it->replyEnd + cut) - it->replyEnd;
         if (cut > 0) shrunk(*it, it->replyEnd, cut);
         it = it->data.isEmpty() ? pending_.erase(it) : std::next(it);
     }
@@ -142,8 +144,7 @@ void ModalGate::bound() {
         qsizetype cut = std::min(size, heldData_ - kHeldDataLimit);
         const qsizetype lastReply = it->replyEnd >= 2 ? it->data.lastIndexOf('\r', it->replyEnd - 2) + 1 : 0;
         if (cut > 0 && cut < lastReply) cut = it->data.indexOf('\r', cut - 1) + 1;
-        if (it->text)
-            while (cut < size && isContinuation(it->data[cut])) ++cut;
+        if (it->text) cut = characterStart(it->data, cut);
         if (cut > 0) shrunk(*it, 0, cut);
         it = it->data.isEmpty() ? pending_.erase(it) : std::next(it);
     }

@@ -19,11 +19,13 @@
 #include <deque>
 #include <functional>
 
+#include "link/receive_side.h"
+
 namespace ui_qt {
 
 class ModalGate {
 public:
-    static constexpr qsizetype kHeldDataLimit = 64 * 1024;
+    static constexpr qsizetype kHeldDataLimit = qsizetype(serial::kReplyBufferLimit);
     // Text after the last carriage return up to this length may be a reply
     // still arriving: the bound takes it only after every older reply.
     static constexpr qsizetype kReplyInProgress = 8 * 1024;

@@ -5,7 +5,7 @@
 #include <QStandardPaths>
 #include <algorithm>
 
-#include "export/atomic_file.h"
+#include "core/atomic_file.h"
 
 namespace ui_qt {
 
@@ -47,10 +47,10 @@ std::string QtLayoutStore::save(const std::string& name, const std::string& text
     const QString path = pathFor(name);
     if (path.isEmpty()) return "'" + name + "' cannot be used as a layout name";
     if (!QDir().mkpath(folder_)) return "The folder " + folder_.toStdString() + " could not be made";
-    exports::AtomicFile file(path.toStdString());
+    core::AtomicFile file(path.toStdString());
     if (!file.open()) return file.error();
     file.write(text);
-    if (!file.commit()) return file.error();
+    if (!file.commit().ok) return file.error();
     emit changed();
     return "";
 }

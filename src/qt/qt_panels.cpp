@@ -9,6 +9,8 @@
 #include <QStandardPaths>
 #include <memory>
 
+#include "qt/core_texts.h"
+
 namespace ui_qt {
 
 QtPanels::QtPanels(QWidget* parent)
@@ -80,7 +82,7 @@ void QtPanels::beginSaveAs(const std::string& proposedName, const std::vector<st
     dialog->setAcceptMode(QFileDialog::AcceptSave);
     dialog->setFileMode(QFileDialog::AnyFile);
     QStringList filters;
-    for (const std::string& filter : nameFilters) filters << QString::fromStdString(filter);
+    for (const std::string& filter : nameFilters) filters << coreText(filter);
     dialog->setNameFilters(filters);
     if (!filters.isEmpty()) {
         dialog->selectNameFilter(filters.front());

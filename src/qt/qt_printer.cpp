@@ -1,13 +1,12 @@
 #include "qt/qt_printer.h"
 
 #include <QBuffer>
-#include <QFileInfo>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrintDialog>
 #include <QPrinter>
-#include <QSaveFile>
 
+#include "core/atomic_file.h"
 #include "qt/modal_gate.h"
 #include "qt/reduction_page.h"
 #include "qt/results_page.h"
@@ -33,61 +32,36 @@ bool paintOn(QPagedPaintDevice& device, const QPageLayout& layout, int resolutio
     return painter.end() && painted;
 }
 
-PagePainter resultsPage(const core::ReadOut& read, const ui::PrintOptions& options,
-                        const analysis::ReductionOptions& reduction) {
-    return [&read, &options, reduction](QPainter& painter, QPagedPaintDevice& device, const QRectF& paper) {
+PagePainter resultsPage(const core::ReadOut& read, const ui::PrintOptions& options) {
+    return [&read, &options](QPainter& painter, QPagedPaintDevice& device, const QRectF& paper) {
         paintResultsPage(painter, read, options, paper);
         // A read with a layout: its curve and groups on a page of their own.
         if (!hasReductionPage(read)) return true;
         if (!device.newPage()) return false;
-        paintReductionPage(painter, read, paper, reduction);
+        paintReductionPage(painter, read, paper);
         return true;
     };
 }
 
 ui::PrintOutcome writePdf(const QString& name, const QPageLayout& layout, const PagePainter& paint) {
-    const QFileInfo target(name);
-    // QSaveFile would replace a device node or a pipe with a regular file.
-    if (target.isDir()) return failure(QStringLiteral("Is a directory"));
-    if (target.exists() && !QFileInfo(target.canonicalFilePath()).isFile())
-        return failure(QStringLiteral("Not a regular file"));
-
-    // Unbuffered: a write the volume cuts short is tried again for the
-    // rest, and that try gives the system's reason (a full disk).
-    QSaveFile file(name);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return failure(file.errorString());
-    QByteArray pdf;
+    core::AtomicFile target(name.toStdString());
+    if (!target.open()) return failure(QString::fromStdString(target.error()));
+    // The pages are drawn in memory and written whole, so that a write that
+    // fails (a full disk) says why in the system's words.
+    QBuffer pages;
+    pages.open(QIODevice::WriteOnly);
     {
-        QBuffer memory(&pdf);
-        memory.open(QIODevice::WriteOnly);
-        QPdfWriter writer(&memory);
+        QPdfWriter writer(&pages);
         writer.setTitle(QStringLiteral("Plate Reader"));
         writer.setCreator(programTitle());
         writer.setPageLayout(layout);
         writer.setResolution(1200);
-        if (!paintOn(writer, writer.pageLayout(), writer.resolution(), paint)) {
-            file.cancelWriting();
-            file.commit();
+        if (!paintOn(writer, writer.pageLayout(), writer.resolution(), paint))
             return failure(QStringLiteral("The page could not be drawn"));
-        }
     }
-    const char* rest = pdf.constData();
-    qint64 left = pdf.size();
-    while (left > 0) {
-        const qint64 written = file.write(rest, left);
-        if (written <= 0) break;
-        rest += written;
-        left -= written;
-    }
-    // Checked here: commit() does not notice a write that failed (a full
-    // disk) and would leave a cut-off file.
-    if (left > 0 || !file.flush() || file.error() != QFileDevice::NoError) {
-        const QString why = file.errorString();
-        file.cancelWriting();
-        file.commit();   // removes the temporary file
-        return failure(why);
-    }
-    if (!file.commit()) return failure(file.errorString());
+    const QByteArray& bytes = pages.data();
+    target.write(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
+    if (const ui::FileWrite written = target.commit(); !written.ok) return failure(QString::fromStdString(written.error));
     return {};
 }
 
@@ -139,12 +113,12 @@ ui::PrintOutcome QtPrinter::printResults(const core::ReadOut& read, const ui::Pr
         if (written.failed()) written.error = pdfPath_.toStdString() + "\n" + written.error;
         return written;
     }
-    return printPages(dialogParent_, QStringLiteral("Measurement"), orientationOf(options), resultsPage(read, options, reductionOptions_));
+    return printPages(dialogParent_, QStringLiteral("Measurement"), orientationOf(options), resultsPage(read, options));
 }
 
 ui::PrintOutcome QtPrinter::exportPdf(const core::ReadOut& read, const ui::PrintOptions& options,
                                       const std::string& path) {
-    return writePdf(QString::fromStdString(path), a4(orientationOf(options)), resultsPage(read, options, reductionOptions_));
+    return writePdf(QString::fromStdString(path), a4(orientationOf(options)), resultsPage(read, options));
 }
 
 }  // namespace ui_qt

@@ -4,7 +4,7 @@
 // (qt/results_page.h) in the orientation and at the scale asked for.
 //
 // A PDF file is written through a temporary file in its folder that
-// replaces the target only when the whole page has been written (QSaveFile):
+// replaces the target only when the whole page has been written (core::AtomicFile):
 // a missing folder, a read-only folder, a full disk or a name that is a
 // folder leaves no partial file and gives the reason.
 //

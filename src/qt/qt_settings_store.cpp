@@ -100,7 +100,7 @@ std::function<std::unique_ptr<core::SettingsStore>()> settingsStoreWithAlert(ui:
         auto store = std::make_unique<QtSettingsStore>();
         store->onFailure([&alerts](const std::string& path, const std::string& reason) {
             const std::string informative =
-                path + "\n" + reason + "\nYour choices hold until the program ends; they will not be there at the next start.";
+                path + "\n" + reason + "\n" + kSettingsNotStoredMeaning;
             // After the action under way, and never inside the dialogue's pause.
             QTimer::singleShot(0, [&alerts, informative] {
                 ModalGate::instance().deliver(

@@ -48,6 +48,8 @@ private:
 void flushSettings();
 
 inline constexpr const char* kSettingsNotStoredMessage = "Could not store the setting";
+inline constexpr const char* kSettingsNotStoredMeaning =
+    "Your choices hold until the program ends; they will not be there at the next start.";
 
 // Makes the store with a failure handler that shows one alert, on the event
 // loop once the action that stored the value has ended: the message above

@@ -1,5 +1,6 @@
 #include "series/series_csv.h"
 
+#include "core/iso_time.h"
 #include "export/csv_writer.h"
 #include "export/read_fields.h"
 #include "series/series_details.h"
@@ -37,60 +38,54 @@ void appendInt(std::string& row, long long value) {
     if (ec == std::errc()) row.append(buffer, end);
 }
 
+// The text sink the exports' layouts write to, handing it on.
+class SinkText final : public exports::TextSink {
+public:
+    explicit SinkText(const Sink& sink) : sink_(sink) {}
+    void write(std::string_view text) override { sink_(text); }
+
+private:
+    const Sink& sink_;
+};
+
 }  // namespace
 
 std::string numberText(double value) { return exports::numberText(value); }
 
-std::string isoTime(system_clock::time_point at, int utcOffsetSeconds) {
-    using namespace std::chrono;
-    const auto local = floor<seconds>(at) + seconds(utcOffsetSeconds);
-    const auto day = floor<days>(local);
-    const year_month_day date(day);
-    const hh_mm_ss time(local - day);
-    const int offset = std::abs(utcOffsetSeconds);
-    char buffer[40];
-    std::snprintf(buffer, sizeof buffer, "%04d-%02u-%02uT%02d:%02d:%02d%c%02d:%02d", static_cast<int>(date.year()),
-                  static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()),
-                  static_cast<int>(time.hours().count()), static_cast<int>(time.minutes().count()),
-                  static_cast<int>(time.seconds().count()), utcOffsetSeconds < 0 ? '-' : '+', offset / 3600,
-                  offset % 3600 / 60);
-    return buffer;
-}
-
 std::string csvTextField(std::string_view text) { return exports::csvText(text); }
 
 void writeLongCsv(const Series& series, const Sink& sink, const std::string& programVersion) {
-    sink("Series,Cycle,Elapsed (s),Time,Well,Value,Measurement count,Reference count" + detailsHeader() + "\n");
     const std::string id = csvTextField(series.id());
     const std::optional<double> interval = readInterval(series);
-    std::string row;
-    for (const auto& read : series.reads()) {
-        if (read.failed) continue;
-        const std::string details = detailsText(detailFields(read, interval, programVersion));
-        std::string common = id;
-        common += ',';
-        appendInt(common, read.cycle);
-        common += ',';
-        appendNumber(common, read.elapsedSeconds);
-        common += ',';
-        common += isoTime(read.arrived, read.utcOffsetSeconds);
-        common += ',';
-        for (int r = 0; r < core::kRows; ++r)
-            for (int c = 0; c < core::kColumns; ++c) {
-                const auto& well = read.well(r, c);
-                row = common;
-                row += core::wellName(r, c);
-                row += ',';
-                if (well.value) appendNumber(row, *well.value);
-                row += ',';
-                if (well.measurement) appendInt(row, *well.measurement);
-                row += ',';
-                if (well.reference) appendInt(row, *well.reference);
-                row += details;
-                row += '\n';
-                sink(row);
-            }
-    }
+    auto wellOf = [](const core::ReadOut& read, int well) -> const core::WellReading& {
+        return read.wells[static_cast<size_t>(well)];
+    };
+    auto count = [](const std::optional<int>& n) { return n ? exports::numberText(*n) : std::string(); };
+    exports::LongColumns columns{
+        {"Series", [&id](const core::ReadOut&, int) { return id; }, true},
+        {"Cycle", [](const core::ReadOut& read, int) { return exports::numberText(read.cycle); }, true},
+        {"Elapsed (s)", [](const core::ReadOut& read, int) { return exports::numberText(read.elapsedSeconds); }, true},
+        {"Time", [](const core::ReadOut& read, int) { return core::isoTime(read.arrived, read.utcOffsetSeconds); }, true},
+        {"Well", [](const core::ReadOut&, int well) { return core::wellName(core::wellRow(well), core::wellColumn(well)); }},
+        {"Value", [&wellOf](const core::ReadOut& read, int well) {
+             const auto& value = wellOf(read, well).value;
+             return value ? exports::numberText(*value) : std::string();
+         }},
+        {"Measurement count", [&](const core::ReadOut& read, int well) { return count(wellOf(read, well).measurement); }},
+        {"Reference count", [&](const core::ReadOut& read, int well) { return count(wellOf(read, well).reference); }},
+    };
+    // How the series was read, after the columns it always had.
+    const std::vector<std::string> titles = detailHeader();
+    for (size_t k = 0; k < titles.size(); ++k)
+        columns.push_back({titles[k],
+                           [&, k](const core::ReadOut& read, int) {
+                               return csvTextField(detailFields(read, interval, programVersion)[k]);
+                           },
+                           true});
+    SinkText out(sink);
+    out.write(exports::longCsvHeader(columns));
+    for (const auto& read : series.reads())
+        if (!read.failed) exports::writeLongCsvLines(read, columns, out);
 }
 
 void writeMatrixCsv(const Series& series, const Sink& sink, const std::string& programVersion) {

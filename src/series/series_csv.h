@@ -25,8 +25,6 @@ void writeMatrixCsv(const Series& series, const Sink& sink, const std::string& p
 
 // Shortest text that reads back as the same double, '.' separated.
 std::string numberText(double value);
-// "2026-03-04T09:05:01+01:00": local time at the offset, whole seconds.
-std::string isoTime(std::chrono::system_clock::time_point at, int utcOffsetSeconds);
 // The field as RFC 4180 wants it: quoted when it holds a comma, a quote or a
 // line break. A text that a spreadsheet would take for a formula (leading
 // '=', '+', '-', '@', tab or CR) is kept as text by a leading apostrophe.

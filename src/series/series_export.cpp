@@ -2,21 +2,33 @@
 
 #include <cctype>
 
+#include "core/atomic_file.h"
 #include "export/read_fields.h"
 #include "series/series_csv.h"
 #include "series/series_xlsx.h"
 
 namespace series {
 
-WriteResult exportSeries(const Series& series, ExportForm form, const std::string& path, const ExportExtras& extras) {
-    WriteResult values;
+namespace {
+
+// What `produce` hands its sink, written to the file at `path`.
+ui::FileWrite writeThrough(const std::string& path, const std::function<void(const Sink&)>& produce) {
+    core::AtomicFile file(path);
+    if (!file.open()) return {false, file.error()};
+    produce([&file](std::string_view bytes) { file.write(bytes); });
+    return file.commit();
+}
+
+}  // namespace
+
+ui::FileWrite exportSeries(const Series& series, ExportForm form, const std::string& path, const ExportExtras& extras) {
+    ui::FileWrite values;
     switch (form) {
         case ExportForm::LongCsv:
-            values = writeFileAtomically(path, [&](const Sink& sink) { writeLongCsv(series, sink, extras.programVersion); });
+            values = writeThrough(path, [&](const Sink& sink) { writeLongCsv(series, sink, extras.programVersion); });
             break;
         case ExportForm::MatrixCsv:
-            values = writeFileAtomically(path,
-                                         [&](const Sink& sink) { writeMatrixCsv(series, sink, extras.programVersion); });
+            values = writeThrough(path, [&](const Sink& sink) { writeMatrixCsv(series, sink, extras.programVersion); });
             break;
         case ExportForm::Xlsx:
             return writeXlsx(series, path, extras);
@@ -24,8 +36,7 @@ WriteResult exportSeries(const Series& series, ExportForm form, const std::strin
             return {false, "Unknown export form"};
     }
     if (!values.ok) return values;
-    return writeFileAtomically(parameterCsvPath(path),
-                               [&](const Sink& sink) { writeParameterCsv(extras.parameters, sink); });
+    return writeThrough(parameterCsvPath(path), [&](const Sink& sink) { writeParameterCsv(extras.parameters, sink); });
 }
 
 namespace {
@@ -64,6 +75,10 @@ std::string seriesLabel(const Series& series) {
         add(first->measurementFilter + (first->referenceFilter.empty() ? "" : "/" + first->referenceFilter));
     add(noteOf(series));
     return label;
+}
+
+std::string nameFilter(ExportForm form) {
+    return form == ExportForm::Xlsx ? "Excel workbook (*.xlsx)" : "CSV (*.csv)";
 }
 
 std::string proposedFileName(const Series& series, ExportForm form) {

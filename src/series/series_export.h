@@ -2,7 +2,7 @@
 // The three exports of a series, by form, and the file names offered for them.
 #include <string>
 
-#include "series/atomic_file.h"
+#include "core/files.h"
 #include "series/series.h"
 #include "series/series_details.h"
 
@@ -14,8 +14,11 @@ enum class ExportForm { LongCsv, MatrixCsv, Xlsx };
 // CSV file of their own beside it (parameterCsvPath), as a spreadsheet
 // opens one table per CSV file. The values' file is written first; a
 // failure of either is the export's failure.
-WriteResult exportSeries(const Series& series, ExportForm form, const std::string& path,
+ui::FileWrite exportSeries(const Series& series, ExportForm form, const std::string& path,
                          const ExportExtras& extras = {});
+
+// The save panel's name filter for the form: "CSV (*.csv)", "Excel workbook (*.xlsx)".
+std::string nameFilter(ExportForm form);
 
 // What names a series for the operator: the first read's date and time, the
 // filters and the series' note, "2024-03-05 14:07:09, 450/620, plate 7";

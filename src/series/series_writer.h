@@ -6,13 +6,13 @@
 #include <functional>
 #include <string>
 
-#include "series/atomic_file.h"
+#include "core/files.h"
 #include "series/series.h"
 #include "series/series_export.h"
 
 namespace series {
 
-using WriteDone = std::function<void(const WriteResult& result)>;
+using WriteDone = std::function<void(const ui::FileWrite& result)>;
 
 class SeriesWriter {
 public:
@@ -24,7 +24,7 @@ public:
 class DirectSeriesWriter : public SeriesWriter {
 public:
     void write(Series series, ExportForm form, std::string path, ExportExtras extras, WriteDone done) override {
-        const WriteResult result = exportSeries(series, form, path, extras);
+        const ui::FileWrite result = exportSeries(series, form, path, extras);
         if (done) done(result);
     }
 };

@@ -2,6 +2,8 @@
 
 #include <xlsxwriter.h>
 
+#include "core/atomic_file.h"
+#include "core/iso_time.h"
 #include "series/series_csv.h"
 #include "series/series_details.h"
 
@@ -45,7 +47,7 @@ void fillLong(const Series& series, lxw_worksheet* sheet, lxw_format* bold, cons
     lxw_row_t row = 1;
     for (const auto& read : series.reads()) {
         if (read.failed) continue;
-        const std::string time = isoTime(read.arrived, read.utcOffsetSeconds);
+        const std::string time = core::isoTime(read.arrived, read.utcOffsetSeconds);
         for (int r = 0; r < core::kRows; ++r)
             for (int c = 0; c < core::kColumns; ++c, ++row) {
                 const auto& well = read.well(r, c);
@@ -105,34 +107,23 @@ void fillParameters(const ParameterTable& table, lxw_worksheet* sheet, lxw_forma
 
 }  // namespace
 
-WriteResult writeXlsx(const Series& series, const std::string& path, const ExportExtras& extras) {
-    WriteResult result;
-    const TemporaryFile file = makeTemporaryBeside(path);
-    if (file.path.empty()) {
-        result.error = file.error;
-        return result;
-    }
+ui::FileWrite writeXlsx(const Series& series, const std::string& path, const ExportExtras& extras) {
+    core::AtomicFile file(path);
+    if (!file.open()) return {false, file.error()};
+    file.releaseDescriptor();
     // Rows go out in order, so the workbook keeps only the current one.
     lxw_workbook_options options{};
     options.constant_memory = LXW_TRUE;
-    lxw_workbook* book = workbook_new_opt(file.path.c_str(), &options);
-    if (!book) {
-        discardTemporary(file);
-        result.error = "Cannot create the workbook";
-        return result;
-    }
+    lxw_workbook* book = workbook_new_opt(file.temporaryPath().c_str(), &options);
+    if (!book) return {false, "Cannot create the workbook"};
     lxw_format* bold = workbook_add_format(book);
     format_set_bold(bold);
     fillLong(series, workbook_add_worksheet(book, kLongSheet), bold, extras.programVersion);
     fillMatrix(series, workbook_add_worksheet(book, kMatrixSheet), bold, extras.programVersion);
     fillParameters(extras.parameters, workbook_add_worksheet(book, kParameterSheet), bold);
     const lxw_error closed = workbook_close(book);
-    if (closed != LXW_NO_ERROR) {
-        discardTemporary(file);
-        result.error = lxw_strerror(closed);
-        return result;
-    }
-    return commitTemporary(file);
+    if (closed != LXW_NO_ERROR) return {false, lxw_strerror(closed)};
+    return file.commit();
 }
 
 }  // namespace series

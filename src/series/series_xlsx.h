@@ -4,7 +4,7 @@
 // the kinetic parameters; numbers stored as numbers.
 #include <string>
 
-#include "series/atomic_file.h"
+#include "core/files.h"
 #include "series/series.h"
 #include "series/series_details.h"
 
@@ -14,6 +14,6 @@ inline constexpr const char* kLongSheet = "Long form";
 inline constexpr const char* kMatrixSheet = "Matrix";
 inline constexpr const char* kParameterSheet = "Parameters";
 
-WriteResult writeXlsx(const Series& series, const std::string& path, const ExportExtras& extras = {});
+ui::FileWrite writeXlsx(const Series& series, const std::string& path, const ExportExtras& extras = {});
 
 }  // namespace series

@@ -11,7 +11,7 @@
 #include <openssl/x509.h>
 #include <openssl/x509v3.h>
 
-#include "qt/qt_files.h"
+#include "core/system_files.h"
 
 namespace sila {
 
@@ -108,7 +108,7 @@ bool loadOrMakeCertificate(const std::string& certificatePath, const std::string
         error = "the certificate could not be made";
         return false;
     }
-    ui_qt::QtFiles files;
+    core::SystemFiles files;
     // The key first, made owner-only from the start, so no certificate
     // exists without its key and nobody else ever reads the key.
     const mode_t mask = ::umask(077);

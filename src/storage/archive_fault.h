@@ -46,6 +46,10 @@ Fault faultFromPostgres(const std::string& sqlState, const std::string& detail);
 // Where the fault happened, for the alert's wording.
 enum class FaultPlace { LocalArchive, Server };
 
+// The alert's title when the lab's server set in the settings cannot be
+// used at all (its address is not one); the reason goes below it.
+inline constexpr const char* kServerNotUsedMessage = "Archive server not used";
+
 // The one alert for a fault. For the local archive it tells that the read
 // is still shown; for the server that reads wait here.
 ui::Alert alertFor(const Fault& fault, FaultPlace place);

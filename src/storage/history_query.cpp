@@ -63,6 +63,27 @@ SqlCondition historyCondition(const HistoryFilter& filter, const std::optional<H
     return condition;
 }
 
+HistoryRow historyRowOf(const std::function<std::int64_t(int column)>& number,
+                        const std::function<std::string(int column)>& text, HistoryKey& key) {
+    HistoryRow row;
+    key = {number(2), number(0)};
+    row.id = text(1);
+    row.arrived = fromMs(key.arrivedMs);
+    row.dateLabel = text(3);
+    row.measurementFilter = text(4);
+    row.referenceFilter = text(5);
+    row.shaking.mode = text(6);
+    row.shaking.seconds = static_cast<int>(number(7));
+    row.port = text(8);
+    row.note = text(9);
+    row.failed = number(10) != 0;
+    row.stableName = text(11);
+    row.login = text(12);
+    row.host = text(13);
+    row.readerName = text(14);
+    return row;
+}
+
 std::string containsPattern(const std::string& text) {
     std::string pattern = "%";
     for (char c : text) {
@@ -72,15 +93,20 @@ std::string containsPattern(const std::string& text) {
     return pattern + "%";
 }
 
-std::string searchText(const std::string& dateLabel, const std::string& measurementFilter,
-                       const std::string& referenceFilter, const std::string& shakeMode, const std::string& port,
-                       const std::string& stableName, const std::string& note) {
-    return lowerText(dateLabel + " | " + measurementFilter + " | " + referenceFilter + " | " + shakeMode + " | " +
-                      port + " | " + stableName + " | " + note);
+std::string searchText(const SearchFields& fields) {
+    std::string text = fields.front();
+    for (size_t i = 1; i < fields.size(); ++i) text += " | " + fields[i];
+    return lowerText(text);
 }
 
 std::string searchText(const core::ReadOut& r, const std::string& note) {
-    return searchText(r.dateLabel, r.measurementFilter, r.referenceFilter, r.shaking.mode, r.port, r.stableName, note);
+    return searchText({r.dateLabel, r.measurementFilter, r.referenceFilter, r.shaking.mode, r.port, r.stableName, note});
+}
+
+std::string searchTextSql() {
+    std::string joined;
+    for (const char* column : kSearchColumns) joined += (joined.empty() ? "" : " || ' | ' || ") + std::string(column);
+    return "lower(" + joined + ")";
 }
 
 }  // namespace storage

@@ -3,15 +3,15 @@
 #include <algorithm>
 #include <string>
 
+#include "storage/history_query.h"
+
 namespace storage {
 
 namespace {
 
 // The text the history's search looks through, built from the stored
 // columns (the program builds the same text when it writes a read).
-const char* kSearchBackfill =
-    "UPDATE reads SET search = lower(date_label || ' | ' || measurement_filter || ' | ' || reference_filter"
-    " || ' | ' || shake_mode || ' | ' || port || ' | ' || stable_name || ' | ' || note)";
+const std::string kSearchBackfill = "UPDATE reads SET search = " + searchTextSql();
 
 // Version 3 only adds, and programs of version 2 may go on writing: the
 // oldest writer is recorded from here on, and the reader's own name (the

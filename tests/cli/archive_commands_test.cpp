@@ -95,7 +95,7 @@ TEST_F(ArchiveCommands, HistoryListsNewestFirstWithWhoAndWhere) {
     const QJsonArray rows = history({});
     EXPECT_EQ(idsOf(rows), (std::vector<std::string>{id(4), id(3), id(2), id(1)}));
     const QJsonObject second = rows[2].toObject();
-    EXPECT_EQ(second["time"].toString(), "2026-01-11T10:00:00Z");
+    EXPECT_EQ(second["time"].toString(), "2026-01-11T10:00:00+00:00");
     EXPECT_EQ(second["measurementFilter"].toString(), "450");
     EXPECT_EQ(second["referenceFilter"].toString(), "620");
     EXPECT_EQ(second["pc"].toString(), "pc-b");
@@ -112,7 +112,7 @@ TEST_F(ArchiveCommands, HistoryListsNewestFirstWithWhoAndWhere) {
     const auto lines = linesOf(csv.out);
     ASSERT_EQ(lines.size(), 5u) << csv.out;
     EXPECT_EQ(lines[0], "id,time,measurement_filter,reference_filter,pc,user,reader,adapter,note,failed");
-    EXPECT_EQ(lines[3], id(2) + ",2026-01-11T10:00:00Z,450,620,pc-b,bea,\"Reader 2, room 114\","
+    EXPECT_EQ(lines[3], id(2) + ",2026-01-11T10:00:00+00:00,450,620,pc-b,bea,\"Reader 2, room 114\","
                                 "usb-FTDI_FT232R_USB_UART_A10KZ3-if00-port0,\"Plate 7, \"\"lysate\"\"\",0");
 }
 

@@ -112,7 +112,7 @@ TEST(Render, ALayoutAddsItsColumnsAndMembersToEveryRead) {
         SCOPED_TRACE(series ? "series" : "one read");
         cli::SeriesRender csv(cli::Format::CsvLong, series);
         csv.setAdditions([&](const core::ReadOut& r) { return cli::reductionAdditions(r, setup); },
-                         cli::kLayoutCsvLongColumns);
+                         cli::layoutCsvLongColumns());
         core::ReadOut read = sample();
         read.cycle = series ? 1 : 0;
         const auto lines = cli_test::linesOf(csv.next(read) + csv.footer());
@@ -134,6 +134,7 @@ TEST(Render, TheJsonOfAReadReadsBackToTheSameJson) {
     read.well(1, 1).reference = -12;
     read.started = std::chrono::system_clock::time_point(std::chrono::seconds(1797000000));
     read.arrived = read.started + std::chrono::seconds(9);
+    read.utcOffsetSeconds = 19800;   // the times keep the offset they were taken at
     for (const bool series : {false, true}) {
         SCOPED_TRACE(series ? "series" : "one read");
         cli::SeriesRender json(cli::Format::Json, series);
@@ -144,6 +145,8 @@ TEST(Render, TheJsonOfAReadReadsBackToTheSameJson) {
             text += json.next(read);
         }
         text += json.footer();
+        EXPECT_NE(text.find("\"arrived\": \"2026-12-11T"), std::string::npos) << text.substr(0, 400);
+        EXPECT_NE(text.find(":09+05:30\""), std::string::npos) << text.substr(0, 400);
         const cli::JsonReads back = cli::readOutsFromJson(text);
         ASSERT_TRUE(back.error.empty()) << back.error;
         EXPECT_EQ(back.series, series);

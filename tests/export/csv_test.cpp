@@ -114,7 +114,7 @@ TEST_F(CsvExport, NumbersKeepTheirPointUnderACommaLocale) {
     exports::StringSink plate;
     exports::writePlateCsv(read, plate);
     exports::StringSink rows;
-    exports::writeLongCsvRows(read, rows);
+    exports::writeLongCsvLines(read, exports::exportLongColumns(), rows);
     std::setlocale(LC_ALL, "C");
     ::unsetenv("LOCPATH");
 

@@ -11,7 +11,7 @@
 #include "fakes.h"
 #include "results/result_actions.h"
 #include "doubles/memory_platform.h"
-#include "qt/qt_files.h"
+#include "core/system_files.h"
 
 namespace results_test {
 
@@ -79,7 +79,7 @@ protected:
     results::PlateGrid grid;
     ui_memory::MemoryPlatform services;
     CancellingPrinter printer;
-    ui_qt::QtFiles files;
+    core::SystemFiles files;
     core::Platform platform;
     core::ReadOut shown;
 };

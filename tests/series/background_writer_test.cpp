@@ -19,7 +19,7 @@ TEST(BackgroundSeriesWriter, WritesOffTheMainThreadAndReportsOnIt) {
     const std::string bad = dir.filePath("missing/s.csv").toStdString();
     std::vector<std::pair<bool, std::string>> results;
     bool onMainThread = true;
-    const auto record = [&](const series::WriteResult& r) {
+    const auto record = [&](const ui::FileWrite& r) {
         onMainThread = onMainThread && QThread::currentThread() == qApp->thread();
         results.emplace_back(r.ok, r.error);
     };
@@ -43,7 +43,7 @@ TEST(BackgroundSeriesWriter, FinishesItsWritesWhenItGoes) {
     {
         ui_qt::BackgroundSeriesWriter writer;
         writer.write(series_testing::linearSeries("s", 500), series::ExportForm::LongCsv, path, {},
-                     [&](const series::WriteResult&) { reported = true; });
+                     [&](const ui::FileWrite&) { reported = true; });
     }
     QCoreApplication::processEvents();
     EXPECT_FALSE(reported);

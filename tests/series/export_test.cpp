@@ -138,13 +138,6 @@ TEST_F(Export, NumbersUseADotWhateverTheLocale) {
     if (!german) std::printf("no de_DE.UTF-8 locale here: numbers checked in the C locale only\n");
 }
 
-TEST(ExportText, IsoTimeCarriesTheOffset) {
-    using series_testing::kSeriesStart;
-    EXPECT_EQ(series::isoTime(kSeriesStart, 0), "2026-03-04T08:00:00+00:00");
-    EXPECT_EQ(series::isoTime(kSeriesStart + std::chrono::milliseconds(1999), 19800), "2026-03-04T13:30:01+05:30");
-    EXPECT_EQ(series::isoTime(kSeriesStart, -9 * 3600 - 1800), "2026-03-03T22:30:00-09:30");
-}
-
 TEST_F(Export, XlsxHasASheetPerFormWithNumbersAsNumbers) {
     const std::string file = path("series.xlsx");
     ASSERT_TRUE(series::exportSeries(sampleSeries("3f0c-kin"), ExportForm::Xlsx, file).ok);
@@ -197,7 +190,7 @@ TEST_F(Export, ReplacesWholeOrRefuses) {
     for (const auto form : {ExportForm::LongCsv, ExportForm::MatrixCsv, ExportForm::Xlsx}) {
         const auto intoFolder = series::exportSeries(sampleSeries("k"), form, path("folder"));
         EXPECT_FALSE(intoFolder.ok);
-        EXPECT_EQ(intoFolder.error, "Not a regular file");
+        EXPECT_EQ(intoFolder.error, "Is a directory");
         const auto missing = series::exportSeries(sampleSeries("k"), form, path("gone/out.csv"));
         EXPECT_FALSE(missing.ok);
         EXPECT_EQ(missing.error, "No such file or directory");

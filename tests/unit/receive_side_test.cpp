@@ -121,3 +121,22 @@ TEST(Utf8, Validation) {
     for (const char* bad : {"\xC3", "\xC3\x28", "\xC0\x80", "\xED\xA0\x80", "\xF4\x90\x80\x80", "\xFF"})
         EXPECT_FALSE(core::isValidUtf8(bad));
 }
+
+// Bounded text (the reply buffer, what waits behind an alert) is cut only
+// where a character starts.
+TEST(Utf8, ACutStartsAtTheNextCharacter) {
+    const std::string text = "a\xE2\x82\xAC" "b\xF0\x9F\x98\x80";   // a € b 😀
+    struct Case {
+        size_t at, start;
+    };
+    for (const Case c : {Case{0, 0}, Case{1, 1}, Case{2, 4}, Case{3, 4}, Case{4, 4}, Case{6, 9}, Case{9, 9}, Case{12, 9}})
+        EXPECT_EQ(core::characterStart(text, c.at), c.start) << c.at;
+
+    Lines console;
+    std::string buffer;
+    receiveChunk(buffer, "\xE2\x82\xAC" + std::string(serial::kReplyBufferLimit - 3, 'x'), console);
+    receiveChunk(buffer, "yy", console);   // two bytes too many: the whole € goes
+    EXPECT_EQ(buffer.size(), serial::kReplyBufferLimit - 1);
+    EXPECT_EQ(buffer.front(), 'x');
+    EXPECT_EQ(buffer.substr(buffer.size() - 3), "xyy");
+}

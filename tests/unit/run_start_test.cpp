@@ -12,6 +12,7 @@ struct Outcome {
     std::string status;    // "" when unchanged
     bool hidden = false;
     std::string alert;     // message of the alert, if any
+    std::optional<protocol::Fault> fault;   // the fault it tells of
     std::map<std::string, std::string> stored;
 };
 
@@ -22,7 +23,10 @@ Outcome run(const DoitInputs& in) {
         case Kind::Send: out.command = e.text; break;
         case Kind::SetStatus: out.status = e.text; break;
         case Kind::HideSetupWindow: out.hidden = true; break;
-        case Kind::ShowAlert: out.alert = e.alert.message; break;
+        case Kind::ShowAlert:
+            out.alert = e.alert.message;
+            out.fault = e.fault;
+            break;
         case Kind::Store: out.stored[e.key] = e.text; break;
         }
     }
@@ -34,6 +38,7 @@ TEST(Doit, RefusedShakingTimes) {
     for (const char* time : {"", "abc", "12a", " 5", "0", "-3", "1000", "+", "5 ", "-0"}) {
         const Outcome o = run({"low", time, "405", "---"});
         EXPECT_EQ(o.alert, "Shaking time error") << '"' << time << '"';
+        EXPECT_EQ(o.fault, std::nullopt);   // the operator's typing, no fault of the reader's
         EXPECT_EQ(o.command, "");
         EXPECT_FALSE(o.hidden);
         EXPECT_EQ(o.status, "");
@@ -92,6 +97,7 @@ TEST(Doit, NoMeasurementFilterRefuses) {
     for (const char* mode : {"---", "low"}) {
         const Outcome o = run({mode, "30", std::nullopt, "---"});
         EXPECT_EQ(o.alert, "No filter");
+        EXPECT_EQ(o.fault, protocol::Fault::NoFilter);
         EXPECT_EQ(o.command, "");
         EXPECT_FALSE(o.hidden);
         EXPECT_EQ(o.stored.count(core::kStoredMeasureWL), 0u);

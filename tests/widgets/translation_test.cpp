@@ -6,14 +6,30 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QProcess>
+#include <QRegularExpression>
+#include <QSet>
+#include <QXmlStreamReader>
 #include <QTemporaryDir>
 #include <QTranslator>
 
+#include "actions/calibration.h"
+#include "actions/run_start.h"
+#include "actions/series_schedule.h"
+#include "export/export_actions.h"
+#include "export/export_formats.h"
+#include "protocol/commands.h"
+#include "protocol/deadlines.h"
+#include "protocol/dispatcher.h"
+#include "protocol/operator_alerts.h"
 #include "qt/core_texts.h"
+#include "qt/qt_settings_store.h"
+#include "series/series_export.h"
+#include "storage/archive_fault.h"
 #include "qt/history_model.h"
 #include "qt/qt_printer.h"
 #include "qt/main_window.h"
@@ -69,6 +85,73 @@ TEST_F(German, CoreTextsAreTranslatedLineByLineTheirDataKept) {
     for (const Line& line : lines) {
         SCOPED_TRACE(line.english);
         EXPECT_EQ(ui_qt::coreText(std::string(line.english)).toStdString(), line.shown);
+    }
+}
+
+// Every text the core puts on the screen, as the core has it.
+std::vector<std::string> coreScreenTexts() {
+    std::vector<ui::Alert> alerts{protocol::kNoFilter, protocol::kIncompleteReadout, actions::kShakingTimeError,
+                                  actions::kRepeatError, actions::kExchangeFilter};
+    for (const char* fault : {"er42\r", "er75\r", "er94\r", "MNer03\r"}) alerts.push_back(*protocol::faultAlert(fault));
+    using Step = protocol::WaitingStep;
+    for (const Step step : {Step::Shaking, Step::PlateInit, Step::Measuring, Step::ReadOut})
+        alerts.push_back(protocol::readerStoppedAnswering(step));
+    using Kind = storage::FaultKind;
+    for (const Kind kind : {Kind::NotWritable, Kind::DiskFull, Kind::Locked, Kind::NewerSchema, Kind::Damaged,
+                            Kind::LoginRefused, Kind::Unreachable, Kind::NotFound, Kind::Refused, Kind::ForeignTables,
+                            Kind::Other})
+        for (const auto place : {storage::FaultPlace::LocalArchive, storage::FaultPlace::Server})
+            alerts.push_back(storage::alertFor({kind, ""}, place));
+    std::vector<std::string> texts{protocol::kNoReaderMessage, protocol::kNoReaderInformative,
+                                   protocol::kContinueWithoutReader, protocol::kNoReaderConnected,
+                                   protocol::kReaderFoundInformative, protocol::kUseReader, protocol::kNotNow,
+                                   exports::kCouldNotSave, exports::kCouldNotExport, exports::kPdfNameFilter,
+                                   ui_qt::kSettingsNotStoredMessage, ui_qt::kSettingsNotStoredMeaning,
+                                   storage::kServerNotUsedMessage};
+    for (const ui::Alert& alert : alerts) {
+        texts.push_back(alert.message);
+        texts.push_back(alert.informative);
+        texts.insert(texts.end(), alert.buttons.begin(), alert.buttons.end());
+    }
+    for (const auto* formats : {&exports::readFormats(), &exports::historyFormats()})
+        for (const std::string& filter : exports::nameFilters(*formats)) texts.push_back(filter);
+    for (const auto form : {series::ExportForm::LongCsv, series::ExportForm::Xlsx})
+        texts.push_back(series::nameFilter(form));
+    return texts;
+}
+
+// The sources of the core's context that the German catalogue translates,
+// as the translators keep them (the built catalogue leaves out the texts
+// that read the same in German).
+QSet<QString> germanCoreEntries() {
+    QFile file(QStringLiteral(PLATEREADER_SOURCE_DIR "/translations/platereader_de.ts"));
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+    QSet<QString> entries;
+    QXmlStreamReader xml(&file);
+    QString context, source;
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement) continue;
+        if (xml.name() == u"name") context = xml.readElementText();
+        else if (xml.name() == u"source") source = xml.readElementText();
+        else if (xml.name() == u"translation" && context == QLatin1String(ui_qt::kCoreTextContext)) {
+            const bool finished = xml.attributes().value(QStringLiteral("type")).isEmpty();
+            if (!xml.readElementText().isEmpty() && finished) entries.insert(source);
+        }
+    }
+    EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+    return entries;
+}
+
+// Each line of each has a German entry; a reader's own reply (the title of
+// an unknown fault) is data and shown as it came.
+TEST(Languages, EveryTextTheCoreShowsHasAGermanEntry) {
+    const QSet<QString> german = germanCoreEntries();
+    ASSERT_GT(german.size(), 50);
+    for (const std::string& text : coreScreenTexts()) {
+        for (const QString& line : QString::fromStdString(text).split(QRegularExpression(QStringLiteral("[\\r\\n]")))) {
+            if (line.isEmpty() || line.contains(QStringLiteral("MNer03"))) continue;
+            EXPECT_TRUE(german.contains(line)) << line.toStdString();
+        }
     }
 }
 
