@@ -32,13 +32,14 @@ bool paintOn(QPagedPaintDevice& device, const QPageLayout& layout, int resolutio
     return painter.end() && painted;
 }
 
-PagePainter resultsPage(const core::ReadOut& read, const ui::PrintOptions& options) {
-    return [&read, &options](QPainter& painter, QPagedPaintDevice& device, const QRectF& paper) {
+PagePainter resultsPage(const core::ReadOut& read, const ui::PrintOptions& options,
+                        const analysis::ReductionOptions& reduction) {
+    return [&read, &options, reduction](QPainter& painter, QPagedPaintDevice& device, const QRectF& paper) {
         paintResultsPage(painter, read, options, paper);
         // A read with a layout: its curve and groups on a page of their own.
         if (!hasReductionPage(read)) return true;
         if (!device.newPage()) return false;
-        paintReductionPage(painter, read, paper);
+        paintReductionPage(painter, read, paper, reduction);
         return true;
     };
 }
@@ -113,12 +114,12 @@ ui::PrintOutcome QtPrinter::printResults(const core::ReadOut& read, const ui::Pr
         if (written.failed()) written.error = pdfPath_.toStdString() + "\n" + written.error;
         return written;
     }
-    return printPages(dialogParent_, QStringLiteral("Measurement"), orientationOf(options), resultsPage(read, options));
+    return printPages(dialogParent_, QStringLiteral("Measurement"), orientationOf(options), resultsPage(read, options, reductionOptions_));
 }
 
 ui::PrintOutcome QtPrinter::exportPdf(const core::ReadOut& read, const ui::PrintOptions& options,
                                       const std::string& path) {
-    return writePdf(QString::fromStdString(path), a4(orientationOf(options)), resultsPage(read, options));
+    return writePdf(QString::fromStdString(path), a4(orientationOf(options)), resultsPage(read, options, reductionOptions_));
 }
 
 }  // namespace ui_qt
