@@ -77,6 +77,36 @@ protected:
     std::string database;
 };
 
+// Qt's warnings while it lives (the driver's own complaints among them).
+class QtWarnings {
+public:
+    QtWarnings() {
+        std::lock_guard lock(mutex());
+        seen().clear();
+        previous_ = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
+            if (type == QtDebugMsg || type == QtInfoMsg) return;
+            std::lock_guard lock(mutex());
+            seen().push_back(text.toStdString());
+        });
+    }
+    ~QtWarnings() { qInstallMessageHandler(previous_); }
+    std::vector<std::string> lines() const {
+        std::lock_guard lock(mutex());
+        return seen();
+    }
+
+private:
+    static std::mutex& mutex() {
+        static std::mutex m;
+        return m;
+    }
+    static std::vector<std::string>& seen() {
+        static std::vector<std::string> lines;
+        return lines;
+    }
+    QtMessageHandler previous_;
+};
+
 PostgresServer* ServerArchive::server = nullptr;
 std::string ServerArchive::startProblem;
 int ServerArchive::databases = 0;
@@ -352,6 +382,64 @@ TEST_F(ServerArchive, AReadTheServerRefusesIsSetAsideAndTheRestAreSent) {
     EXPECT_FALSE(sent.fault) << sent.fault.detail;
     EXPECT_EQ(sent.sent, 1);
     EXPECT_EQ(onServer(), 3);
+
+    // What was set aside, with the read it belongs to and the reason.
+    const auto setAside = local->setAsideItems();
+    ASSERT_TRUE(setAside.ok()) << setAside.fault.detail;
+    ASSERT_EQ(setAside.value.size(), 2u);
+    EXPECT_EQ(setAside.value[0].kind, "read");
+    EXPECT_EQ(setAside.value[1].kind, "note");
+    for (const ui_qt::SetAsideItem& item : setAside.value) {
+        EXPECT_EQ(item.readId, ids[1]);
+        EXPECT_GT(item.refusedMs, 0);
+    }
+    EXPECT_NE(setAside.value[0].reason.find("lab_ports"), std::string::npos) << setAside.value[0].reason;
+    EXPECT_EQ(setAside.value[1].reason, "The server does not have the read of this note.");
+    EXPECT_EQ(local->pendingCount().value, 0);
+
+    // The lab drops its rule; sent again, the read and its note arrive.
+    {
+        ui_qt::SqlArchive remote(serverTarget(), false);
+        ASSERT_FALSE(remote.open());
+        QSqlQuery rule(remote.database().database());
+        ASSERT_TRUE(rule.exec("ALTER TABLE reads DROP CONSTRAINT lab_ports"));
+    }
+    ASSERT_FALSE(local->sendAgain({setAside.value[0].seq, setAside.value[1].seq}));
+    EXPECT_EQ(local->pendingCount().value, 1);
+    EXPECT_TRUE(local->setAsideItems().value.empty());
+    sent = sender.sendPending();
+    EXPECT_FALSE(sent.fault) << sent.fault.detail;
+    EXPECT_EQ(sent.sent, 2);
+    EXPECT_EQ(onServer(), 4);
+    ui_qt::SqlArchive remote(serverTarget(), false);
+    EXPECT_EQ(remote.load(ids[1]).value.note, "kept here");
+}
+
+// A statement the server refused inside a transaction is freed after the
+// transaction ends, not while it is aborted: the driver has nothing to
+// complain about ("Unable to free statement").
+TEST_F(ServerArchive, ARefusedReadLeavesNoStatementUnfreed) {
+    {
+        ui_qt::SqlArchive remote(serverTarget(), false);
+        ASSERT_FALSE(remote.open());
+        QSqlQuery rule(remote.database().database());
+        ASSERT_TRUE(rule.exec("ALTER TABLE reads ADD CONSTRAINT lab_ports CHECK (port <> 'ttyBAD')"));
+    }
+    auto local = openArchive(true);
+    for (int i = 0; i < 3; ++i) {
+        core::ReadOut read = sampleReadOut(i);
+        if (i != 1) read.port = "ttyBAD";
+        ASSERT_TRUE(local->store(read, storage_test::testProvenance()).ok());
+    }
+    QtWarnings warnings;
+    {
+        ui_qt::ArchiveSender sender(storage_test::sqliteTarget(path()), address());
+        const ui_qt::ArchiveSender::Outcome sent = sender.sendPending();
+        EXPECT_EQ(sent.fault.kind, storage::FaultKind::Refused) << sent.fault.detail;
+        EXPECT_EQ(sent.sent, 1);
+        EXPECT_EQ(sent.setAside, 2);
+    }
+    for (const std::string& line : warnings.lines()) EXPECT_EQ(line.find("Unable to free statement"), std::string::npos) << line;
 }
 
 // Quitting while the server has stopped answering (every server process
