@@ -5,6 +5,7 @@
 #include <QPdfWriter>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QBuffer>
 #include <QSaveFile>
 
 #include "qt/modal_gate.h"
@@ -50,10 +51,16 @@ ui::PrintOutcome writePdf(const QString& name, const QPageLayout& layout, const 
     if (target.exists() && !QFileInfo(target.canonicalFilePath()).isFile())
         return failure(QStringLiteral("Not a regular file"));
 
+    // Unbuffered: a flush of a buffer that the disk takes only in part
+    // would fail without a reason.
     QSaveFile file(name);
-    if (!file.open(QIODevice::WriteOnly)) return failure(file.errorString());
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return failure(file.errorString());
+    // Drawn in memory, then written: the write that fails (a full disk)
+    // says why, whatever the size of the page with its fonts embedded.
+    QBuffer pdf;
+    pdf.open(QIODevice::WriteOnly);
     {
-        QPdfWriter writer(&file);
+        QPdfWriter writer(&pdf);
         writer.setTitle(QStringLiteral("Plate Reader"));
         writer.setCreator(programTitle());
         writer.setPageLayout(layout);
@@ -64,9 +71,17 @@ ui::PrintOutcome writePdf(const QString& name, const QPageLayout& layout, const 
             return failure(QStringLiteral("The page could not be drawn"));
         }
     }
-    // Flushed and checked here: commit() does not notice a flush that fails
-    // (a full disk) and would leave a cut-off file.
-    if (!file.flush() || file.error() != QFileDevice::NoError) {
+    // A write cut short (the disk filled up) is followed by one for the
+    // rest, which fails with the reason. Flushed and checked here: commit()
+    // does not notice a flush that fails and would leave a cut-off file.
+    const QByteArray& bytes = pdf.data();
+    qint64 written = 0;
+    while (written < bytes.size()) {
+        const qint64 n = file.write(bytes.constData() + written, bytes.size() - written);
+        if (n <= 0) break;
+        written += n;
+    }
+    if (written != bytes.size() || !file.flush() || file.error() != QFileDevice::NoError) {
         const QString why = file.errorString();
         file.cancelWriting();
         file.commit();   // removes the temporary file
