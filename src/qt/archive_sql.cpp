@@ -256,29 +256,20 @@ storage::Result<std::vector<SetAsideItem>> SqlArchive::setAsideItems() {
 }
 
 storage::Fault SqlArchive::sendAgain(const std::vector<std::int64_t>& seqs) {
-    if (seqs.empty()) return {};
-    if (storage::Fault fault = ensureOpen(); fault) return fault;
-    if (storage::Fault fault = db_.begin(); fault) return fault;
-    for (std::int64_t seq : seqs) {
-        QSqlQuery again(db_.database());
-        if (storage::Fault fault =
-                db_.run(again, QStringLiteral("UPDATE outbox SET refused = NULL, refused_ms = NULL WHERE seq = ?"), {qint64(seq)});
-            fault) {
-            db_.rollback();
-            return fault;
-        }
-    }
-    return db_.commit();
+    return forEachItem(seqs, QStringLiteral("UPDATE outbox SET refused = NULL, refused_ms = NULL WHERE seq = ?"));
 }
 
 storage::Fault SqlArchive::removeFromOutbox(const std::vector<std::int64_t>& seqs) {
+    return forEachItem(seqs, QStringLiteral("DELETE FROM outbox WHERE seq = ?"));
+}
+
+storage::Fault SqlArchive::forEachItem(const std::vector<std::int64_t>& seqs, const QString& sql) {
     if (seqs.empty()) return {};
     if (storage::Fault fault = ensureOpen(); fault) return fault;
     if (storage::Fault fault = db_.begin(); fault) return fault;
     for (std::int64_t seq : seqs) {
-        QSqlQuery remove(db_.database());
-        if (storage::Fault fault = db_.run(remove, QStringLiteral("DELETE FROM outbox WHERE seq = ?"), {qint64(seq)});
-            fault) {
+        QSqlQuery query(db_.database());
+        if (storage::Fault fault = db_.run(query, sql, {qint64(seq)}); fault) {
             db_.rollback();
             return fault;
         }

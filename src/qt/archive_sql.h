@@ -75,6 +75,8 @@ public:
 
 private:
     storage::Fault ensureOpen();
+    // Runs `sql` for each outbox item, by its seq, in one transaction.
+    storage::Fault forEachItem(const std::vector<std::int64_t>& seqs, const QString& sql);
 
     QVariant serverValue() const;
 

@@ -75,6 +75,15 @@ struct EndToEndAccessibility : ::testing::Test {
         return answer;
     }
     std::vector<Node> tree() { return nodesOf(probe({"tree"})); }
+    // A single read with this filter, set up and started.
+    void startRead(const std::string& filter) {
+        ASSERT_EQ(app->request("click MeasureButton"), "ok");
+        ASSERT_TRUE(app->waitForAnswer("state MeasNaow", "enabled=1 visible=1 checked=0"));
+        ASSERT_EQ(app->request("set WaveLengthDropButton " + filter), "ok");
+        ASSERT_EQ(app->request("set ReferenceWLbutton ---"), "ok");
+        ASSERT_EQ(app->request("set shakingMode ---"), "ok");
+        ASSERT_EQ(app->request("click Doit"), "ok");
+    }
 };
 
 TEST_F(EndToEndAccessibility, AScreenReaderReadsWhatTheWindowsShow) {
@@ -213,12 +222,7 @@ namespace {
 // frame, announced when it opens), and walking its table leaves Qt nothing
 // to complain about.
 TEST_F(EndToEndAccessibility, TheHistoryIsAWindowItsTableReadsCleanly) {
-    ASSERT_EQ(app->request("click MeasureButton"), "ok");
-    ASSERT_TRUE(app->waitForAnswer("state MeasNaow", "enabled=1 visible=1 checked=0"));
-    ASSERT_EQ(app->request("set WaveLengthDropButton 450"), "ok");
-    ASSERT_EQ(app->request("set ReferenceWLbutton ---"), "ok");
-    ASSERT_EQ(app->request("set shakingMode ---"), "ok");
-    ASSERT_EQ(app->request("click Doit"), "ok");
+    ASSERT_NO_FATAL_FAILURE(startRead("450"));
     ASSERT_TRUE(app->waitForAnswer("text MeasFilter", "Filter: 450", 60s));
     ASSERT_EQ(app->request("key window Ctrl+H"), "ok");
     ASSERT_TRUE(app->waitForAnswer("state historyClose", "enabled=1 visible=1 checked=0"));
@@ -249,14 +253,6 @@ void PrintTo(const PausedAction& a, std::ostream* out) { *out << a.title; }
 
 class ActionDuringAPause : public EndToEndAccessibility, public ::testing::WithParamInterface<PausedAction> {
 protected:
-    void startRead() {
-        ASSERT_EQ(app->request("click MeasureButton"), "ok");
-        ASSERT_TRUE(app->waitForAnswer("state MeasNaow", "enabled=1 visible=1 checked=0"));
-        ASSERT_EQ(app->request("set WaveLengthDropButton 405"), "ok");
-        ASSERT_EQ(app->request("set ReferenceWLbutton ---"), "ok");
-        ASSERT_EQ(app->request("set shakingMode ---"), "ok");
-        ASSERT_EQ(app->request("click Doit"), "ok");
-    }
     // Runs the armed action; the wall-clock time its call returned.
     double act(QProcess& armed) {
         armed.write("\n");
@@ -286,7 +282,7 @@ protected:
 TEST_P(ActionDuringAPause, IsThrownAwayAndActsOutsideIt) {
     const PausedAction& row = GetParam();
     // A result shown, so that the results window's controls are usable.
-    ASSERT_NO_FATAL_FAILURE(startRead());
+    ASSERT_NO_FATAL_FAILURE(startRead("405"));
     ASSERT_TRUE(reader->waitForCommand("OD", 60s, 2));
     ASSERT_TRUE(app->waitForAnswer("state MeasureButton", "enabled=1 visible=1 checked=0", 30s));
     ASSERT_EQ(app->request(row.request), row.unchanged);
@@ -296,7 +292,7 @@ TEST_P(ActionDuringAPause, IsThrownAwayAndActsOutsideIt) {
         [&] { return armed->canReadLine() || armed->state() == QProcess::NotRunning; }, 60s));
     ASSERT_EQ(armed->readLine().trimmed().toStdString(), "ready") << armed->readAllStandardError().toStdString();
 
-    ASSERT_NO_FATAL_FAILURE(startRead());
+    ASSERT_NO_FATAL_FAILURE(startRead("405"));
     ASSERT_TRUE(reader->waitForCommand("RN", 60s, 2));
     const double answered = act(*armed);
     ASSERT_GT(answered, 0) << armed->readAllStandardError().toStdString();

@@ -63,6 +63,13 @@ protected:
         target.server = address();
         return target;
     }
+    // A rule of the lab's own on the server's reads table.
+    void changeServerRule(const std::string& change) {
+        ui_qt::SqlArchive remote(serverTarget(), false);
+        ASSERT_FALSE(remote.open());
+        QSqlQuery rule(remote.database().database());
+        ASSERT_TRUE(rule.exec(QString::fromStdString("ALTER TABLE reads " + change)));
+    }
     // What the server holds, seen as the archive on its own.
     std::int64_t onServer() {
         ui_qt::SqlArchive remote(serverTarget(), false);
@@ -350,12 +357,7 @@ TEST_F(ServerArchive, RawRepliesWithNulAndStrayBytesReachTheServerExactly) {
 // lab added): that read is set aside with the reason, the others are sent,
 // and the sending is not held up by it again.
 TEST_F(ServerArchive, AReadTheServerRefusesIsSetAsideAndTheRestAreSent) {
-    {
-        ui_qt::SqlArchive remote(serverTarget(), false);
-        ASSERT_FALSE(remote.open());
-        QSqlQuery rule(remote.database().database());
-        ASSERT_TRUE(rule.exec("ALTER TABLE reads ADD CONSTRAINT lab_ports CHECK (port <> 'ttyBAD')"));
-    }
+    ASSERT_NO_FATAL_FAILURE(changeServerRule("ADD CONSTRAINT lab_ports CHECK (port <> 'ttyBAD')"));
     auto local = openArchive(true);
     std::vector<std::string> ids;
     for (int i = 0; i < 3; ++i) {
@@ -398,12 +400,7 @@ TEST_F(ServerArchive, AReadTheServerRefusesIsSetAsideAndTheRestAreSent) {
     EXPECT_EQ(local->pendingCount().value, 0);
 
     // The lab drops its rule; sent again, the read and its note arrive.
-    {
-        ui_qt::SqlArchive remote(serverTarget(), false);
-        ASSERT_FALSE(remote.open());
-        QSqlQuery rule(remote.database().database());
-        ASSERT_TRUE(rule.exec("ALTER TABLE reads DROP CONSTRAINT lab_ports"));
-    }
+    ASSERT_NO_FATAL_FAILURE(changeServerRule("DROP CONSTRAINT lab_ports"));
     ASSERT_FALSE(local->sendAgain({setAside.value[0].seq, setAside.value[1].seq}));
     EXPECT_EQ(local->pendingCount().value, 1);
     EXPECT_TRUE(local->setAsideItems().value.empty());
@@ -419,12 +416,7 @@ TEST_F(ServerArchive, AReadTheServerRefusesIsSetAsideAndTheRestAreSent) {
 // transaction ends, not while it is aborted: the driver has nothing to
 // complain about ("Unable to free statement").
 TEST_F(ServerArchive, ARefusedReadLeavesNoStatementUnfreed) {
-    {
-        ui_qt::SqlArchive remote(serverTarget(), false);
-        ASSERT_FALSE(remote.open());
-        QSqlQuery rule(remote.database().database());
-        ASSERT_TRUE(rule.exec("ALTER TABLE reads ADD CONSTRAINT lab_ports CHECK (port <> 'ttyBAD')"));
-    }
+    ASSERT_NO_FATAL_FAILURE(changeServerRule("ADD CONSTRAINT lab_ports CHECK (port <> 'ttyBAD')"));
     auto local = openArchive(true);
     for (int i = 0; i < 3; ++i) {
         core::ReadOut read = sampleReadOut(i);
