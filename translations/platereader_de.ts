@@ -999,6 +999,85 @@ Ein Filter wird mit seiner Schaltfläche im Hauptfenster gewechselt.</translatio
         <source>Apply a saved plate layout to the selected read, or change or remove its layout</source>
         <translation>Der gewählten Messung eine gespeicherte Plattenbelegung geben, oder ihre Belegung ändern oder entfernen</translation>
     </message>
+    <message>
+        <source>Refused reads…</source>
+        <translation>Abgelehnte Messungen…</translation>
+    </message>
+    <message>
+        <source>The reads the server refused, with its reasons: send them again or export them</source>
+        <translation>Die vom Server abgelehnten Messungen mit seinen Gründen: erneut senden oder exportieren</translation>
+    </message>
+    <message>
+        <source>1 read is not archived yet; it is kept until the archive takes it.</source>
+        <translation>1 Messung ist noch nicht archiviert; sie wird behalten, bis das Archiv sie aufnimmt.</translation>
+    </message>
+    <message>
+        <source>%1 reads are not archived yet; they are kept until the archive takes them.</source>
+        <translation>%1 Messungen sind noch nicht archiviert; sie werden behalten, bis das Archiv sie aufnimmt.</translation>
+    </message>
+</context>
+<context>
+    <name>ui_qt::KineticTableModel</name>
+    <message>
+        <source>Group</source>
+        <translation>Gruppe</translation>
+    </message>
+    <message>
+        <source>Well</source>
+        <translation>Well</translation>
+    </message>
+    <message>
+        <source>not given</source>
+        <translation>nicht angegeben</translation>
+    </message>
+    <message>
+        <source>Kind</source>
+        <translation>Art</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation>Typ</translation>
+    </message>
+    <message>
+        <source>Wells</source>
+        <translation>Wells</translation>
+    </message>
+    <message>
+        <source>Points</source>
+        <translation>Punkte</translation>
+    </message>
+    <message>
+        <source>Max slope (mOD/min)</source>
+        <translation>Max. Steigung (mOD/min)</translation>
+    </message>
+    <message>
+        <source>Lag time (min)</source>
+        <translation>Verzögerung (min)</translation>
+    </message>
+    <message>
+        <source>Max specific growth rate (1/h)</source>
+        <translation>Max. spezifische Wachstumsrate (1/h)</translation>
+    </message>
+    <message>
+        <source>Doubling time (min)</source>
+        <translation>Verdopplungszeit (min)</translation>
+    </message>
+    <message>
+        <source>Max value</source>
+        <translation>Höchstwert</translation>
+    </message>
+    <message>
+        <source>Time to half max (min)</source>
+        <translation>Zeit bis zum halben Höchstwert (min)</translation>
+    </message>
+    <message>
+        <source>Area under curve (value × min)</source>
+        <translation>Fläche unter der Kurve (Wert × min)</translation>
+    </message>
 </context>
 <context>
     <name>ui_qt::KineticTableModel</name>
@@ -1993,6 +2072,69 @@ Ein Filter wird mit seiner Schaltfläche im Hauptfenster gewechselt.</translatio
     <message>
         <source>Groups the wells by a layout file (well,type,group,concentration)</source>
         <translation>Gruppiert die Wells nach einer Plattenplan-Datei (well,type,group,concentration)</translation>
+    </message>
+</context>
+<context>
+    <name>ui_qt::SetAsideDialog</name>
+    <message>
+        <source>Note</source>
+        <translation>Notiz</translation>
+    </message>
+    <message>
+        <source>Layout</source>
+        <translation>Layout</translation>
+    </message>
+    <message>
+        <source>Read</source>
+        <translation>Messung</translation>
+    </message>
+    <message>
+        <source>Reads the Server Refused</source>
+        <translation>Vom Server abgelehnte Messungen</translation>
+    </message>
+    <message>
+        <source>Refused reads</source>
+        <translation>Abgelehnte Messungen</translation>
+    </message>
+    <message>
+        <source>Refused</source>
+        <translation>Abgelehnt</translation>
+    </message>
+    <message>
+        <source>Kind</source>
+        <translation>Art</translation>
+    </message>
+    <message>
+        <source>Reason</source>
+        <translation>Grund</translation>
+    </message>
+    <message>
+        <source>&amp;Send Again</source>
+        <translation>Erneut &amp;senden</translation>
+    </message>
+    <message>
+        <source>The chosen items (all when none is chosen) wait to be sent again</source>
+        <translation>Die gewählten Einträge (alle, wenn keiner gewählt ist) warten darauf, erneut gesendet zu werden</translation>
+    </message>
+    <message>
+        <source>&amp;Export…</source>
+        <translation>&amp;Exportieren…</translation>
+    </message>
+    <message>
+        <source>Export the reads of the chosen items (all when none is chosen)</source>
+        <translation>Die Messungen der gewählten Einträge exportieren (alle, wenn keiner gewählt ist)</translation>
+    </message>
+    <message>
+        <source>&amp;Close</source>
+        <translation>S&amp;chließen</translation>
+    </message>
+    <message>
+        <source>The server has refused nothing that is kept here.</source>
+        <translation>Der Server hat nichts abgelehnt, was hier aufbewahrt ist.</translation>
+    </message>
+    <message>
+        <source>The server refused these for what they hold; each is kept in this computer&apos;s archive and is not sent again unless you ask.</source>
+        <translation>Der Server hat diese wegen ihres Inhalts abgelehnt; jede bleibt im Archiv dieses Computers und wird nur auf Wunsch erneut gesendet.</translation>
     </message>
 </context>
 <context>

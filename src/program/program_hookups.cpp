@@ -29,6 +29,7 @@
 #include "qt/qt_windows.h"
 #include "qt/results_window.h"
 #include "qt/series_window.h"
+#include "qt/set_aside_dialog.h"
 #include "qt/settings_window.h"
 #include "qt/setup_window.h"
 #include "series/series_export.h"
@@ -193,6 +194,20 @@ void ProgramHookups::connect(app::SerialPortDemoController& controller, ui_qt::Q
     });
     QObject::connect(history, &ui_qt::HistoryWindow::archiveFault, history, [c](const storage::Fault& fault) {
         later([c, fault] { c->runAlert(historyAlert(fault)); });
+    });
+    // What the server refused, in a dialog of its own: sent again, or
+    // exported as History's chosen reads are.
+    QObject::connect(history, &ui_qt::HistoryWindow::showSetAside, history, [archive, history] {
+        ui_qt::SetAsideDialog dialog(*archive, history);
+        QObject::connect(&dialog, &ui_qt::SetAsideDialog::exportReads, history, &ui_qt::HistoryWindow::exportReads);
+        QObject::connect(&dialog, &ui_qt::SetAsideDialog::archiveFault, history, &ui_qt::HistoryWindow::archiveFault);
+        const ui_qt::ModalGate::Scope held;
+        dialog.exec();
+    });
+    // Reads the local file would not take are kept in memory; History
+    // counts them beside those waiting for the server.
+    controller.addReadOutObserver([this](core::ReadOut&) {
+        if (history_ && recorder_) history_->setNotArchivedCount(static_cast<qint64>(recorder_->kept()));
     });
 
     // The lab's server, from the settings window; the environment wins.

@@ -39,6 +39,7 @@ int ArchiveDatabase::socket() const {
 bool ArchiveDatabase::isOpen() const { return QSqlDatabase::contains(connectionName_) && database().isOpen(); }
 
 void ArchiveDatabase::close() {
+    failed_.clear();
     if (!QSqlDatabase::contains(connectionName_)) return;
     QSqlDatabase db = database();
     if (db.isOpen()) db.close();
@@ -64,11 +65,18 @@ storage::Fault ArchiveDatabase::run(QSqlQuery& query, const QString& sql, const 
     if (values.isEmpty()) return query.exec(sql) ? storage::Fault{} : faultOf(query.lastError());
     if (!query.prepare(sql)) return faultOf(query.lastError());
     for (qsizetype i = 0; i < values.size(); ++i) query.bindValue(static_cast<int>(i), values[i]);
-    if (!query.exec()) return faultOf(query.lastError());
+    if (!query.exec()) {
+        const storage::Fault fault = faultOf(query.lastError());
+        // The server frees a prepared statement only outside a failed
+        // transaction: the statement is kept until the transaction ends.
+        if (target_.dialect == storage::Dialect::Postgres) failed_.push_back(query);
+        return fault;
+    }
     return {};
 }
 
 storage::Fault ArchiveDatabase::begin() {
+    failed_.clear();
     QSqlQuery query(database());
     const QString sql =
         target_.dialect == storage::Dialect::Sqlite ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN");
@@ -89,6 +97,7 @@ storage::Fault ArchiveDatabase::commit() {
 void ArchiveDatabase::rollback() {
     QSqlQuery query(database());
     query.exec(QStringLiteral("ROLLBACK"));
+    failed_.clear();
 }
 
 storage::Fault ArchiveDatabase::openConnection() {

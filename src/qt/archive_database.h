@@ -80,6 +80,8 @@ private:
     QString connectionName_;
     std::function<void(int)> connected_;
     bool ahead_ = false;
+    // Statements that failed on the server, freed once their transaction ends.
+    std::vector<QSqlQuery> failed_;
 };
 
 }  // namespace ui_qt

@@ -122,6 +122,17 @@ storage::Result<std::int64_t> ArchiveService::sendEarlierReads() {
     return waiting;
 }
 
+storage::Result<std::vector<SetAsideItem>> ArchiveService::setAsideItems() { return local_.setAsideItems(); }
+
+storage::Fault ArchiveService::sendAgain(const std::vector<std::int64_t>& seqs) {
+    if (storage::Fault fault = local_.sendAgain(seqs); fault) return fault;
+    // A refusal told before is told again should the server still refuse.
+    teller_ = {};
+    tellPending();
+    sendNow();
+    return {};
+}
+
 void ArchiveService::tellPending() {
     const storage::Result<std::int64_t> waiting = local_.pendingCount();
     if (!waiting.ok()) return;

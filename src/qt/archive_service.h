@@ -73,6 +73,9 @@ public:
     // once, by its UUID; those it has already are skipped there); the
     // pending count then tells the progress. Refused without a server.
     storage::Result<std::int64_t> sendEarlierReads();
+    // The items the server refused, and sending some of them again.
+    storage::Result<std::vector<SetAsideItem>> setAsideItems();
+    storage::Fault sendAgain(const std::vector<std::int64_t>& seqs);
 
 signals:
     void pendingChanged(qint64 waiting);

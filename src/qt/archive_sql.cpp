@@ -222,14 +222,40 @@ storage::Fault SqlArchive::setAside(std::int64_t seq, const std::string& reason)
                    {QString::fromStdString(reason.empty() ? std::string("refused") : reason), nowMs(), qint64(seq)});
 }
 
+storage::Result<std::vector<SetAsideItem>> SqlArchive::setAsideItems() {
+    std::vector<SetAsideItem> items;
+    if (storage::Fault fault = ensureOpen(); fault) return {items, fault};
+    QSqlQuery query(db_.database());
+    if (storage::Fault fault = db_.run(
+            query,
+            QStringLiteral("SELECT o.seq, o.kind, COALESCE(n.read_id, o.item_id), o.refused, COALESCE(o.refused_ms, 0) "
+                           "FROM outbox o LEFT JOIN note_changes n ON o.kind = 'note' AND n.id = o.item_id "
+                           "WHERE o.refused IS NOT NULL AND (o.server IS NULL OR ? = '' OR o.server = ?) ORDER BY o.seq"),
+            QVariantList(2, QString::fromStdString(serverKey_)));
+        fault)
+        return {items, fault};
+    while (query.next())
+        items.push_back({query.value(0).toLongLong(), query.value(1).toString().toStdString(),
+                         query.value(2).toString().toStdString(), query.value(3).toString().toStdString(),
+                         query.value(4).toLongLong()});
+    return {items, {}};
+}
+
+storage::Fault SqlArchive::sendAgain(const std::vector<std::int64_t>& seqs) {
+    return forEachItem(seqs, QStringLiteral("UPDATE outbox SET refused = NULL, refused_ms = NULL WHERE seq = ?"));
+}
+
 storage::Fault SqlArchive::removeFromOutbox(const std::vector<std::int64_t>& seqs) {
+    return forEachItem(seqs, QStringLiteral("DELETE FROM outbox WHERE seq = ?"));
+}
+
+storage::Fault SqlArchive::forEachItem(const std::vector<std::int64_t>& seqs, const QString& sql) {
     if (seqs.empty()) return {};
     if (storage::Fault fault = ensureOpen(); fault) return fault;
     if (storage::Fault fault = db_.begin(); fault) return fault;
     for (std::int64_t seq : seqs) {
-        QSqlQuery remove(db_.database());
-        if (storage::Fault fault = db_.run(remove, QStringLiteral("DELETE FROM outbox WHERE seq = ?"), {qint64(seq)});
-            fault) {
+        QSqlQuery query(db_.database());
+        if (storage::Fault fault = db_.run(query, sql, {qint64(seq)}); fault) {
             db_.rollback();
             return fault;
         }

@@ -17,6 +17,15 @@ struct OutboxItem {
     std::string itemId;   // the read's or the note change's UUID
 };
 
+// An item the server refused, set aside here with its reason.
+struct SetAsideItem {
+    std::int64_t seq = 0;
+    std::string kind;     // storage::kOutboxRead, kOutboxNote or kOutboxLayout
+    std::string readId;   // the read it belongs to
+    std::string reason;   // the server's words
+    std::int64_t refusedMs = 0;
+};
+
 class SqlArchive : public storage::Archive {
 public:
     // `queueForServer`: each read and note change also goes in the outbox.
@@ -58,9 +67,16 @@ public:
     storage::Fault removeFromOutbox(const std::vector<std::int64_t>& seqs);
     // An item the server refused for its content: kept, never sent again.
     storage::Fault setAside(std::int64_t seq, const std::string& reason);
+    // What was set aside (for this server, or for any), oldest first.
+    storage::Result<std::vector<SetAsideItem>> setAsideItems();
+    // Those items wait to be sent again, at the end of the outbox's order
+    // they had.
+    storage::Fault sendAgain(const std::vector<std::int64_t>& seqs);
 
 private:
     storage::Fault ensureOpen();
+    // Runs `sql` for each outbox item, by its seq, in one transaction.
+    storage::Fault forEachItem(const std::vector<std::int64_t>& seqs, const QString& sql);
 
     QVariant serverValue() const;
 

@@ -106,6 +106,12 @@ HistoryWindow::HistoryWindow(storage::Archive& archive, QWidget* parent)
     nameAfterLabel(sendEarlierButton);
     sendEarlierButton->setAutoDefault(false);
     sendEarlierButton->hide();
+    setAsideButton = new QPushButton(tr("Refused reads…"), this);
+    setAsideButton->setObjectName(QStringLiteral("historySetAside"));
+    setAsideButton->setToolTip(tr("The reads the server refused, with its reasons: send them again or export them"));
+    setAsideButton->setAutoDefault(false);
+    setAsideButton->hide();
+    connect(setAsideButton, &QPushButton::clicked, this, &HistoryWindow::showSetAside);
     closeButton = new QPushButton(tr("Close"), this);
     closeButton->setObjectName(QStringLiteral("historyClose"));
     nameAfterLabel(closeButton);
@@ -147,6 +153,7 @@ HistoryWindow::HistoryWindow(storage::Archive& archive, QWidget* parent)
     buttons->addWidget(exportButton);
     buttons->addWidget(layoutButton);
     buttons->addWidget(sendEarlierButton);
+    buttons->addWidget(setAsideButton);
     buttons->addWidget(closeButton);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(filters);
@@ -306,14 +313,33 @@ void HistoryWindow::refresh() {
 }
 
 void HistoryWindow::setPendingCount(qint64 waiting) {
-    pendingLabel->setVisible(waiting > 0);
-    const QString text = waiting == 1 ? tr("1 read waits to be sent to the server.")
-                                      : tr("%1 reads wait to be sent to the server.").arg(waiting);
-    pendingLabel->setText(waiting > 0 ? text : QString());
+    waiting_ = waiting;
+    showPending();
+}
+
+void HistoryWindow::setNotArchivedCount(qint64 kept) {
+    notArchived_ = kept;
+    showPending();
+}
+
+void HistoryWindow::showPending() {
+    QStringList texts;
+    if (notArchived_ > 0)
+        texts << (notArchived_ == 1 ? tr("1 read is not archived yet; it is kept until the archive takes it.")
+                                    : tr("%1 reads are not archived yet; they are kept until the archive takes them.")
+                                          .arg(notArchived_));
+    if (waiting_ > 0)
+        texts << (waiting_ == 1 ? tr("1 read waits to be sent to the server.")
+                                : tr("%1 reads wait to be sent to the server.").arg(waiting_));
+    pendingLabel->setVisible(!texts.isEmpty());
+    pendingLabel->setText(texts.join(' '));
     pendingLabel->setAccessibleName(pendingLabel->text());
 }
 
-void HistoryWindow::setServerChosen(bool chosen) { sendEarlierButton->setVisible(chosen); }
+void HistoryWindow::setServerChosen(bool chosen) {
+    sendEarlierButton->setVisible(chosen);
+    setAsideButton->setVisible(chosen);
+}
 
 void HistoryWindow::updateCount() {
     const int n = model_->rowCount();

@@ -43,6 +43,7 @@ public:
     QPushButton* openButton;
     QPushButton* exportButton;
     QPushButton* sendEarlierButton;   // shown while a server is chosen
+    QPushButton* setAsideButton;      // the reads the server refused; shown while a server is chosen
     QPushButton* layoutButton;   // historyLayout: apply or change the read's plate layout
     QPushButton* closeButton;
     // Shown while an export runs: how far it is, and its Cancel.
@@ -57,6 +58,9 @@ public slots:
     void readArchived();
     // "N reads wait to be sent to the server."; hidden at 0.
     void setPendingCount(qint64 waiting);
+    // Reads kept in memory because the archive would not take them; told
+    // beside the reads waiting for the server.
+    void setNotArchivedCount(qint64 kept);
     // Whether a lab's server is chosen: "Send earlier reads" is offered then.
     void setServerChosen(bool chosen);
     void applyFilter();
@@ -75,6 +79,8 @@ signals:
     void exportReads(const QStringList& ids);
     // "Send earlier reads": every read kept on this computer to the server.
     void sendEarlierReads();
+    // The reads the server refused are to be shown.
+    void showSetAside();
     // Cancel pressed during an export.
     void cancelExport();
     // The selected read's plate layout is to be applied or changed.
@@ -89,6 +95,7 @@ private:
     void fillFilterChoice();
     void selectionMoved();
     void updateCount();
+    void showPending();
     std::string selectedId() const;
     void select(int row);
     // Refreshes after `rounds` turns of the event loop, each past the pause.
@@ -99,6 +106,8 @@ private:
     QTimer* searchDelay_;
     bool refreshWanted_ = false;
     bool exporting_ = false;
+    qint64 waiting_ = 0;
+    qint64 notArchived_ = 0;
 };
 
 }  // namespace ui_qt

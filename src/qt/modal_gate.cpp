@@ -65,6 +65,11 @@ bool ModalGate::takeInputDuringPause(QObject* receiver, QEvent* event) {
     return true;
 }
 
+void ModalGate::takeAssistedInput(QObject* receiver, QEvent* event) {
+    if (auto later = keptInput_ ? keptInput_(receiver, event) : std::function<void()>()) kept_.push_back(std::move(later));
+    if (event->type() == QEvent::Close) event->ignore();
+}
+
 ModalGate& ModalGate::instance() {
     static ModalGate gate;
     return gate;

@@ -79,6 +79,10 @@ public:
     // True when the event, sent during a pause, was operator input and has
     // been dealt with (thrown away, or kept for after the pause).
     bool takeInputDuringPause(QObject* receiver, QEvent* event);
+    // The same for an event that a request of assistive technology caused
+    // during a pause (a screen reader's "press" on Quit closes the window):
+    // kept when `setKeptInput` names it, else thrown away.
+    void takeAssistedInput(QObject* receiver, QEvent* event);
     // Runs the input kept through the pauses: by itself once no pause or
     // alert holds the program, or where the program takes input on purpose.
     void runKeptInput();

@@ -17,6 +17,7 @@
 #include "qt/accessibility.h"
 #include "qt/main_menu.h"
 #include "qt/main_window.h"
+#include "qt/assistive_requests.h"
 #include "qt/modal_gate.h"
 #include "qt/qt_controls.h"
 #include "qt/results_window.h"
@@ -140,6 +141,7 @@ QtWindows::~QtWindows() { ModalGate::instance().setKeptInput({}); }
 // window and Quit act once the pause is over, and so does Stop (a click or
 // its key), which ends a series only after the read under way anyway.
 void QtWindows::keepQuitDuringPauses() {
+    AssistiveRequests::install();
     ModalGate::instance().setKeptInput(
         [main = QPointer<QWidget>(main_.get()), quit = QPointer<QAction>(main_->menu.quit),
          stop = QPointer<QAbstractButton>(main_->stopButton)](QObject* receiver, QEvent* event) -> std::function<void()> {

@@ -7,7 +7,7 @@
 
 namespace cli_test {
 
-CliProcess::CliProcess(const QStringList& arguments, const QStringList& environment) {
+CliProcess::CliProcess(const QStringList& arguments, const QStringList& environment, const QString& standardOutput) {
     testing_support::ensureCoreApplication();
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "DBUS_SESSION_BUS_ADDRESS",
@@ -21,6 +21,7 @@ CliProcess::CliProcess(const QStringList& arguments, const QStringList& environm
     process_.setProcessEnvironment(env);
     process_.setProgram(PLATEREADER_CLI_PATH);
     process_.setArguments(arguments);
+    if (!standardOutput.isEmpty()) process_.setStandardOutputFile(standardOutput, QIODevice::Append);
     process_.start();
     process_.waitForStarted(5000);
 }

@@ -21,7 +21,9 @@ struct Finished {
 
 class CliProcess {
 public:
-    explicit CliProcess(const QStringList& arguments, const QStringList& environment = {});
+    // `standardOutput`: a file standard output goes to, instead of the test.
+    explicit CliProcess(const QStringList& arguments, const QStringList& environment = {},
+                        const QString& standardOutput = {});
     ~CliProcess();
     qint64 pid() const { return process_.processId(); }
     QProcess& process() { return process_; }

@@ -3,6 +3,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 
 #include "cli/cli_run.h"
 #include "results/scratch_mount.h"
@@ -96,4 +98,33 @@ TEST(ExitStatusOutput, FolderThatTakesNoNewFileIsRefusedBeforeTheReaderIsAsked) 
     EXPECT_EQ(run.status, 9) << run.err;
     EXPECT_NE(run.err.find("No space left on device"), std::string::npos) << run.err;
     EXPECT_TRUE(sim.received().empty());
+}
+
+// A full device (a node of its own for /dev/full, so that nothing here can
+// touch the machine's): named by --output it is refused before the reader is
+// asked; as standard output the read is taken and one line says why nothing
+// reached it. The node stays a device either way.
+TEST(ExitStatusOutput, AFullDevice) {
+    e2e::Scratch scratch;
+    const QString device = scratch.path("full");
+    if (::mknod(device.toLocal8Bit().constData(), S_IFCHR | 0666, makedev(1, 7)) != 0)
+        GTEST_SKIP() << "cannot make a device node";
+    e2e::Simulator sim(scratch.path("reader"));
+    ASSERT_TRUE(sim.started());
+
+    Finished run = runCli({"--port", sim.link(), "-q", "measure", "--filter", "450", "--output", device});
+    EXPECT_EQ(run.status, 9) << run.err;
+    EXPECT_NE(run.err.find("it is not a regular file"), std::string::npos) << run.err;
+    EXPECT_TRUE(sim.received().empty());
+
+    CliProcess toDevice({"--port", sim.link(), "-q", "measure", "--filter", "450"}, {}, device);
+    run = toDevice.wait();
+    EXPECT_EQ(run.status, 9) << run.err;
+    EXPECT_NE(run.err.find("standard output could not be written: No space left on device"), std::string::npos)
+        << run.err;
+    ASSERT_FALSE(sim.received().empty());
+    EXPECT_EQ(sim.received().back(), "OD");   // the read was finished
+    struct stat node {};
+    ASSERT_EQ(::lstat(device.toLocal8Bit().constData(), &node), 0);
+    EXPECT_TRUE(S_ISCHR(node.st_mode));
 }

@@ -86,13 +86,18 @@ struct EndToEndAccessibility : ::testing::Test {
         return answer;
     }
     std::vector<Node> tree() { return nodesOf(probe({"tree"})); }
-    // Measure, and the set-up window filled in for a read at 450 nm without shaking.
-    void setUpSingleRead() {
+    // Measure, and the set-up window filled in for a read with this filter without shaking.
+    void setUpSingleRead(const std::string& filter = "450") {
         ASSERT_EQ(app->request("click MeasureButton"), "ok");
         ASSERT_TRUE(app->waitForAnswer("state MeasNaow", "enabled=1 visible=1 checked=0"));
-        ASSERT_EQ(app->request("set WaveLengthDropButton 450"), "ok");
+        ASSERT_EQ(app->request("set WaveLengthDropButton " + filter), "ok");
         ASSERT_EQ(app->request("set ReferenceWLbutton ---"), "ok");
         ASSERT_EQ(app->request("set shakingMode ---"), "ok");
+    }
+    // A single read with this filter, set up and started.
+    void startRead(const std::string& filter) {
+        ASSERT_NO_FATAL_FAILURE(setUpSingleRead(filter));
+        ASSERT_EQ(app->request("click Doit"), "ok");
     }
 };
 
@@ -265,8 +270,7 @@ namespace {
 // frame, announced when it opens), and walking its table leaves Qt nothing
 // to complain about.
 TEST_F(EndToEndAccessibility, TheHistoryIsAWindowItsTableReadsCleanly) {
-    ASSERT_NO_FATAL_FAILURE(setUpSingleRead());
-    ASSERT_EQ(app->request("click Doit"), "ok");
+    ASSERT_NO_FATAL_FAILURE(startRead("450"));
     ASSERT_TRUE(app->waitForAnswer("text MeasFilter", "Filter: 450", 60s));
     ASSERT_EQ(app->request("key window Ctrl+H"), "ok");
     ASSERT_TRUE(app->waitForAnswer("state historyClose", "enabled=1 visible=1 checked=0"));
@@ -278,5 +282,101 @@ TEST_F(EndToEndAccessibility, TheHistoryIsAWindowItsTableReadsCleanly) {
     EXPECT_EQ(errors.find("QAccessibleTable::child: Invalid index"), std::string::npos) << errors;
     ASSERT_EQ(app->request("close window"), "ok");
 }
+
+}  // namespace
+
+namespace {
+
+// A screen reader's action on a control: thrown away when it comes while
+// the dialogue pauses (here the 1.5 s after "RN", the read-out awaited),
+// as a click is; the same action once the read is over does its work.
+struct PausedAction {
+    const char* title;
+    QStringList target;          // role, name, action for the probe
+    std::string request;         // what shows whether it acted
+    std::string unchanged;       // its answer when it did not
+};
+
+void PrintTo(const PausedAction& a, std::ostream* out) { *out << a.title; }
+
+class ActionDuringAPause : public EndToEndAccessibility, public ::testing::WithParamInterface<PausedAction> {
+protected:
+    // Runs the armed action; the wall-clock time its call returned.
+    double act(QProcess& armed) {
+        armed.write("\n");
+        std::string done;
+        testing_support::processEventsUntil(
+            [&] {
+                while (armed.canReadLine()) {
+                    const std::string line = armed.readLine().trimmed().toStdString();
+                    if (line.rfind("done", 0) == 0) done = line;
+                }
+                return !done.empty() || armed.state() == QProcess::NotRunning;
+            },
+            60s);
+        doneLines += done + "\n";
+        const auto fields = split(done, '\t');
+        return fields.size() == 3 ? std::stod(fields[2]) : -1;
+    }
+    // When the reader received its `count`-th `command`.
+    double receivedAt(const std::string& command, int count) {
+        for (const WireEvent& e : reader->log())
+            if (e.kind == "RX" && e.text == command && --count == 0) return e.time;
+        return -1;
+    }
+    std::string doneLines;
+};
+
+TEST_P(ActionDuringAPause, IsThrownAwayAndActsOutsideIt) {
+    const PausedAction& row = GetParam();
+    // A result shown, so that the results window's controls are usable.
+    ASSERT_NO_FATAL_FAILURE(startRead("405"));
+    ASSERT_TRUE(reader->waitForCommand("OD", 60s, 2));
+    ASSERT_TRUE(app->waitForAnswer("state MeasureButton", "enabled=1 visible=1 checked=0", 30s));
+    ASSERT_EQ(app->request(row.request), row.unchanged);
+
+    std::unique_ptr<QProcess> armed = bus.startProbe(QStringList{kApplication, "armed"} + row.target);
+    ASSERT_TRUE(testing_support::processEventsUntil(
+        [&] { return armed->canReadLine() || armed->state() == QProcess::NotRunning; }, 60s));
+    ASSERT_EQ(armed->readLine().trimmed().toStdString(), "ready") << armed->readAllStandardError().toStdString();
+
+    ASSERT_NO_FATAL_FAILURE(startRead("405"));
+    ASSERT_TRUE(reader->waitForCommand("RN", 60s, 2));
+    const double answered = act(*armed);
+    ASSERT_GT(answered, 0) << armed->readAllStandardError().toStdString();
+    ASSERT_TRUE(reader->waitForCommand("OD", 60s, 4));
+    // The answer to the last "OD" is handled once its pause is over.
+    const auto odHandled = [&] {
+        const auto lines = app->lines();
+        return std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.rfind("ODer00", 0) == 0; });
+    };
+    ASSERT_TRUE(testing_support::processEventsUntil([&] { return odHandled() == 4; }, 30s))
+        << odHandled() << "\n" << escapedLines(app->lines());
+    // The pause ends with the read-out, right before "OD"; a machine so
+    // busy that the action came later says nothing here.
+    if (answered >= receivedAt("OD", 4)) GTEST_SKIP() << "the action came after the pause";
+    EXPECT_EQ(app->request(row.request), row.unchanged) << "acted on during the pause";
+    EXPECT_EQ(countOf(reader->received(), "RN"), 2);
+
+    // Outside a pause the same action works.
+    ASSERT_GT(act(*armed), 0);
+    EXPECT_TRUE(app->waitFor(row.request, [&](const std::string& a) { return a != row.unchanged; }, 30s))
+        << doneLines << armed->readAllStandardError().toStdString() << escapedLines(app->lines());
+    armed->closeWriteChannel();
+    armed->waitForFinished(10000);
+    if (app->request("panel") != "none") {
+        ASSERT_EQ(app->request("dismiss"), "ok");
+        ASSERT_TRUE(app->waitForAnswer("panel", "none"));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Actions, ActionDuringAPause,
+    ::testing::Values(PausedAction{"PressOnSave", {"push button", "Save", "press"}, "panel", "none"},
+                      PausedAction{"ToggleOfTheHeatMap", {"check box", "Heat map", "toggle"}, "state heatMap",
+                                   "enabled=1 visible=1 checked=0"},
+                      PausedAction{"HistoryFromTheMenu", {"menu item", "History", "press"}, "state historyClose",
+                                   "enabled=1 visible=0 checked=0"}),
+    [](const auto& info) { return std::string(info.param.title); });
 
 }  // namespace

@@ -75,3 +75,23 @@ TEST_F(SeriesOnALockedArchive, ReadsStillNotArchivedAreToldAtQuit) {
     ASSERT_TRUE(other_->exec("ROLLBACK"));
     EXPECT_EQ(other_->value("SELECT count(*) FROM reads"), "0");
 }
+
+// History counts the reads kept in memory, and the count goes once they
+// are written.
+TEST_F(SeriesOnALockedArchive, HistoryCountsTheReadsKeptInMemory) {
+    ASSERT_EQ(app_.request("trigger historyAction"), "ok");
+    ASSERT_TRUE(app_.waitForAnswer("state historyClose", "enabled=1 visible=1 checked=0"))
+        << app_.request("state historyClose");
+    EXPECT_EQ(app_.request("text historyPending"),
+              "3 reads are not archived yet; they are kept until the archive takes them.");
+    ASSERT_TRUE(other_->exec("ROLLBACK"));
+    ASSERT_EQ(app_.request("close historyWindow"), "ok");
+    // The next read writes them all.
+    ASSERT_EQ(app_.request("click MeasureButton"), "ok");
+    ASSERT_TRUE(app_.waitForAnswer("state MeasNaow", "enabled=1 visible=1 checked=0"));
+    ASSERT_EQ(app_.request("set repeatCount 1"), "ok");
+    ASSERT_EQ(app_.request("click Doit"), "ok");
+    ASSERT_TRUE(sim_.waitForCommand("MNaf405", 120s, 4));
+    ASSERT_TRUE(app_.waitForAnswer("text historyPending", "", 60s)) << app_.request("text historyPending");
+    EXPECT_EQ(other_->value("SELECT count(*) FROM reads"), "4");
+}

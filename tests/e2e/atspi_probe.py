@@ -7,6 +7,11 @@ accessibility bus (the session bus in DBUS_SESSION_BUS_ADDRESS leads to it).
   atspi_probe.py APPLICATION actions ROLE NAME
   atspi_probe.py APPLICATION do ROLE NAME ACTION   runs the object's action of that
                                             name (case ignored); prints the states before
+  atspi_probe.py APPLICATION armed ROLE NAME ACTION
+                                            finds the object and its action, prints
+                                            "ready", then runs the action each time a
+                                            line arrives on standard input, printing
+                                            "done" and the wall-clock time it returned
   atspi_probe.py APPLICATION watch SECONDS  prints "watching", then role, description
                                             and name (as read on arrival) of every
                                             object whose name change the application
@@ -109,6 +114,24 @@ def do(app, role, name, wanted):
     return missing("action " + wanted + " among", ",".join(names))
 
 
+def armed(app, role, name, wanted):
+    import time
+
+    node = find(app, role, name)
+    if node is None:
+        return missing(role, name)
+    names = action_names(node)
+    index = next((i for i, action in enumerate(names) if action.lower() == wanted.lower()), None)
+    if index is None:
+        return missing("action " + wanted + " among", ",".join(names))
+    action = node.queryAction()
+    print("ready", flush=True)
+    for _ in sys.stdin:
+        result = action.doAction(index)
+        print("\t".join(["done", str(result), "%.6f" % time.time()]), flush=True)
+    return 0
+
+
 def watch(app, seconds):
     from gi.repository import GLib
 
@@ -154,6 +177,8 @@ def main(argv):
         return watch(app, *rest)
     if command == "do" and len(rest) == 3:
         return do(app, *rest)
+    if command == "armed" and len(rest) == 3:
+        return armed(app, *rest)
     print(__doc__, file=sys.stderr)
     return 2
 

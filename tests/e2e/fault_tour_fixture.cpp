@@ -172,9 +172,15 @@ e2e::Simulator& FaultTour::startReader(const QStringList& switches) {
 
 e2e::Application& FaultTour::startProgram(const std::vector<e2e::Simulator*>& devices,
                                           const QStringList& extraEnvironment) {
+    QStringList links;
+    for (const e2e::Simulator* device : devices) links << device->link();
+    return startProgramOn(links, extraEnvironment);
+}
+
+e2e::Application& FaultTour::startProgramOn(const QStringList& links, const QStringList& extraEnvironment) {
     e2e::Application::Options options;
     options.extraEnvironment = extraEnvironment;
-    for (const e2e::Simulator* device : devices) options.ports << device->link();
+    options.ports = links;
     options.programPrefix = qEnvironmentVariable("PLATEREADER_E2E_PREFIX").split(' ', Qt::SkipEmptyParts);
     program_ = std::make_unique<e2e::Application>(options);
     return *program_;

@@ -80,6 +80,8 @@ protected:
     e2e::Simulator& startReader(const QStringList& switches = {});
     e2e::Application& startProgram(const std::vector<e2e::Simulator*>& devices,
                                    const QStringList& extraEnvironment = {});
+    // The same on links that may have no device behind them yet.
+    e2e::Application& startProgramOn(const QStringList& links, const QStringList& extraEnvironment = {});
 
     // Waits for the end of the filter check at start-up.
     void waitForFilters();
@@ -114,6 +116,7 @@ protected:
     std::string consoleTail();
 
     std::string path(const std::string& name) const { return scratch_.path(QString::fromStdString(name)).toStdString(); }
+    QString link(const QString& name) const { return scratch_.path(name); }
     e2e::Application& program() { return *program_; }
 
     std::vector<Well> plate_;

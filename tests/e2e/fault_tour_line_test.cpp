@@ -95,6 +95,99 @@ INSTANTIATE_TEST_SUITE_P(FaultTour, Vanishing,
                                            VanishRow{"WhileTheSavePanelIsOpen", Moment::SavePanelOpen, "RLsf6"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// --- the reader coming back -----------------------------------------------------
+
+enum class Gone { AtStart, PulledWhenIdle, PulledWhileMeasuring };
+enum class Answer { UseReader, NotNow };
+
+struct ComebackRow {
+    const char* name;
+    Gone gone;
+    Answer answer;
+};
+
+void PrintTo(const ComebackRow& row, std::ostream* out) { *out << row.name; }
+
+class ReaderBack : public FaultTour, public ::testing::WithParamInterface<ComebackRow> {};
+
+// Without a reader ("Continue Without Reader"), a reader plugged in is
+// probed and offered; taken, it is checked as at the start and measures;
+// declined, its port is let go and the program goes on without it.
+TEST_P(ReaderBack, IsOfferedAndTakenOrLetGo) {
+    const ComebackRow& row = GetParam();
+    if (row.gone == Gone::AtStart) {
+        startProgramOn({link("reader")});
+    } else {
+        e2e::Simulator& first = startReader({"--gap-ms", "100"});
+        startProgram({&first});
+        ASSERT_NO_FATAL_FAILURE(waitForFilters());
+        if (row.gone == Gone::PulledWhileMeasuring) {
+            ASSERT_NO_FATAL_FAILURE(measure(Choice{}));
+            ASSERT_TRUE(first.waitForCommand("RN", patience(30s)));
+        }
+        first.vanish();
+    }
+    const ShownAlert lost = openAlert();
+    EXPECT_EQ(lost.message, e2e::kNoReaderMessage);
+    EXPECT_EQ(lost.buttons, e2e::kNoReaderButtons);
+    ASSERT_NO_FATAL_FAILURE(answerAlert("Continue Without Reader"));
+    ASSERT_TRUE(program().waitForAnswer("text InitInfo", "No reader connected", patience(20s)));
+    EXPECT_EQ(program().request("state MeasureButton"), "enabled=0 visible=1 checked=0");
+    // The pulled port is known to be gone before the reader comes back.
+    if (row.gone != Gone::AtStart)
+        ASSERT_TRUE(program().waitForLine("Ports were disconnected", patience(20s), true)) << consoleTail();
+
+    e2e::Simulator& reader = startReader();
+    const ShownAlert found = openAlert();
+    ASSERT_EQ(found.message, "Reader found on reader") << consoleTail();
+    EXPECT_EQ(found.informative, "Use it now? Its filters are checked first, as at the start.");
+    EXPECT_EQ(found.buttons, (std::vector<std::string>{"Use Reader", "Not Now"}));
+    // Probed as at the start while the offer waits; nothing more is sent.
+    ASSERT_FALSE(reader.received().empty());
+    EXPECT_EQ(reader.received().front(), "RS") << wireLog(reader);
+
+    if (row.answer == Answer::UseReader) {
+        ASSERT_NO_FATAL_FAILURE(answerAlert("Use Reader"));
+        ASSERT_NO_FATAL_FAILURE(waitForFilters());
+        EXPECT_EQ(commandsAfter(reader, "RS").back(), "RLsf6") << wireLog(reader);
+        ASSERT_NO_FATAL_FAILURE(measureAndCheck(Choice{"405", "620", "---", ""}));
+        expectNoAlert();
+    } else {
+        ASSERT_NO_FATAL_FAILURE(answerAlert("Not Now"));
+        EXPECT_TRUE(waitForHangup(reader)) << wireLog(reader);
+        expectNoAlert();
+        EXPECT_EQ(text("InitInfo"), "No reader connected");
+        EXPECT_EQ(program().request("state MeasureButton"), "enabled=0 visible=1 checked=0");
+        for (const std::string& command : reader.received()) EXPECT_EQ(command, "RS") << wireLog(reader);
+        EXPECT_TRUE(program().waitForLine("Reader on ", patience(5s), true)) << consoleTail();
+
+        // Plugged in again, it is offered again.
+        const auto disconnected = [this] {
+            const auto lines = program().lines();
+            return std::count_if(lines.begin(), lines.end(),
+                                 [](const std::string& l) { return l.rfind("Ports were disconnected", 0) == 0; });
+        };
+        const auto before = disconnected();
+        reader.vanish();
+        ASSERT_TRUE(testing_support::processEventsUntil([&] { return disconnected() > before; }, patience(20s)))
+            << consoleTail();
+        e2e::Simulator& again = startReader();
+        EXPECT_EQ(openAlert().message, "Reader found on reader");
+        ASSERT_NO_FATAL_FAILURE(answerAlert("Use Reader"));
+        ASSERT_NO_FATAL_FAILURE(waitForFilters());
+        EXPECT_EQ(commandsAfter(again, "RS").back(), "RLsf6") << wireLog(again);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    FaultTour, ReaderBack,
+    ::testing::Values(ComebackRow{"AfterNoneAtStartIsUsed", Gone::AtStart, Answer::UseReader},
+                      ComebackRow{"AfterNoneAtStartIsLetGo", Gone::AtStart, Answer::NotNow},
+                      ComebackRow{"AfterBeingPulledIsUsed", Gone::PulledWhenIdle, Answer::UseReader},
+                      ComebackRow{"AfterBeingPulledIsLetGo", Gone::PulledWhenIdle, Answer::NotNow},
+                      ComebackRow{"AfterBeingPulledInAReadIsUsed", Gone::PulledWhileMeasuring, Answer::UseReader}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // --- another device beside the reader -------------------------------------------
 
 class OtherDevice : public FaultTour, public ::testing::WithParamInterface<const char*> {};

@@ -37,19 +37,47 @@ TEST_F(PlayedReader, AFaultReplyFollowedByLineNoiseRaisesItsAlert) {
     EXPECT_EQ(alert.message, "Error 42") << consoleTail();
 }
 
-// SIGTERM while an alert is open and the reader's port has gone: the
+// SIGTERM or SIGINT while an alert is open and the reader's port has gone:
+// the news of the pulled port, held for the alert, holds the port; the
 // program still ends, with status 0.
-TEST_F(PlayedReader, SigtermWithAnAlertOpenAndTheReaderGoneEndsTheProgram) {
-    ASSERT_TRUE(waitForText("RLsf1\r"));
-    ASSERT_TRUE(reader.write("RLer42\r"));
-    ASSERT_EQ(openAlert().message, "Error 42");
+struct SignalUnderAlert {
+    const char* name;
+    int signal;
+    bool inARun;   // the alert answers a measurement, else the filter check
+};
+
+void PrintTo(const SignalUnderAlert& row, std::ostream* out) { *out << row.name; }
+
+class SignalWithTheReaderGone : public PlayedReader, public ::testing::WithParamInterface<SignalUnderAlert> {};
+
+TEST_P(SignalWithTheReaderGone, EndsTheProgram) {
+    if (GetParam().inARun) {
+        ASSERT_NO_FATAL_FAILURE(answerFilters({kSixReplies}));
+        ASSERT_EQ(program().request("click MeasureButton"), "ok");
+        ASSERT_TRUE(program().waitForAnswer("state MeasNaow", "enabled=1 visible=1 checked=0", patience(20s)));
+        ASSERT_EQ(program().request("click Doit"), "ok");
+        ASSERT_TRUE(waitForText("YI\r"));
+        ASSERT_TRUE(reader.write("YIer94\r"));
+        ASSERT_EQ(openAlert().message, "Error 94");
+    } else {
+        ASSERT_TRUE(waitForText("RLsf1\r"));
+        ASSERT_TRUE(reader.write("RLer42\r"));
+        ASSERT_EQ(openAlert().message, "Error 42");
+    }
     reader.close();
     // The news of the pulled port waits for the alert: the line's end and
     // error, then the port list's change.
     ASSERT_TRUE(program().waitFor("held", [](const std::string& n) { return std::stoi(n) >= 3; }, patience(20s)));
-    ASSERT_EQ(::kill(pid_t(program().process().processId()), SIGTERM), 0);
+    ASSERT_EQ(::kill(pid_t(program().process().processId()), GetParam().signal), 0);
     EXPECT_EQ(program().waitForExit(patience(20s)), 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(FaultTour, SignalWithTheReaderGone,
+                         ::testing::Values(SignalUnderAlert{"SigtermInTheFilterCheck", SIGTERM, false},
+                                           SignalUnderAlert{"SigintInTheFilterCheck", SIGINT, false},
+                                           SignalUnderAlert{"SigtermInARun", SIGTERM, true},
+                                           SignalUnderAlert{"SigintInARun", SIGINT, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace fault_tour

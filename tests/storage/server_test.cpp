@@ -63,6 +63,13 @@ protected:
         target.server = address();
         return target;
     }
+    // A rule of the lab's own on the server's reads table.
+    void changeServerRule(const std::string& change) {
+        ui_qt::SqlArchive remote(serverTarget(), false);
+        ASSERT_FALSE(remote.open());
+        QSqlQuery rule(remote.database().database());
+        ASSERT_TRUE(rule.exec(QString::fromStdString("ALTER TABLE reads " + change)));
+    }
     // What the server holds, seen as the archive on its own.
     std::int64_t onServer() {
         ui_qt::SqlArchive remote(serverTarget(), false);
@@ -75,6 +82,36 @@ protected:
     static std::string startProblem;
     static int databases;
     std::string database;
+};
+
+// Qt's warnings while it lives (the driver's own complaints among them).
+class QtWarnings {
+public:
+    QtWarnings() {
+        std::lock_guard lock(mutex());
+        seen().clear();
+        previous_ = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
+            if (type == QtDebugMsg || type == QtInfoMsg) return;
+            std::lock_guard lock(mutex());
+            seen().push_back(text.toStdString());
+        });
+    }
+    ~QtWarnings() { qInstallMessageHandler(previous_); }
+    std::vector<std::string> lines() const {
+        std::lock_guard lock(mutex());
+        return seen();
+    }
+
+private:
+    static std::mutex& mutex() {
+        static std::mutex m;
+        return m;
+    }
+    static std::vector<std::string>& seen() {
+        static std::vector<std::string> lines;
+        return lines;
+    }
+    QtMessageHandler previous_;
 };
 
 PostgresServer* ServerArchive::server = nullptr;
@@ -320,12 +357,7 @@ TEST_F(ServerArchive, RawRepliesWithNulAndStrayBytesReachTheServerExactly) {
 // lab added): that read is set aside with the reason, the others are sent,
 // and the sending is not held up by it again.
 TEST_F(ServerArchive, AReadTheServerRefusesIsSetAsideAndTheRestAreSent) {
-    {
-        ui_qt::SqlArchive remote(serverTarget(), false);
-        ASSERT_FALSE(remote.open());
-        QSqlQuery rule(remote.database().database());
-        ASSERT_TRUE(rule.exec("ALTER TABLE reads ADD CONSTRAINT lab_ports CHECK (port <> 'ttyBAD')"));
-    }
+    ASSERT_NO_FATAL_FAILURE(changeServerRule("ADD CONSTRAINT lab_ports CHECK (port <> 'ttyBAD')"));
     auto local = openArchive(true);
     std::vector<std::string> ids;
     for (int i = 0; i < 3; ++i) {
@@ -352,6 +384,54 @@ TEST_F(ServerArchive, AReadTheServerRefusesIsSetAsideAndTheRestAreSent) {
     EXPECT_FALSE(sent.fault) << sent.fault.detail;
     EXPECT_EQ(sent.sent, 1);
     EXPECT_EQ(onServer(), 3);
+
+    // What was set aside, with the read it belongs to and the reason.
+    const auto setAside = local->setAsideItems();
+    ASSERT_TRUE(setAside.ok()) << setAside.fault.detail;
+    ASSERT_EQ(setAside.value.size(), 2u);
+    EXPECT_EQ(setAside.value[0].kind, "read");
+    EXPECT_EQ(setAside.value[1].kind, "note");
+    for (const ui_qt::SetAsideItem& item : setAside.value) {
+        EXPECT_EQ(item.readId, ids[1]);
+        EXPECT_GT(item.refusedMs, 0);
+    }
+    EXPECT_NE(setAside.value[0].reason.find("lab_ports"), std::string::npos) << setAside.value[0].reason;
+    EXPECT_EQ(setAside.value[1].reason, "The server does not have the read of this note.");
+    EXPECT_EQ(local->pendingCount().value, 0);
+
+    // The lab drops its rule; sent again, the read and its note arrive.
+    ASSERT_NO_FATAL_FAILURE(changeServerRule("DROP CONSTRAINT lab_ports"));
+    ASSERT_FALSE(local->sendAgain({setAside.value[0].seq, setAside.value[1].seq}));
+    EXPECT_EQ(local->pendingCount().value, 1);
+    EXPECT_TRUE(local->setAsideItems().value.empty());
+    sent = sender.sendPending();
+    EXPECT_FALSE(sent.fault) << sent.fault.detail;
+    EXPECT_EQ(sent.sent, 2);
+    EXPECT_EQ(onServer(), 4);
+    ui_qt::SqlArchive remote(serverTarget(), false);
+    EXPECT_EQ(remote.load(ids[1]).value.note, "kept here");
+}
+
+// A statement the server refused inside a transaction is freed after the
+// transaction ends, not while it is aborted: the driver has nothing to
+// complain about ("Unable to free statement").
+TEST_F(ServerArchive, ARefusedReadLeavesNoStatementUnfreed) {
+    ASSERT_NO_FATAL_FAILURE(changeServerRule("ADD CONSTRAINT lab_ports CHECK (port <> 'ttyBAD')"));
+    auto local = openArchive(true);
+    for (int i = 0; i < 3; ++i) {
+        core::ReadOut read = sampleReadOut(i);
+        if (i != 1) read.port = "ttyBAD";
+        ASSERT_TRUE(local->store(read, storage_test::testProvenance()).ok());
+    }
+    QtWarnings warnings;
+    {
+        ui_qt::ArchiveSender sender(storage_test::sqliteTarget(path()), address());
+        const ui_qt::ArchiveSender::Outcome sent = sender.sendPending();
+        EXPECT_EQ(sent.fault.kind, storage::FaultKind::Refused) << sent.fault.detail;
+        EXPECT_EQ(sent.sent, 1);
+        EXPECT_EQ(sent.setAside, 2);
+    }
+    for (const std::string& line : warnings.lines()) EXPECT_EQ(line.find("Unable to free statement"), std::string::npos) << line;
 }
 
 // Quitting while the server has stopped answering (every server process
