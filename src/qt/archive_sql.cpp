@@ -19,6 +19,31 @@ QVariantList bound(const std::vector<storage::SqlValue>& values) {
     return list;
 }
 
+// One row of a query that selected storage::kHistoryColumns.
+void addHistoryRow(const QSqlQuery& query, storage::HistoryPage& page) {
+    storage::HistoryRow row;
+    const qint64 seq = query.value(0).toLongLong();
+    row.id = query.value(1).toString().toStdString();
+    const qint64 arrived = query.value(2).toLongLong();
+    row.arrived = storage::fromMs(arrived);
+    row.dateLabel = query.value(3).toString().toStdString();
+    row.measurementFilter = query.value(4).toString().toStdString();
+    row.referenceFilter = query.value(5).toString().toStdString();
+    row.shaking.mode = query.value(6).toString().toStdString();
+    row.shaking.seconds = query.value(7).toInt();
+    row.port = query.value(8).toString().toStdString();
+    row.note = query.value(9).toString().toStdString();
+    row.failed = query.value(10).toBool();
+    row.stableName = query.value(11).toString().toStdString();
+    row.login = query.value(12).toString().toStdString();
+    row.host = query.value(13).toString().toStdString();
+    row.readerName = query.value(14).toString().toStdString();
+    row.seriesId = query.value(15).toString().toStdString();
+    row.cycle = query.value(16).toInt();
+    page.rows.push_back(std::move(row));
+    page.keys.push_back({arrived, seq});
+}
+
 qint64 nowMs() { return storage::toMs(std::chrono::system_clock::now()); }
 
 // Puts (kind, item) pairs in the outbox, each once; the caller's transaction
@@ -84,27 +109,7 @@ storage::Result<storage::HistoryPage> SqlArchive::history(const storage::History
                             .arg(QLatin1String(storage::kHistoryColumns), QString::fromStdString(condition.where),
                                  QLatin1String(storage::kHistoryOrder));
     if (storage::Fault fault = db_.run(query, sql, values); fault) return {page, fault};
-    while (query.next()) {
-        storage::HistoryRow row;
-        const qint64 seq = query.value(0).toLongLong();
-        row.id = query.value(1).toString().toStdString();
-        const qint64 arrived = query.value(2).toLongLong();
-        row.arrived = storage::fromMs(arrived);
-        row.dateLabel = query.value(3).toString().toStdString();
-        row.measurementFilter = query.value(4).toString().toStdString();
-        row.referenceFilter = query.value(5).toString().toStdString();
-        row.shaking.mode = query.value(6).toString().toStdString();
-        row.shaking.seconds = query.value(7).toInt();
-        row.port = query.value(8).toString().toStdString();
-        row.note = query.value(9).toString().toStdString();
-        row.failed = query.value(10).toBool();
-        row.stableName = query.value(11).toString().toStdString();
-        row.login = query.value(12).toString().toStdString();
-        row.host = query.value(13).toString().toStdString();
-        row.readerName = query.value(14).toString().toStdString();
-        page.rows.push_back(std::move(row));
-        page.keys.push_back({arrived, seq});
-    }
+    while (query.next()) addHistoryRow(query, page);
     return {std::move(page), {}};
 }
 
@@ -180,24 +185,6 @@ storage::Fault SqlArchive::setLayout(const std::string& id, const std::string& l
     return db_.commit();
 }
 
-storage::Result<std::int64_t> SqlArchive::queueEveryRead(std::int64_t nowMs) {
-    if (storage::Fault fault = ensureOpen(); fault) return {0, fault};
-    if (storage::Fault fault = db_.begin(); fault) return {0, fault};
-    for (const QString& sql :
-         {QStringLiteral("INSERT OR IGNORE INTO outbox (kind, item_id, queued_ms) SELECT 'read', id, ? FROM reads "
-                         "ORDER BY seq"),
-          QStringLiteral("INSERT OR IGNORE INTO outbox (kind, item_id, queued_ms) SELECT 'note', id, ? FROM "
-                         "note_changes ORDER BY changed_ms, id")}) {
-        QSqlQuery queue(db_.database());
-        if (storage::Fault fault = db_.run(queue, sql, {qint64(nowMs)}); fault) {
-            db_.rollback();
-            return {0, fault};
-        }
-    }
-    if (storage::Fault fault = db_.commit(); fault) return {0, fault};
-    return pendingCount();
-}
-
 storage::Result<std::int64_t> SqlArchive::pendingCount() {
     if (storage::Fault fault = ensureOpen(); fault) return {0, fault};
     QSqlQuery query(db_.database());
@@ -248,6 +235,80 @@ storage::Fault SqlArchive::removeFromOutbox(const std::vector<std::int64_t>& seq
             return fault;
         }
     }
+    return db_.commit();
+}
+
+storage::Result<storage::HistoryChoices> SqlArchive::historyChoices() {
+    storage::HistoryChoices choices;
+    if (storage::Fault fault = ensureOpen(); fault) return {choices, fault};
+    const std::pair<const char*, std::vector<std::string>*> columns[] = {
+        {"measurement_filter", &choices.measurementFilters},
+        {"host", &choices.hosts},
+        {"login", &choices.logins},
+        {"reader_name", &choices.readerNames},
+        {"stable_name", &choices.stableNames}};
+    for (const auto& [column, values] : columns) {
+        QSqlQuery query(db_.database());
+        query.setForwardOnly(true);
+        const QString sql = QStringLiteral("SELECT DISTINCT %1 FROM reads WHERE %1 <> '' ORDER BY %1").arg(QLatin1String(column));
+        if (storage::Fault fault = db_.run(query, sql); fault) return {choices, fault};
+        while (query.next()) values->push_back(query.value(0).toString().toStdString());
+    }
+    return {std::move(choices), {}};
+}
+
+storage::Result<storage::HistoryPage> SqlArchive::waitingHistory(const storage::HistoryFilter& filter, int limit) {
+    storage::HistoryPage page;
+    if (storage::Fault fault = ensureOpen(); fault) return {page, fault};
+    const storage::SqlCondition condition = storage::historyCondition(filter);
+    // Reads with anything waiting for this server: the read, its layout or a note change.
+    const QString waiting = QStringLiteral(
+        "id IN (SELECT item_id FROM outbox WHERE kind IN ('read', 'layout') AND refused IS NULL AND "
+        "(server IS NULL OR ? = '' OR server = ?) UNION SELECT n.read_id FROM outbox o JOIN note_changes n ON "
+        "o.kind = 'note' AND n.id = o.item_id WHERE o.refused IS NULL AND (o.server IS NULL OR ? = '' OR o.server = ?))");
+    QVariantList values = bound(condition.values);
+    values << QVariantList(4, QString::fromStdString(serverKey_)) << limit;
+    QSqlQuery query(db_.database());
+    query.setForwardOnly(true);
+    const QString where = condition.where.empty() ? QStringLiteral(" WHERE ") + waiting
+                                                  : QString::fromStdString(condition.where) + QStringLiteral(" AND ") + waiting;
+    const QString sql = QStringLiteral("SELECT %1 FROM reads%2%3 LIMIT ?")
+                            .arg(QLatin1String(storage::kHistoryColumns), where, QLatin1String(storage::kHistoryOrder));
+    if (storage::Fault fault = db_.run(query, sql, values); fault) return {page, fault};
+    while (query.next()) addHistoryRow(query, page);
+    for (storage::HistoryRow& row : page.rows) row.waiting = true;
+    return {std::move(page), {}};
+}
+
+storage::Result<std::vector<std::string>> SqlArchive::presentIds(const std::vector<std::string>& ids,
+                                                                  const char* table) {
+    if (storage::Fault fault = ensureOpen(); fault) return {{}, fault};
+    return idsPresent(db_, ids, table);
+}
+
+storage::Result<std::vector<std::string>> SqlArchive::idsKept(const char* table, std::int64_t offset, int limit) {
+    std::vector<std::string> ids;
+    if (storage::Fault fault = ensureOpen(); fault) return {ids, fault};
+    QSqlQuery query(db_.database());
+    query.setForwardOnly(true);
+    const bool reads = std::string(table) == "reads";
+    const QString sql = QStringLiteral("SELECT id FROM %1 ORDER BY %2 LIMIT ? OFFSET ?")
+                            .arg(QLatin1String(reads ? "reads" : "note_changes"),
+                                 QLatin1String(reads ? "seq" : "changed_ms, id"));
+    if (storage::Fault fault = db_.run(query, sql, {limit, qint64(offset)}); fault) return {ids, fault};
+    while (query.next()) ids.push_back(query.value(0).toString().toStdString());
+    return {ids, {}};
+}
+
+storage::Fault SqlArchive::queue(const char* kind, const std::vector<std::string>& ids) {
+    if (ids.empty()) return {};
+    if (storage::Fault fault = ensureOpen(); fault) return fault;
+    if (storage::Fault fault = db_.begin(); fault) return fault;
+    for (const std::string& id : ids)
+        if (storage::Fault fault = queueItems(db_, serverValue(), {{kind, id}}); fault) {
+            db_.rollback();
+            return fault;
+        }
     return db_.commit();
 }
 

@@ -1,8 +1,10 @@
 #include "qt/history_model.h"
 
 #include <QDateTime>
+#include <QPointer>
 
 #include "qt/core_texts.h"
+#include "qt/server_history.h"
 
 namespace ui_qt {
 
@@ -15,7 +17,51 @@ storage::Fault HistoryModel::setFilter(const storage::HistoryFilter& filter) {
     return refresh();
 }
 
+void HistoryModel::setServer(ServerHistory* server) {
+    server_ = server;
+    if (!server) showing_ = Showing::Local;
+}
+
 storage::Fault HistoryModel::refresh() {
+    if (!server_) return refreshLocal();
+    // The rows shown stay until the server's answer replaces them.
+    const std::uint64_t generation = ++generation_;
+    loading_ = true;
+    server_->open(filter_, kPageRows, [model = QPointer<HistoryModel>(this), generation](const ServerHistory::Opening& o) {
+        if (!model || generation != model->generation_) return;
+        model->loading_ = false;
+        if (o.fault) return model->serverFailed(o.fault);
+        model->beginResetModel();
+        model->showing_ = Showing::Server;
+        model->pages_.clear();
+        model->pageEnds_.clear();
+        model->asked_.clear();
+        model->lastFault_ = {};
+        model->waiting_ = o.waiting;
+        model->waitingOnServer_ = o.waitingOnServer;
+        model->choices_ = o.choices;
+        model->rows_ = static_cast<std::int64_t>(o.waiting.rows.size()) + o.count;
+        if (!o.first.keys.empty()) model->pageEnds_[0] = o.first.keys.back();
+        model->pages_.emplace_front(0, o.first);
+        model->endResetModel();
+        emit model->serverReached();
+        emit model->reloaded();
+    });
+    return {};
+}
+
+void HistoryModel::serverFailed(const storage::Fault& fault) {
+    ++generation_;
+    loading_ = false;
+    refreshLocal();
+    emit serverUnreachable(fault);
+}
+
+storage::Fault HistoryModel::refreshLocal() {
+    showing_ = Showing::Local;
+    waiting_ = {};
+    waitingOnServer_.clear();
+    asked_.clear();
     beginResetModel();
     pages_.clear();
     pageEnds_.clear();
@@ -27,7 +73,31 @@ storage::Fault HistoryModel::refresh() {
         lastFault_ = count.fault;
         emit faultMet(count.fault);
     }
+    emit reloaded();
     return count.fault;
+}
+
+void HistoryModel::askServerPage(int index) const {
+    if (!asked_.insert(index).second) return;
+    std::optional<storage::HistoryKey> after;
+    if (auto end = pageEnds_.find(index - 1); end != pageEnds_.end()) after = end->second;
+    auto* self = const_cast<HistoryModel*>(this);
+    server_->page(filter_, after, static_cast<std::int64_t>(index) * kPageRows, kPageRows,
+                  [model = QPointer<HistoryModel>(self), generation = generation_,
+                   index](const storage::Result<storage::HistoryPage>& fetched) {
+                      if (!model || generation != model->generation_) return;
+                      model->asked_.erase(index);
+                      if (!fetched.ok()) return model->serverFailed(fetched.fault);
+                      storage::HistoryPage page = fetched.value;
+                      for (storage::HistoryRow& row : page.rows) row.waiting = model->waitingOnServer_.count(row.id) > 0;
+                      if (!page.keys.empty()) model->pageEnds_[index] = page.keys.back();
+                      model->pages_.emplace_front(index, std::move(page));
+                      while (model->pages_.size() > kPagesKept) model->pages_.pop_back();
+                      const int top = static_cast<int>(model->waiting_.rows.size()) + index * kPageRows;
+                      const int bottom = std::min<int>(top + kPageRows, model->rowCount()) - 1;
+                      if (bottom >= top)
+                          emit model->dataChanged(model->index(top, 0), model->index(bottom, ColumnCount - 1));
+                  });
 }
 
 const storage::HistoryPage* HistoryModel::page(int index) const {
@@ -35,6 +105,10 @@ const storage::HistoryPage* HistoryModel::page(int index) const {
         if (it->first != index) continue;
         if (it != pages_.begin()) pages_.splice(pages_.begin(), pages_, it);
         return &pages_.front().second;
+    }
+    if (showing_ == Showing::Server) {
+        askServerPage(index);
+        return nullptr;
     }
     // Next to a page seen before, the page starts after its last key: no
     // rows are skipped one by one.
@@ -57,6 +131,10 @@ const storage::HistoryPage* HistoryModel::page(int index) const {
 
 const storage::HistoryRow* HistoryModel::rowAt(int row) const {
     if (row < 0 || row >= rows_) return nullptr;
+    // The reads only this PC has yet come first.
+    const int waiting = static_cast<int>(waiting_.rows.size());
+    if (row < waiting) return &waiting_.rows[static_cast<size_t>(row)];
+    row -= waiting;
     const storage::HistoryPage* p = page(row / kPageRows);
     const size_t within = static_cast<size_t>(row % kPageRows);
     if (!p || within >= p->rows.size()) return nullptr;
@@ -68,10 +146,18 @@ std::string HistoryModel::idAt(int row) const {
     return r ? r->id : std::string();
 }
 
+bool HistoryModel::waitingAt(int row) const {
+    const storage::HistoryRow* r = rowAt(row);
+    return r && r->waiting;
+}
+
 int HistoryModel::rowOf(const std::string& id) const {
+    const int waiting = static_cast<int>(waiting_.rows.size());
+    for (int i = 0; i < waiting; ++i)
+        if (waiting_.rows[static_cast<size_t>(i)].id == id) return i;
     for (const auto& [index, p] : pages_)
         for (size_t i = 0; i < p.rows.size(); ++i)
-            if (p.rows[i].id == id) return index * kPageRows + static_cast<int>(i);
+            if (p.rows[i].id == id) return waiting + index * kPageRows + static_cast<int>(i);
     return -1;
 }
 
@@ -111,6 +197,18 @@ QVariant HistoryModel::data(const QModelIndex& index, int role) const {
         return QString::fromStdString(r->note);
     case FailedColumn:
         return r->failed ? tr("Failed") : (role == Qt::AccessibleTextRole ? tr("Complete") : QString());
+    case PcColumn:
+        return QString::fromStdString(r->host);
+    case UserColumn:
+        return QString::fromStdString(r->login);
+    case ReaderColumn:
+        return QString::fromStdString(r->readerName);
+    case AdapterColumn:
+        return QString::fromStdString(r->stableName);
+    case ServerColumn:
+        if (r->waiting) return tr("Waiting here");
+        return showing_ == Showing::Server ? (role == Qt::AccessibleTextRole ? tr("On the server") : QString())
+                                           : (role == Qt::AccessibleTextRole ? tr("On this PC") : QString());
     }
     return {};
 }
@@ -124,6 +222,11 @@ QVariant HistoryModel::headerData(int section, Qt::Orientation orientation, int 
     case PortColumn: return tr("Port");
     case NoteColumn: return tr("Note");
     case FailedColumn: return tr("Read");
+    case PcColumn: return tr("PC");
+    case UserColumn: return tr("User");
+    case ReaderColumn: return tr("Reader");
+    case AdapterColumn: return tr("Adapter");
+    case ServerColumn: return tr("Server");
     }
     return {};
 }

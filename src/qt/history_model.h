@@ -7,22 +7,52 @@
 #include <list>
 #include <map>
 #include <optional>
+#include <set>
 #include <vector>
 
 #include "storage/archive.h"
 
 namespace ui_qt {
 
+class ServerHistory;
+
 class HistoryModel : public QAbstractTableModel {
     Q_OBJECT
 public:
-    enum Column { DateColumn, FilterColumn, ShakingColumn, PortColumn, NoteColumn, FailedColumn, ColumnCount };
+    // The columns after FailedColumn tell where a read comes from; History
+    // shows them while a lab's server is chosen.
+    enum Column {
+        DateColumn,
+        FilterColumn,
+        ShakingColumn,
+        PortColumn,
+        NoteColumn,
+        FailedColumn,
+        PcColumn,
+        UserColumn,
+        ReaderColumn,
+        AdapterColumn,
+        ServerColumn,
+        ColumnCount
+    };
     static constexpr int kPageRows = 200;
     static constexpr size_t kPagesKept = 8;
     // The read's id, under Qt::UserRole on any column.
     static constexpr int IdRole = Qt::UserRole;
 
     explicit HistoryModel(storage::Archive& archive, QObject* parent = nullptr);
+
+    // The lab's server to list the reads from (none: this PC's archive).
+    // Its rows come later: reloaded() tells when they are there.
+    void setServer(ServerHistory* server);
+    // Whether the rows shown are the server's (false while it cannot be reached).
+    bool showsServer() const { return showing_ == Showing::Server; }
+    // Whether an answer from the server is awaited.
+    bool loading() const { return loading_; }
+    // The server's choices of filters, PCs, users, readers and adapters.
+    const storage::HistoryChoices& serverChoices() const { return choices_; }
+    // Whether the read is still in this PC's outbox.
+    bool waitingAt(int row) const;
 
     // Shows the reads that pass `filter`; the first fault, if any.
     storage::Fault setFilter(const storage::HistoryFilter& filter);
@@ -47,10 +77,20 @@ public:
 
 signals:
     void faultMet(const storage::Fault& fault);
+    // The rows were read afresh (at once from this PC's archive, when the
+    // server answers from the server).
+    void reloaded();
+    // The server could not be asked: this PC's archive is shown instead.
+    void serverUnreachable(const storage::Fault& fault);
+    void serverReached();
 
 private:
+    enum class Showing { Local, Server };
     const storage::HistoryRow* rowAt(int row) const;
     const storage::HistoryPage* page(int index) const;
+    storage::Fault refreshLocal();
+    void askServerPage(int index) const;
+    void serverFailed(const storage::Fault& fault);
 
     storage::Archive& archive_;
     storage::HistoryFilter filter_;
@@ -60,6 +100,15 @@ private:
     // Where each page fetched so far ended: the next page starts there.
     mutable std::map<int, storage::HistoryKey> pageEnds_;
     mutable storage::Fault lastFault_;
+
+    ServerHistory* server_ = nullptr;
+    Showing showing_ = Showing::Local;
+    bool loading_ = false;
+    std::uint64_t generation_ = 0;   // answers to an earlier question are dropped
+    storage::HistoryPage waiting_;   // above the server's rows: only here yet
+    std::set<std::string> waitingOnServer_;
+    storage::HistoryChoices choices_;
+    mutable std::set<int> asked_;    // server pages asked for and not yet answered
 };
 
 // "medium, 5 s" in the operator's language; "" without shaking.

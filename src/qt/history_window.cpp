@@ -1,6 +1,7 @@
 #include "qt/history_window.h"
 
 #include <algorithm>
+#include <climits>
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -24,6 +25,7 @@
 
 #include "qt/history_model.h"
 #include "qt/modal_gate.h"
+#include "qt/server_history.h"
 #include "qt/widget_helpers.h"
 
 namespace ui_qt {
@@ -53,6 +55,21 @@ HistoryWindow::HistoryWindow(storage::Archive& archive, QWidget* parent)
     filterChoice = named(new QComboBox(this), "historyFilter", tr("Filter"));
     auto* filterLabel = new QLabel(tr("F&ilter:"), this);
     filterLabel->setBuddy(filterChoice);
+    pcChoice = named(new QComboBox(this), "historyPc", tr("PC"));
+    userChoice = named(new QComboBox(this), "historyUser", tr("User"));
+    readerChoice = named(new QComboBox(this), "historyReader", tr("Reader"));
+    adapterChoice = named(new QComboBox(this), "historyAdapter", tr("Adapter"));
+    auto* pcLabel = new QLabel(tr("&PC:"), this);
+    pcLabel->setBuddy(pcChoice);
+    auto* userLabel = new QLabel(tr("Us&er:"), this);
+    userLabel->setBuddy(userChoice);
+    auto* readerLabel = new QLabel(tr("&Reader:"), this);
+    readerLabel->setBuddy(readerChoice);
+    auto* adapterLabel = new QLabel(tr("A&dapter:"), this);
+    adapterLabel->setBuddy(adapterChoice);
+    serverState = named(new QLabel(this), "historyServerState", QString());
+    serverState->setWordWrap(true);
+    serverState->hide();
     searchText = named(new QLineEdit(this), "historySearch", tr("Search"));
     searchText->setPlaceholderText(tr("Date, port, device or note"));
     searchText->setClearButtonEnabled(true);
@@ -106,6 +123,9 @@ HistoryWindow::HistoryWindow(storage::Archive& archive, QWidget* parent)
     nameAfterLabel(sendEarlierButton);
     sendEarlierButton->setAutoDefault(false);
     sendEarlierButton->hide();
+    earlierProgress = named(new QProgressBar(this), "historyEarlierProgress", tr("Sending earlier reads"));
+    earlierProgress->setFormat(tr("Sending earlier reads: %v of %m"));
+    earlierProgress->hide();
     closeButton = new QPushButton(tr("Close"), this);
     closeButton->setObjectName(QStringLiteral("historyClose"));
     nameAfterLabel(closeButton);
@@ -133,6 +153,20 @@ HistoryWindow::HistoryWindow(storage::Archive& archive, QWidget* parent)
     filters->addWidget(filterChoice, 0, 5);
     filters->addWidget(searchLabel, 1, 0);
     filters->addWidget(searchText, 1, 1, 1, 5);
+    // The lab's choices, shown while a server is chosen.
+    auto* lab = new QHBoxLayout;
+    for (auto [label, choice] : {std::pair{pcLabel, pcChoice}, std::pair{userLabel, userChoice},
+                                 std::pair{readerLabel, readerChoice}, std::pair{adapterLabel, adapterChoice}}) {
+        lab->addWidget(label);
+        lab->addWidget(choice, 1);
+        labChoices_.push_back(label);
+        labChoices_.push_back(choice);
+        choice->addItem(tr("All"), QString());
+        choice->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        choice->setMinimumContentsLength(8);
+        connect(choice, &QComboBox::activated, this, &HistoryWindow::applyFilter);
+    }
+    filters->addLayout(lab, 2, 0, 1, 6);
     auto* note = new QHBoxLayout;
     note->addWidget(noteLabel);
     note->addWidget(noteEdit, 1);
@@ -142,6 +176,7 @@ HistoryWindow::HistoryWindow(storage::Archive& archive, QWidget* parent)
     buttons->addWidget(pendingLabel);
     buttons->addStretch(1);
     buttons->addWidget(exportProgress);
+    buttons->addWidget(earlierProgress);
     buttons->addWidget(cancelExportButton);
     buttons->addWidget(openButton);
     buttons->addWidget(exportButton);
@@ -150,6 +185,7 @@ HistoryWindow::HistoryWindow(storage::Archive& archive, QWidget* parent)
     buttons->addWidget(closeButton);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(filters);
+    layout->addWidget(serverState);
     layout->addWidget(table, 1);
     layout->addLayout(note);
     layout->addLayout(buttons);
@@ -160,6 +196,11 @@ HistoryWindow::HistoryWindow(storage::Archive& archive, QWidget* parent)
     setTabOrder(untilEnabled, untilDate);
     setTabOrder(untilDate, filterChoice);
     setTabOrder(filterChoice, searchText);
+    setTabOrder(searchText, pcChoice);
+    setTabOrder(pcChoice, userChoice);
+    setTabOrder(userChoice, readerChoice);
+    setTabOrder(readerChoice, adapterChoice);
+    setTabOrder(adapterChoice, table);
     setTabOrder(searchText, table);
     setTabOrder(table, noteEdit);
     setTabOrder(noteEdit, saveNoteButton);
@@ -200,14 +241,61 @@ HistoryWindow::HistoryWindow(storage::Archive& archive, QWidget* parent)
     connect(noteEdit, &QLineEdit::returnPressed, this, &HistoryWindow::saveNote);
     connect(closeButton, &QPushButton::clicked, this, &QWidget::close);
     connect(model_, &HistoryModel::faultMet, this, &HistoryWindow::archiveFault);
+    connect(model_, &HistoryModel::reloaded, this, &HistoryWindow::reloaded);
+    connect(model_, &HistoryModel::serverUnreachable, this, [this](const storage::Fault& fault) {
+        serverState->setText(tr("The archive server cannot be reached (%1). Showing the reads kept on this PC.")
+                                 .arg(QString::fromStdString(fault.detail).trimmed()));
+        serverState->setAccessibleName(serverState->text());
+        serverState->show();
+    });
+    connect(model_, &HistoryModel::serverReached, serverState, &QWidget::hide);
     auto* openKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_O), this);
     connect(openKey, &QShortcut::activated, this, &HistoryWindow::openSelected);
     openButton->setToolTip(tr("Show the selected read in the results window (Ctrl+O, or Return in the list)"));
     auto* closeKey = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     connect(closeKey, &QShortcut::activated, this, &QWidget::close);
 
+    showServerColumns(false);
     updateCount();
     selectionMoved();
+}
+
+void HistoryWindow::showServerColumns(bool shown) {
+    for (int column = HistoryModel::PcColumn; column <= HistoryModel::ServerColumn; ++column)
+        table->setColumnHidden(column, !shown);
+    for (QWidget* w : labChoices_) w->setVisible(shown);
+}
+
+void HistoryWindow::setServerHistory(ServerHistory* server) {
+    server_ = server;
+    model_->setServer(server);
+    showServerColumns(server != nullptr);
+    if (!server) serverState->hide();
+    if (isVisible()) refresh();
+}
+
+void HistoryWindow::earlierReadsQueued(qint64 queued, qint64 present) {
+    if (queued < 0) {
+        earlierProgress->hide();
+        return;
+    }
+    const QString had = present == 1 ? tr("1 read was on the server already.")
+                                     : tr("%1 reads were on the server already.").arg(present);
+    sendEarlierButton->setToolTip(had);
+    if (queued == 0) {
+        earlierProgress->hide();
+        pendingLabel->setText(tr("Every read kept here is on the server."));
+        pendingLabel->setAccessibleName(pendingLabel->text());
+        pendingLabel->show();
+    }
+}
+
+void HistoryWindow::setEarlierProgress(qint64 done, qint64 total) {
+    const bool running = total > 0 && done < total;
+    earlierProgress->setRange(0, static_cast<int>(std::min<qint64>(total, INT_MAX)));
+    earlierProgress->setValue(static_cast<int>(std::min<qint64>(done, INT_MAX)));
+    earlierProgress->setVisible(running);
+    if (!running && isVisible()) readArchived();   // the sent reads are now the server's
 }
 
 void HistoryWindow::showEvent(QShowEvent* event) {
@@ -268,6 +356,12 @@ storage::HistoryFilter HistoryWindow::currentFilter() const {
     if (untilEnabled->isChecked()) f.until = startOfDay(untilDate->date().addDays(1));   // the whole day
     f.measurementFilter = filterChoice->currentData().toString().toStdString();
     f.text = searchText->text().trimmed().toStdString();
+    if (server_) {
+        f.host = pcChoice->currentData().toString().toStdString();
+        f.login = userChoice->currentData().toString().toStdString();
+        f.readerName = readerChoice->currentData().toString().toStdString();
+        f.stableName = adapterChoice->currentData().toString().toStdString();
+    }
     return f;
 }
 
@@ -283,24 +377,48 @@ void HistoryWindow::fillFilterChoice() {
     filterChoice->setCurrentIndex(at < 0 ? 0 : at);
 }
 
+void HistoryWindow::fillServerChoices() {
+    const storage::HistoryChoices& choices = model_->serverChoices();
+    auto fill = [](QComboBox* box, const std::vector<std::string>& values, const QString& first, const QString& unit) {
+        const QString current = box->currentData().toString();
+        box->clear();
+        box->addItem(first, QString());
+        for (const std::string& v : values) box->addItem(QString::fromStdString(v) + unit, QString::fromStdString(v));
+        const int at = box->findData(current);
+        box->setCurrentIndex(at < 0 ? 0 : at);
+    };
+    fill(filterChoice, choices.measurementFilters, tr("All filters"), QStringLiteral(" nm"));
+    fill(pcChoice, choices.hosts, tr("All"), QString());
+    fill(userChoice, choices.logins, tr("All"), QString());
+    fill(readerChoice, choices.readerNames, tr("All"), QString());
+    fill(adapterChoice, choices.stableNames, tr("All"), QString());
+}
+
 void HistoryWindow::applyFilter() {
     searchDelay_->stop();
     const storage::HistoryFilter f = currentFilter();
-    if (f == model_->filter() && model_->rowCount() > 0) return;
+    if (f == model_->filter() && model_->rowCount() > 0 && !model_->loading()) return;
+    keep_.clear();
     model_->setFilter(f);
-    updateCount();
-    select(0);
 }
 
 void HistoryWindow::refresh() {
-    const std::string keep = selectedId();
-    fillFilterChoice();
+    keep_ = selectedId();
+    if (!model_->showsServer()) fillFilterChoice();
     model_->setFilter(currentFilter());
+}
+
+// The rows are there (at once from this PC's file, from the server when it answers).
+void HistoryWindow::reloaded() {
+    if (model_->showsServer()) fillServerChoices();
     updateCount();
     // A new read comes in at the top; the selected one is most likely
     // still among the first pages.
+    const std::string keep = keep_;
     int row = keep.empty() ? -1 : model_->rowOf(keep);
-    for (int r = 0; row < 0 && !keep.empty() && r < 2 * HistoryModel::kPageRows && r < model_->rowCount(); ++r)
+    for (int r = 0; row < 0 && !keep.empty() && !model_->showsServer() && r < 2 * HistoryModel::kPageRows &&
+                    r < model_->rowCount();
+         ++r)
         if (model_->idAt(r) == keep) row = r;
     select(row < 0 ? 0 : row);
 }

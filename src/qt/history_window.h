@@ -3,6 +3,7 @@
 // filter and text; a read is opened from here (the owner shows it in the
 // results window) and its note is edited here.
 #include <QWidget>
+#include <vector>
 
 #include "storage/archive.h"
 
@@ -19,6 +20,7 @@ class QTimer;
 namespace ui_qt {
 
 class HistoryModel;
+class ServerHistory;
 
 class HistoryWindow : public QWidget {
     Q_OBJECT
@@ -34,6 +36,12 @@ public:
     QCheckBox* untilEnabled;
     QDateEdit* untilDate;
     QComboBox* filterChoice;
+    // While a lab's server is chosen: the reads of one PC, user, reader, adapter.
+    QComboBox* pcChoice;
+    QComboBox* userChoice;
+    QComboBox* readerChoice;
+    QComboBox* adapterChoice;
+    QLabel* serverState;   // "The archive server cannot be reached …"
     QLineEdit* searchText;
     QTableView* table;
     QLabel* countLabel;
@@ -43,6 +51,7 @@ public:
     QPushButton* openButton;
     QPushButton* exportButton;
     QPushButton* sendEarlierButton;   // shown while a server is chosen
+    QProgressBar* earlierProgress;    // while earlier reads are sent
     QPushButton* layoutButton;   // historyLayout: apply or change the read's plate layout
     QPushButton* closeButton;
     // Shown while an export runs: how far it is, and its Cancel.
@@ -59,6 +68,13 @@ public slots:
     void setPendingCount(qint64 waiting);
     // Whether a lab's server is chosen: "Send earlier reads" is offered then.
     void setServerChosen(bool chosen);
+    // The lab's server to list the reads from (none: this PC's archive);
+    // shows its columns and choices. Reads the history again when open.
+    void setServerHistory(ServerHistory* server);
+    // "Send earlier reads": how many were queued (-1: the server could not
+    // be asked) and had been there already; then how many have gone.
+    void earlierReadsQueued(qint64 queued, qint64 present);
+    void setEarlierProgress(qint64 done, qint64 total);
     void applyFilter();
     void openSelected();
     void exportSelected();
@@ -87,6 +103,9 @@ protected:
 
 private:
     void fillFilterChoice();
+    void fillServerChoices();
+    void reloaded();
+    void showServerColumns(bool shown);
     void selectionMoved();
     void updateCount();
     std::string selectedId() const;
@@ -99,6 +118,9 @@ private:
     QTimer* searchDelay_;
     bool refreshWanted_ = false;
     bool exporting_ = false;
+    std::string keep_;   // the read to select again when the rows come
+    ServerHistory* server_ = nullptr;
+    std::vector<QWidget*> labChoices_;   // the lab's choices with their labels
 };
 
 }  // namespace ui_qt

@@ -49,6 +49,13 @@ SqlCondition historyCondition(const HistoryFilter& filter, const std::optional<H
         parts.push_back("measurement_filter = ?");
         condition.values.emplace_back(filter.measurementFilter);
     }
+    for (const auto& [column, value] : {std::pair{"host", &filter.host}, std::pair{"login", &filter.login},
+                                        std::pair{"reader_name", &filter.readerName},
+                                        std::pair{"stable_name", &filter.stableName}}) {
+        if (value->empty()) continue;
+        parts.push_back(std::string(column) + " = ?");
+        condition.values.emplace_back(*value);
+    }
     if (!filter.text.empty()) {
         parts.push_back("search LIKE ? ESCAPE '\\'");
         condition.values.emplace_back(containsPattern(lowerText(filter.text)));

@@ -25,7 +25,7 @@ SqlCondition historyCondition(const HistoryFilter& filter, const std::optional<H
 // select them, and the order of the history.
 inline constexpr const char* kHistoryColumns =
     "seq, id, arrived_ms, date_label, measurement_filter, reference_filter, shake_mode, shake_seconds, port, note, "
-    "failed, stable_name, login, host, reader_name";
+    "failed, stable_name, login, host, reader_name, series_id, cycle";
 inline constexpr const char* kHistoryOrder = " ORDER BY arrived_ms DESC, seq DESC";
 
 // A LIKE pattern that finds `text` anywhere, its own % _ and \ taken

@@ -1,0 +1,126 @@
+#include "qt/server_history.h"
+
+#include <QMetaObject>
+#include <QPointer>
+
+#include "qt/archive_sql.h"
+#include "qt/modal_gate.h"
+
+namespace ui_qt {
+
+struct ServerHistory::Connections {
+    Connections(const ArchiveTarget& local, const ArchiveTarget& server, const std::string& serverKey,
+                const std::shared_ptr<ServerSocket>& socket)
+        : local(local, false), server(server, false) {
+        this->local.setServerKey(serverKey);
+        this->server.database().onConnected([socket](int descriptor) { socket->set(descriptor); });
+    }
+    // A connection that failed is opened afresh at the next question.
+    template <class R>
+    R checked(R result, const std::shared_ptr<ServerSocket>& socket) {
+        if (result.fault && result.fault.kind != storage::FaultKind::NotFound) {
+            socket->clear();
+            server.database().close();
+        }
+        return result;
+    }
+    SqlArchive local;
+    SqlArchive server;
+};
+
+ServerHistory::ServerHistory(ArchiveTarget local, storage::ServerAddress server, int connectTimeoutSeconds,
+                             QObject* parent)
+    : QObject(parent),
+      local_(std::move(local)),
+      server_(std::move(server)),
+      connectTimeoutSeconds_(connectTimeoutSeconds),
+      socket_(std::make_shared<ServerSocket>()) {
+    // One thread that stays: the connections belong to the thread that opened them.
+    pool_.setMaxThreadCount(1);
+    pool_.setExpiryTimeout(-1);
+}
+
+ServerHistory::~ServerHistory() {
+    // A question waiting on a server that stopped answering ends at once.
+    socket_->shutDown();
+    pool_.start([this] {
+        socket_->clear();
+        connections_.reset();
+    });
+    pool_.waitForDone();
+}
+
+ArchiveTarget ServerHistory::serverTarget() const {
+    ArchiveTarget target;
+    target.dialect = storage::Dialect::Postgres;
+    target.server = server_;
+    target.connectTimeoutSeconds = connectTimeoutSeconds_;
+    return target;
+}
+
+template <class R>
+void ServerHistory::ask(std::function<R(Connections&)> job, std::function<void(const R&)> done) {
+    pool_.start([this, job = std::move(job), done = std::move(done)] {
+        if (!connections_)
+            connections_ = std::make_unique<Connections>(local_, serverTarget(), storage::serverKey(server_), socket_);
+        R result = job(*connections_);
+        QMetaObject::invokeMethod(
+            this,
+            [done, result = std::move(result)] { ModalGate::instance().deliver([done, result] { done(result); }); },
+            Qt::QueuedConnection);
+    });
+}
+
+void ServerHistory::open(const storage::HistoryFilter& filter, int limit, std::function<void(const Opening&)> done) {
+    ask<Opening>(
+        [this, filter, limit](Connections& c) {
+            Opening opening;
+            const storage::Result<std::int64_t> count = c.checked(c.server.count(filter), socket_);
+            if (!count.ok()) {
+                opening.fault = count.fault;
+                return opening;
+            }
+            opening.count = count.value;
+            storage::Result<storage::HistoryPage> first = c.checked(c.server.history(filter, std::nullopt, 0, limit), socket_);
+            storage::Result<storage::HistoryChoices> choices = c.checked(c.server.historyChoices(), socket_);
+            if (!first.ok() || !choices.ok()) {
+                opening.fault = first.ok() ? choices.fault : first.fault;
+                return opening;
+            }
+            opening.first = std::move(first.value);
+            opening.choices = std::move(choices.value);
+            // What waits here: those the server has already are marked in its
+            // rows, the others listed above them. A local file that cannot be
+            // read shows the server's rows unmarked.
+            storage::Result<storage::HistoryPage> waiting = c.local.waitingHistory(filter, kWaitingShown);
+            std::vector<std::string> ids;
+            for (const storage::HistoryRow& row : waiting.value.rows) ids.push_back(row.id);
+            const storage::Result<std::vector<std::string>> there = c.checked(c.server.presentIds(ids, "reads"), socket_);
+            opening.waitingOnServer.insert(there.value.begin(), there.value.end());
+            for (size_t i = 0; i < waiting.value.rows.size(); ++i) {
+                if (opening.waitingOnServer.count(waiting.value.rows[i].id)) continue;
+                opening.waiting.rows.push_back(std::move(waiting.value.rows[i]));
+                opening.waiting.keys.push_back(waiting.value.keys[i]);
+            }
+            for (storage::HistoryRow& row : opening.first.rows) row.waiting = opening.waitingOnServer.count(row.id) > 0;
+            return opening;
+        },
+        std::move(done));
+}
+
+void ServerHistory::page(const storage::HistoryFilter& filter, std::optional<storage::HistoryKey> after,
+                         std::int64_t offset, int limit,
+                         std::function<void(const storage::Result<storage::HistoryPage>&)> done) {
+    ask<storage::Result<storage::HistoryPage>>(
+        [this, filter, after, offset, limit](Connections& c) {
+            return c.checked(c.server.history(filter, after, offset, limit), socket_);
+        },
+        std::move(done));
+}
+
+void ServerHistory::load(const std::string& id, std::function<void(const storage::Result<core::ReadOut>&)> done) {
+    ask<storage::Result<core::ReadOut>>([this, id](Connections& c) { return c.checked(c.server.load(id), socket_); },
+                                        std::move(done));
+}
+
+}  // namespace ui_qt
