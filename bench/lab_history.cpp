@@ -54,7 +54,7 @@ bool fillServer(ui_qt::SqlArchive& server, int count) {
         " 'RN' || repeat(' ', 660), to_char(to_timestamp((%2 + i * 60000) / 1000.0), 'YYYY-MM-DD HH24:MI:SS '),"
         " 'Filter', '', '', 0, 0, '0.1', (ARRAY['ann','bea'])[i % 2 + 1], 'pc-' || (i % 4),"
         " CASE i % 10 WHEN 0 THEN 'Plate ' || i ELSE '' END, '', 'Reader ' || (i % 3)"
-        " FROM generate_series(1, %1) AS i")
+        " FROM generate_series(1::bigint, %1) AS i")
                             .arg(count)
                             .arg(testing_support::kFillBaseMs);
     if (!query.exec(sql) ||
@@ -131,6 +131,8 @@ int main(int argc, char** argv) {
         window.show();
         settle(window);
         opens.push_back(static_cast<double>(open.nsecsElapsed()) / 1e6);
+        // The choices come after the first rows.
+        while (window.pcChoice->count() < 2) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         if (run == 0)
             std::printf("history over the server open, first rows shown (%d reads): %.1f ms\n",
                         window.model()->rowCount(), opens.back());

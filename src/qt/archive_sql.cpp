@@ -1,5 +1,7 @@
 #include "qt/archive_sql.h"
 
+#include <QSqlRecord>
+
 #include "storage/history_query.h"
 #include "storage/outbox_rules.h"
 #include "core/uuid.h"
@@ -236,6 +238,28 @@ storage::Fault SqlArchive::removeFromOutbox(const std::vector<std::int64_t>& seq
         }
     }
     return db_.commit();
+}
+
+storage::Result<std::pair<std::int64_t, storage::HistoryPage>> SqlArchive::countedHistory(
+    const storage::HistoryFilter& filter, int limit) {
+    std::pair<std::int64_t, storage::HistoryPage> counted{0, {}};
+    if (storage::Fault fault = ensureOpen(); fault) return {counted, fault};
+    const storage::SqlCondition condition = storage::historyCondition(filter);
+    QVariantList values = bound(condition.values);
+    values << limit;
+    QSqlQuery query(db_.database());
+    query.setForwardOnly(true);
+    // "+ 0": the same order, which the planner then takes from a sort of
+    // the matches, not from the index.
+    const QString sql = QStringLiteral("SELECT %1, count(*) OVER () FROM reads%2 ORDER BY arrived_ms + 0 DESC, seq DESC LIMIT ?")
+                            .arg(QLatin1String(storage::kHistoryColumns), QString::fromStdString(condition.where));
+    if (storage::Fault fault = db_.run(query, sql, values); fault) return {counted, fault};
+    const int countColumn = query.record().count() - 1;
+    while (query.next()) {
+        counted.first = query.value(countColumn).toLongLong();
+        addHistoryRow(query, counted.second);
+    }
+    return {std::move(counted), {}};
 }
 
 storage::Result<storage::HistoryChoices> SqlArchive::historyChoices() {

@@ -44,6 +44,12 @@ public:
     storage::Fault setLayout(const std::string& id, const std::string& layout) override;
     storage::Result<std::int64_t> pendingCount() override;
 
+    // The first page and the count of all rows passing `filter` in one
+    // pass over the reads: for a text search, which no index serves, it
+    // costs one scan instead of two (and the top rows are sorted out of
+    // the matches rather than walked to through the history's index).
+    storage::Result<std::pair<std::int64_t, storage::HistoryPage>> countedHistory(const storage::HistoryFilter& filter,
+                                                                                  int limit);
     // The values the history's choices offer (filters, PCs, users, readers, adapters).
     storage::Result<storage::HistoryChoices> historyChoices();
     // The rows passing `filter` of the reads with something still in the

@@ -12,9 +12,9 @@ QString shakingText(const core::Shaking& shaking) { return shakingInWords(shakin
 
 HistoryModel::HistoryModel(storage::Archive& archive, QObject* parent) : QAbstractTableModel(parent), archive_(archive) {}
 
-storage::Fault HistoryModel::setFilter(const storage::HistoryFilter& filter) {
+storage::Fault HistoryModel::setFilter(const storage::HistoryFilter& filter, bool withChoices) {
     filter_ = filter;
-    return refresh();
+    return refresh(withChoices);
 }
 
 void HistoryModel::setServer(ServerHistory* server) {
@@ -22,13 +22,13 @@ void HistoryModel::setServer(ServerHistory* server) {
     if (!server) showing_ = Showing::Local;
 }
 
-storage::Fault HistoryModel::refresh() {
+storage::Fault HistoryModel::refresh(bool withChoices) {
     if (!server_) return refreshLocal();
     // The rows shown stay until the server's answer replaces them.
     const std::uint64_t generation = ++generation_;
     loading_ = true;
     server_->open(filter_, kPageRows, [model = QPointer<HistoryModel>(this), generation](const ServerHistory::Opening& o) {
-        if (!model || generation != model->generation_) return;
+        if (!model || generation != model->generation_ || o.skipped) return;
         model->loading_ = false;
         if (o.fault) return model->serverFailed(o.fault);
         model->beginResetModel();
@@ -39,7 +39,6 @@ storage::Fault HistoryModel::refresh() {
         model->lastFault_ = {};
         model->waiting_ = o.waiting;
         model->waitingOnServer_ = o.waitingOnServer;
-        model->choices_ = o.choices;
         model->rows_ = static_cast<std::int64_t>(o.waiting.rows.size()) + o.count;
         if (!o.first.keys.empty()) model->pageEnds_[0] = o.first.keys.back();
         model->pages_.emplace_front(0, o.first);
@@ -47,6 +46,13 @@ storage::Fault HistoryModel::refresh() {
         emit model->serverReached();
         emit model->reloaded();
     });
+    // Asked after the rows, so that they come first.
+    if (withChoices)
+        server_->choices([model = QPointer<HistoryModel>(this)](const storage::Result<storage::HistoryChoices>& c) {
+            if (!model || !c.ok()) return;
+            model->choices_ = c.value;
+            emit model->choicesChanged();
+        });
     return {};
 }
 

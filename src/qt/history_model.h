@@ -55,10 +55,11 @@ public:
     bool waitingAt(int row) const;
 
     // Shows the reads that pass `filter`; the first fault, if any.
-    storage::Fault setFilter(const storage::HistoryFilter& filter);
+    storage::Fault setFilter(const storage::HistoryFilter& filter, bool withChoices = false);
     const storage::HistoryFilter& filter() const { return filter_; }
-    // Reads the archive again (after new reads or notes).
-    storage::Fault refresh();
+    // Reads the archive again (after new reads or notes); from a server
+    // also the values of its choices, when `withChoices`.
+    storage::Fault refresh(bool withChoices = false);
 
     std::string idAt(int row) const;
     // The row of `id` among the pages held; -1 when not held.
@@ -83,6 +84,8 @@ signals:
     // The server could not be asked: this PC's archive is shown instead.
     void serverUnreachable(const storage::Fault& fault);
     void serverReached();
+    // The server's choices came (serverChoices()).
+    void choicesChanged();
 
 private:
     enum class Showing { Local, Server };

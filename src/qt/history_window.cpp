@@ -242,6 +242,7 @@ HistoryWindow::HistoryWindow(storage::Archive& archive, QWidget* parent)
     connect(closeButton, &QPushButton::clicked, this, &QWidget::close);
     connect(model_, &HistoryModel::faultMet, this, &HistoryWindow::archiveFault);
     connect(model_, &HistoryModel::reloaded, this, &HistoryWindow::reloaded);
+    connect(model_, &HistoryModel::choicesChanged, this, &HistoryWindow::fillServerChoices);
     connect(model_, &HistoryModel::serverUnreachable, this, [this](const storage::Fault& fault) {
         serverState->setText(tr("The archive server cannot be reached (%1). Showing the reads kept on this PC.")
                                  .arg(QString::fromStdString(fault.detail).trimmed()));
@@ -404,13 +405,14 @@ void HistoryWindow::applyFilter() {
 
 void HistoryWindow::refresh() {
     keep_ = selectedId();
-    if (!model_->showsServer()) fillFilterChoice();
-    model_->setFilter(currentFilter());
+    if (!server_) fillFilterChoice();
+    model_->setFilter(currentFilter(), true);
 }
 
 // The rows are there (at once from this PC's file, from the server when it answers).
 void HistoryWindow::reloaded() {
-    if (model_->showsServer()) fillServerChoices();
+    // This PC's choices while the server cannot be reached.
+    if (server_ && !model_->showsServer()) fillFilterChoice();
     updateCount();
     // A new read comes in at the top; the selected one is most likely
     // still among the first pages.

@@ -72,23 +72,38 @@ void ServerHistory::ask(std::function<R(Connections&)> job, std::function<void(c
 }
 
 void ServerHistory::open(const storage::HistoryFilter& filter, int limit, std::function<void(const Opening&)> done) {
+    const std::uint64_t number = ++latestOpen_;
     ask<Opening>(
-        [this, filter, limit](Connections& c) {
+        [this, filter, limit, number](Connections& c) {
             Opening opening;
-            const storage::Result<std::int64_t> count = c.checked(c.server.count(filter), socket_);
-            if (!count.ok()) {
-                opening.fault = count.fault;
+            if (number != latestOpen_) {
+                opening.skipped = true;
                 return opening;
             }
-            opening.count = count.value;
-            storage::Result<storage::HistoryPage> first = c.checked(c.server.history(filter, std::nullopt, 0, limit), socket_);
-            storage::Result<storage::HistoryChoices> choices = c.checked(c.server.historyChoices(), socket_);
-            if (!first.ok() || !choices.ok()) {
-                opening.fault = first.ok() ? choices.fault : first.fault;
-                return opening;
+            if (!filter.text.empty()) {
+                // A text search scans the reads: once, for the count and the page.
+                auto counted = c.checked(c.server.countedHistory(filter, limit), socket_);
+                if (!counted.ok()) {
+                    opening.fault = counted.fault;
+                    return opening;
+                }
+                opening.count = counted.value.first;
+                opening.first = std::move(counted.value.second);
+            } else {
+                const storage::Result<std::int64_t> count = c.checked(c.server.count(filter), socket_);
+                if (!count.ok()) {
+                    opening.fault = count.fault;
+                    return opening;
+                }
+                opening.count = count.value;
+                storage::Result<storage::HistoryPage> first =
+                    c.checked(c.server.history(filter, std::nullopt, 0, limit), socket_);
+                if (!first.ok()) {
+                    opening.fault = first.fault;
+                    return opening;
+                }
+                opening.first = std::move(first.value);
             }
-            opening.first = std::move(first.value);
-            opening.choices = std::move(choices.value);
             // What waits here: those the server has already are marked in its
             // rows, the others listed above them. A local file that cannot be
             // read shows the server's rows unmarked.
@@ -106,6 +121,11 @@ void ServerHistory::open(const storage::HistoryFilter& filter, int limit, std::f
             return opening;
         },
         std::move(done));
+}
+
+void ServerHistory::choices(std::function<void(const storage::Result<storage::HistoryChoices>&)> done) {
+    ask<storage::Result<storage::HistoryChoices>>(
+        [this](Connections& c) { return c.checked(c.server.historyChoices(), socket_); }, std::move(done));
 }
 
 void ServerHistory::page(const storage::HistoryFilter& filter, std::optional<storage::HistoryKey> after,

@@ -6,6 +6,7 @@
 // inside the dialogue's pause or an open alert.
 #include <QObject>
 #include <QThreadPool>
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <set>
@@ -30,7 +31,7 @@ public:
         storage::HistoryPage first;     // its first page
         storage::HistoryPage waiting;   // reads only this PC has yet, marked waiting
         std::set<std::string> waitingOnServer;   // on the server, with a change still waiting here
-        storage::HistoryChoices choices;
+        bool skipped = false;           // a later open() came first: not asked
     };
     // The most waiting reads listed above the server's.
     static constexpr int kWaitingShown = 1000;
@@ -42,7 +43,11 @@ public:
     const storage::ServerAddress& server() const { return server_; }
     ArchiveTarget serverTarget() const;
 
+    // Only the latest open() asked is asked: one still waiting for the
+    // thread when another comes is answered as skipped.
     void open(const storage::HistoryFilter& filter, int limit, std::function<void(const Opening&)> done);
+    // The values History's choices offer, from the server.
+    void choices(std::function<void(const storage::Result<storage::HistoryChoices>&)> done);
     void page(const storage::HistoryFilter& filter, std::optional<storage::HistoryKey> after, std::int64_t offset,
               int limit, std::function<void(const storage::Result<storage::HistoryPage>&)> done);
     // The whole read from the server.
@@ -59,6 +64,7 @@ private:
     int connectTimeoutSeconds_;
     std::shared_ptr<ServerSocket> socket_;
     std::unique_ptr<Connections> connections_;   // touched on the pool's thread only
+    std::atomic<std::uint64_t> latestOpen_{0};
     QThreadPool pool_;
 };
 

@@ -78,7 +78,7 @@ TEST(SchemaRules, AnArchiveAheadIsWrittenWhileTheProgramIsNotBelowItsOldestWrite
     };
     const Case cases[] = {
         {{0, 0}, false, false, static_cast<size_t>(known)},
-        {{2, 0}, false, false, 1},
+        {{2, 0}, false, false, static_cast<size_t>(known - 2)},
         {{known, 2}, false, false, 0},
         {{known + 1, known}, false, true, 0},
         {{known + 1, known - 1}, false, true, 0},

@@ -107,6 +107,10 @@ protected:
             return true;
         });
     }
+    // The server's choices come after its rows.
+    static bool choicesCame(ui_qt::HistoryWindow& window) {
+        return gui::waitFor([&] { return window.pcChoice->count() > 1; });
+    }
     static QStringList column(ui_qt::HistoryWindow& window, int column) {
         QStringList values;
         for (int r = 0; r < window.model()->rowCount(); ++r)
@@ -151,6 +155,7 @@ TEST_F(LabHistory, EachPcListsBothPcsReadsFromTheServer) {
         EXPECT_FALSE(window->table->isColumnHidden(HistoryModel::PcColumn));
         EXPECT_TRUE(window->pcChoice->isVisible());
         EXPECT_FALSE(window->serverState->isVisible());
+        ASSERT_TRUE(choicesCame(*window));
         ASSERT_EQ(window->pcChoice->count(), 3);   // All, pc-a, pc-b
         EXPECT_EQ(window->pcChoice->itemText(1), "pc-a");
         EXPECT_EQ(window->model()->index(0, HistoryModel::ServerColumn).data(Qt::AccessibleTextRole).toString(),
@@ -162,6 +167,7 @@ TEST_F(LabHistory, EachPcListsBothPcsReadsFromTheServer) {
 TEST_F(LabHistory, FiltersByPcUserAndReaderOnTheServer) {
     twoPcsSent();
     auto window = historyOf(*a->archive, a->archive->localFile(), address());
+    ASSERT_TRUE(choicesCame(*window));
     struct Case {
         QComboBox* box;
         QString choice;
