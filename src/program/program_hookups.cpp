@@ -25,6 +25,7 @@
 #include "qt/qt_settings_store.h"
 #include "qt/qt_windows.h"
 #include "qt/results_window.h"
+#include "qt/series_loader.h"
 #include "qt/series_window.h"
 #include "qt/server_history.h"
 #include "qt/settings_window.h"
@@ -137,6 +138,32 @@ void ProgramHookups::connect(app::SerialPortDemoController& controller, ui_qt::Q
             }
             const std::string title = loaded.value.dateLabel;
             c->showRead(std::move(loaded.value), title);
+        });
+    });
+    // A series' row: its series window again, with every read of it.
+    QObject::connect(history, &ui_qt::HistoryWindow::openSeries, history, [this, c, archive](const QString& id) {
+        later([this, c, archive, id = id.toStdString()] {
+            const auto show = [this](const series::Series& found) {
+                series_ = found;
+                seriesView_->showSeries(*series_);
+                seriesView_->present();
+            };
+            storage::Result<series::Series> found = ui_qt::loadSeries(*archive, id);
+            if (found.fault.kind == storage::FaultKind::NotFound && serverHistory_) {
+                serverHistory_->loadSeries(id, [c, show](const storage::Result<series::Series>& fromServer) {
+                    if (!fromServer.ok()) {
+                        c->runAlert(storage::alertFor(fromServer.fault, storage::FaultPlace::Server));
+                        return;
+                    }
+                    show(fromServer.value);
+                });
+                return;
+            }
+            if (!found.ok()) {
+                c->runAlert(historyAlert(found.fault));
+                return;
+            }
+            show(found.value);
         });
     });
     // The reads chosen in the history, exported on the exporter's thread

@@ -54,6 +54,21 @@ public:
     // Whether the read is still in this PC's outbox.
     bool waitingAt(int row) const;
 
+    // With the filter's groupSeries, a series is one row (its first read):
+    // expanded, its reads follow it, newest first.
+    bool isSeriesRow(int row) const;
+    bool isExpanded(int row) const;
+    // The series of the read in that row (a series row or one of its reads); "" for none.
+    std::string seriesIdAt(int row) const;
+    // Shows or hides the series' reads under its row; from a server they
+    // come later (rowsInserted).
+    void setExpanded(int row, bool expanded);
+    // The row of the series a read of it sits under; -1 for none.
+    int seriesRowOf(int row) const;
+    // The ids of every read in a series row (the expanded reads, or this
+    // PC's archive's), or of the read in any other row.
+    std::vector<std::string> idsAt(int row) const;
+
     // Shows the reads that pass `filter`; the first fault, if any.
     storage::Fault setFilter(const storage::HistoryFilter& filter, bool withChoices = false);
     const storage::HistoryFilter& filter() const { return filter_; }
@@ -92,6 +107,11 @@ private:
     const storage::HistoryRow* rowAt(int row) const;
     const storage::HistoryPage* page(int index) const;
     storage::Fault refreshLocal();
+    // Model row -> row of the history (base) and place among an expanded
+    // series' reads (-1: the row itself).
+    void locate(int row, int& base, int& child) const;
+    int modelRowOf(int base) const;
+    void insertChildren(int base, std::vector<storage::HistoryRow> reads);
     void askServerPage(int index) const;
     void serverFailed(const storage::Fault& fault);
 
@@ -112,6 +132,8 @@ private:
     std::set<std::string> waitingOnServer_;
     storage::HistoryChoices choices_;
     mutable std::set<int> asked_;    // server pages asked for and not yet answered
+    std::map<int, std::vector<storage::HistoryRow>> expanded_;   // by the series row's base row
+    std::int64_t childRows_ = 0;
 };
 
 // "medium, 5 s" in the operator's language; "" without shaking.

@@ -11,6 +11,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
@@ -134,6 +135,12 @@ HistoryWindow::HistoryWindow(storage::Archive& archive, QWidget* parent)
     layoutButton->setToolTip(tr("Apply a saved plate layout to the selected read, or change or remove its layout"));
     nameAfterLabel(layoutButton);
     layoutButton->setEnabled(false);
+    expandButton = new QPushButton(tr("Sho&w Series Reads"), this);
+    expandButton->setObjectName(QStringLiteral("historyExpand"));
+    expandButton->setToolTip(tr("Show or hide the reads of the selected series (Right and Left in the list)"));
+    nameAfterLabel(expandButton);
+    expandButton->setEnabled(false);
+    connect(expandButton, &QPushButton::clicked, this, &HistoryWindow::toggleSeries);
     exportProgress = named(new QProgressBar(this), "historyExportProgress", tr("Export progress"));
     exportProgress->setFormat(tr("Exporting %v of %m reads"));
     exportProgress->hide();
@@ -141,7 +148,7 @@ HistoryWindow::HistoryWindow(storage::Archive& archive, QWidget* parent)
     cancelExportButton->setObjectName(QStringLiteral("historyCancelExport"));
     nameAfterLabel(cancelExportButton);
     cancelExportButton->hide();
-    for (QPushButton* b : {openButton, exportButton, layoutButton, closeButton, cancelExportButton, sendEarlierButton}) b->setAutoDefault(false);
+    for (QPushButton* b : {openButton, exportButton, layoutButton, closeButton, cancelExportButton, sendEarlierButton, expandButton}) b->setAutoDefault(false);
     connect(sendEarlierButton, &QPushButton::clicked, this, &HistoryWindow::sendEarlierReads);
 
     auto* filters = new QGridLayout;
@@ -178,6 +185,7 @@ HistoryWindow::HistoryWindow(storage::Archive& archive, QWidget* parent)
     buttons->addWidget(exportProgress);
     buttons->addWidget(earlierProgress);
     buttons->addWidget(cancelExportButton);
+    buttons->addWidget(expandButton);
     buttons->addWidget(openButton);
     buttons->addWidget(exportButton);
     buttons->addWidget(layoutButton);
@@ -204,7 +212,8 @@ HistoryWindow::HistoryWindow(storage::Archive& archive, QWidget* parent)
     setTabOrder(searchText, table);
     setTabOrder(table, noteEdit);
     setTabOrder(noteEdit, saveNoteButton);
-    setTabOrder(saveNoteButton, openButton);
+    setTabOrder(saveNoteButton, expandButton);
+    setTabOrder(expandButton, openButton);
     setTabOrder(openButton, exportButton);
     setTabOrder(exportButton, layoutButton);
     setTabOrder(layoutButton, cancelExportButton);
@@ -242,6 +251,9 @@ HistoryWindow::HistoryWindow(storage::Archive& archive, QWidget* parent)
     connect(closeButton, &QPushButton::clicked, this, &QWidget::close);
     connect(model_, &HistoryModel::faultMet, this, &HistoryWindow::archiveFault);
     connect(model_, &HistoryModel::reloaded, this, &HistoryWindow::reloaded);
+    connect(model_, &QAbstractItemModel::rowsInserted, this, &HistoryWindow::selectionMoved);
+    connect(model_, &QAbstractItemModel::rowsRemoved, this, &HistoryWindow::selectionMoved);
+    table->installEventFilter(this);
     connect(model_, &HistoryModel::choicesChanged, this, &HistoryWindow::fillServerChoices);
     connect(model_, &HistoryModel::serverUnreachable, this, [this](const storage::Fault& fault) {
         serverState->setText(tr("The archive server cannot be reached (%1). Showing the reads kept on this PC.")
@@ -297,6 +309,36 @@ void HistoryWindow::setEarlierProgress(qint64 done, qint64 total) {
     earlierProgress->setValue(static_cast<int>(std::min<qint64>(done, INT_MAX)));
     earlierProgress->setVisible(running);
     if (!running && isVisible()) readArchived();   // the sent reads are now the server's
+}
+
+// Right (or +) shows a series' reads, Left (or -) hides them, also from one of its reads.
+bool HistoryWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == table && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        const QModelIndex current = table->currentIndex();
+        if (current.isValid() && (key == Qt::Key_Right || key == Qt::Key_Plus) && model_->isSeriesRow(current.row())) {
+            model_->setExpanded(current.row(), true);
+            return true;
+        }
+        if (current.isValid() && (key == Qt::Key_Left || key == Qt::Key_Minus)) {
+            const int header = model_->isSeriesRow(current.row()) ? current.row() : model_->seriesRowOf(current.row());
+            if (header >= 0) {
+                model_->setExpanded(header, false);
+                select(header);
+                return true;
+            }
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void HistoryWindow::toggleSeries() {
+    const QModelIndex current = table->currentIndex();
+    if (!current.isValid()) return;
+    const int header = model_->isSeriesRow(current.row()) ? current.row() : model_->seriesRowOf(current.row());
+    if (header < 0) return;
+    model_->setExpanded(header, !model_->isExpanded(header));
+    select(header);
 }
 
 void HistoryWindow::showEvent(QShowEvent* event) {
@@ -357,6 +399,7 @@ storage::HistoryFilter HistoryWindow::currentFilter() const {
     if (untilEnabled->isChecked()) f.until = startOfDay(untilDate->date().addDays(1));   // the whole day
     f.measurementFilter = filterChoice->currentData().toString().toStdString();
     f.text = searchText->text().trimmed().toStdString();
+    f.groupSeries = true;
     if (server_) {
         f.host = pcChoice->currentData().toString().toStdString();
         f.login = userChoice->currentData().toString().toStdString();
@@ -464,12 +507,22 @@ void HistoryWindow::selectionMoved() {
     openButton->setEnabled(any);
     exportButton->setEnabled(any && !exporting_);
     layoutButton->setEnabled(any);
+    const bool series = any && (model_->isSeriesRow(current.row()) || model_->seriesRowOf(current.row()) >= 0);
+    expandButton->setEnabled(series);
+    const int header = !series ? -1 : model_->isSeriesRow(current.row()) ? current.row() : model_->seriesRowOf(current.row());
+    expandButton->setText(header >= 0 && model_->isExpanded(header) ? tr("&Hide Series Reads") : tr("Sho&w Series Reads"));
+    nameAfterLabel(expandButton);
     noteEdit->setEnabled(any);
     saveNoteButton->setEnabled(any);
     noteEdit->setText(any ? model_->index(current.row(), HistoryModel::NoteColumn).data().toString() : QString());
 }
 
 void HistoryWindow::openSelected() {
+    const QModelIndex current = table->currentIndex();
+    if (current.isValid() && model_->isSeriesRow(current.row())) {
+        emit openSeries(QString::fromStdString(model_->seriesIdAt(current.row())));
+        return;
+    }
     const std::string id = selectedId();
     if (!id.empty()) emit openRead(QString::fromStdString(id));
 }
@@ -483,10 +536,10 @@ void HistoryWindow::exportSelected() {
     QStringList ids;
     QModelIndexList rows = table->selectionModel()->selectedRows();
     std::sort(rows.begin(), rows.end(), [](const QModelIndex& a, const QModelIndex& b) { return a.row() < b.row(); });
-    for (const QModelIndex& row : rows) {
-        const std::string id = model_->idAt(row.row());
-        if (!id.empty()) ids << QString::fromStdString(id);
-    }
+    // A series' row stands for all its reads.
+    for (const QModelIndex& row : rows)
+        for (const std::string& id : model_->idsAt(row.row()))
+            if (!ids.contains(QString::fromStdString(id))) ids << QString::fromStdString(id);
     if (ids.isEmpty() && !selectedId().empty()) ids << QString::fromStdString(selectedId());
     if (!ids.isEmpty()) emit exportReads(ids);
 }

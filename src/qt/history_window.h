@@ -53,6 +53,7 @@ public:
     QPushButton* sendEarlierButton;   // shown while a server is chosen
     QProgressBar* earlierProgress;    // while earlier reads are sent
     QPushButton* layoutButton;   // historyLayout: apply or change the read's plate layout
+    QPushButton* expandButton;   // historyExpand: a series' reads shown or hidden (also Right and Left)
     QPushButton* closeButton;
     // Shown while an export runs: how far it is, and its Cancel.
     QProgressBar* exportProgress;
@@ -84,9 +85,13 @@ public slots:
     void setExportProgress(int done, int total);
     void exportEnded();
     void changeLayoutOfSelected();
+    // Shows or hides the reads of the selected series.
+    void toggleSeries();
 
 signals:
     void openRead(const QString& id);
+    // Open on a series' row: its series window, with every read of it.
+    void openSeries(const QString& seriesId);
     // The reads chosen in the list (one or many), newest first, to export.
     void exportReads(const QStringList& ids);
     // "Send earlier reads": every read kept on this computer to the server.
@@ -100,6 +105,7 @@ signals:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void fillFilterChoice();

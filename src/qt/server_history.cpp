@@ -5,6 +5,7 @@
 
 #include "qt/archive_sql.h"
 #include "qt/modal_gate.h"
+#include "qt/series_loader.h"
 
 namespace ui_qt {
 
@@ -141,6 +142,13 @@ void ServerHistory::page(const storage::HistoryFilter& filter, std::optional<sto
 void ServerHistory::load(const std::string& id, std::function<void(const storage::Result<core::ReadOut>&)> done) {
     ask<storage::Result<core::ReadOut>>([this, id](Connections& c) { return c.checked(c.server.load(id), socket_); },
                                         std::move(done));
+}
+
+void ServerHistory::loadSeries(const std::string& seriesId,
+                               std::function<void(const storage::Result<series::Series>&)> done) {
+    ask<storage::Result<series::Series>>(
+        [this, seriesId](Connections& c) { return c.checked(ui_qt::loadSeries(c.server, seriesId), socket_); },
+        std::move(done));
 }
 
 }  // namespace ui_qt

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "core/read_out.h"
+#include "series/series.h"
 #include "qt/archive_database.h"
 #include "qt/server_socket.h"
 #include "storage/archive.h"
@@ -52,6 +53,8 @@ public:
               int limit, std::function<void(const storage::Result<storage::HistoryPage>&)> done);
     // The whole read from the server.
     void load(const std::string& id, std::function<void(const storage::Result<core::ReadOut>&)> done);
+    // Every read of a series from the server, in cycle order.
+    void loadSeries(const std::string& seriesId, std::function<void(const storage::Result<series::Series>&)> done);
 
 private:
     struct Connections;

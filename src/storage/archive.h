@@ -30,6 +30,9 @@ struct HistoryFilter {
     std::string login;
     std::string readerName;
     std::string stableName;
+    // A series as one row: of each series only its first read (cycle 1).
+    bool groupSeries = false;
+    std::string seriesId;   // only the reads of this series
     bool operator==(const HistoryFilter&) const = default;
 };
 

@@ -56,6 +56,11 @@ SqlCondition historyCondition(const HistoryFilter& filter, const std::optional<H
         parts.push_back(std::string(column) + " = ?");
         condition.values.emplace_back(*value);
     }
+    if (filter.groupSeries) parts.push_back("(series_id = '' OR cycle <= 1)");
+    if (!filter.seriesId.empty()) {
+        parts.push_back("series_id = ?");
+        condition.values.emplace_back(filter.seriesId);
+    }
     if (!filter.text.empty()) {
         parts.push_back("search LIKE ? ESCAPE '\\'");
         condition.values.emplace_back(containsPattern(lowerText(filter.text)));
