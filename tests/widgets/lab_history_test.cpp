@@ -284,3 +284,32 @@ TEST_F(LabHistory, AnotherPcsReadOpensAndExportsFromTheServer) {
     // A header and 96 wells of each read.
     EXPECT_EQ(text.count('\n'), 1 + 2 * 96) << text.left(400).toStdString();
 }
+
+// Another PC's series: one row on the server, opened to its reads there,
+// and loaded whole for its series window.
+TEST_F(LabHistory, AnotherPcsSeriesIsOneRowAndLoadsFromTheServer) {
+    twoPcsSent();
+    for (int cycle = 1; cycle <= 2; ++cycle) {
+        core::ReadOut read = testing_support::sampleReadOut(
+            20 + cycle, false, std::chrono::system_clock::time_point(std::chrono::seconds(1766100000 + cycle * 60)));
+        read.seriesId = "series-b";
+        read.cycle = cycle;
+        ASSERT_TRUE(b->archive->store(read, b->who).ok());
+    }
+    ASSERT_TRUE(gui::waitFor([&] { return b->allSent(); }));
+    auto window = historyOf(*a->archive, a->archive->localFile(), address());
+    HistoryModel* model = window->model();
+    ASSERT_EQ(model->rowCount(), 6);
+    ASSERT_TRUE(model->isSeriesRow(0));
+    model->setExpanded(0, true);
+    ASSERT_TRUE(gui::waitFor([&] { return model->rowCount() == 8; }));
+    EXPECT_EQ(model->seriesRowOf(1), 0);
+    EXPECT_EQ(model->index(1, HistoryModel::PcColumn).data().toString(), "pc-b");
+
+    std::optional<storage::Result<series::Series>> loaded;
+    serverHistory->loadSeries("series-b", [&](const storage::Result<series::Series>& s) { loaded = s; });
+    ASSERT_TRUE(gui::waitFor([&] { return loaded.has_value(); }));
+    ASSERT_TRUE(loaded->ok()) << loaded->fault.detail;
+    ASSERT_EQ(loaded->value.size(), 2u);
+    EXPECT_EQ(loaded->value.reads()[0].cycle, 1);
+}
