@@ -24,6 +24,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "qt/accessibility.h"
 #include "qt/history_model.h"
 #include "qt/modal_gate.h"
 #include "qt/server_history.h"
@@ -84,6 +85,7 @@ HistoryWindow::HistoryWindow(storage::Archive& archive, QWidget* parent)
     table->setSelectionMode(QAbstractItemView::ExtendedSelection);
     table->setEditTriggers(QAbstractItemView::EditKeyPressed);
     table->setTabKeyNavigation(false);
+    a11y::focusOnlyWhenFocused(table);
     table->verticalHeader()->hide();
     // Fixed row heights: the view never measures rows it does not show.
     table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);

@@ -1,9 +1,12 @@
-// A series in the history: one row with the series' note, opened to its
+// The rows of the history: a series is one row with the series' note, opened to its
 // reads from the keyboard, and reopened as a whole in a new program (a
-// fresh connection to the same archive file).
+// fresh connection to the same archive file); to a screen reader only the
+// current cell of the focused list is focused.
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -130,4 +133,27 @@ TEST_F(HistorySeries, OpeningTheRowReopensTheWholeSeriesAndExportTakesEveryRead)
     gui::key(window.get(), Qt::Key_Return);
     EXPECT_EQ(reads.size(), 1);
     EXPECT_EQ(opened.size(), 1);
+}
+
+// To a screen reader only the current cell is focused, and only while the list has the focus.
+TEST_F(HistorySeries, OnlyTheCurrentCellReportsFocus) {
+    QAccessibleInterface* table = QAccessible::queryAccessibleInterface(window->table);
+    ASSERT_TRUE(table && table->tableInterface());
+    auto focused = [&](int row, int column) {
+        QAccessibleInterface* cell = table->tableInterface()->cellAt(row, column);
+        return cell && cell->state().focused;
+    };
+    window->table->setFocus();
+    ASSERT_TRUE(gui::waitFor([&] { return window->table->hasFocus(); }));
+    gui::key(window.get(), Qt::Key_Down);
+    const int current = window->table->currentIndex().row();
+    ASSERT_EQ(current, 1);
+    EXPECT_TRUE(focused(current, HistoryModel::DateColumn));
+    for (int row = 0; row < window->model()->rowCount(); ++row)
+        for (int column : {int(HistoryModel::DateColumn), int(HistoryModel::NoteColumn)})
+            if (row != current || column != HistoryModel::DateColumn)
+                EXPECT_FALSE(focused(row, column)) << row << "," << column;
+    window->searchText->setFocus();
+    ASSERT_TRUE(gui::waitFor([&] { return window->searchText->hasFocus(); }));
+    EXPECT_FALSE(focused(current, HistoryModel::DateColumn));
 }
