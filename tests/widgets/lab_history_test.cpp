@@ -21,11 +21,10 @@
 #include "qt/history_model.h"
 #include "qt/history_window.h"
 #include "qt/server_history.h"
-#include "storage/postgres_server.h"
+#include "storage/server_database.h"
 #include "support/sample_read_out.h"
 #include "widgets/gui_input.h"
 
-using storage_test::PostgresServer;
 using ui_qt::HistoryModel;
 
 namespace {
@@ -52,25 +51,9 @@ struct Pc {
     bool allSent() { return archive->pendingCount().value == 0; }
 };
 
-class LabHistory : public ::testing::Test {
+class LabHistory : public storage_test::ServerDatabase {
 protected:
-    static void SetUpTestSuite() {
-        if (PostgresServer::binaries().empty()) return;
-        server = new PostgresServer;
-        if (!server->start(&startProblem)) return;
-    }
-    static void TearDownTestSuite() {
-        delete server;
-        server = nullptr;
-    }
-    void SetUp() override {
-        if (!server) GTEST_SKIP() << "PostgreSQL is not installed (no /usr/lib/postgresql/*/bin/initdb)";
-        ASSERT_TRUE(startProblem.empty()) << startProblem;
-        ASSERT_TRUE(server->start());
-        server->useRightPassword();
-        database = "lab_" + std::to_string(++databases);
-        ASSERT_TRUE(server->createDatabase(database));
-    }
+    void SetUp() override { makeDatabase("lab_"); }
     void TearDown() override {
         if (server) server->start();
     }
@@ -125,18 +108,11 @@ protected:
         ASSERT_EQ(box->currentText(), text);
     }
 
-    static PostgresServer* server;
-    static std::string startProblem;
-    static int databases;
-    std::string database;
     std::unique_ptr<Pc> a;
     std::unique_ptr<Pc> b;
     std::unique_ptr<ui_qt::ServerHistory> serverHistory;
 };
 
-PostgresServer* LabHistory::server = nullptr;
-std::string LabHistory::startProblem;
-int LabHistory::databases = 0;
 
 }  // namespace
 
