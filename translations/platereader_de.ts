@@ -808,6 +808,54 @@ Ein Filter wird mit seiner Schaltfläche im Hauptfenster gewechselt.</translatio
         <source>Read</source>
         <translation>Messung</translation>
     </message>
+    <message>
+        <source>Series from %1, expanded</source>
+        <translation>Messreihe vom %1, aufgeklappt</translation>
+    </message>
+    <message>
+        <source>Series from %1, collapsed</source>
+        <translation>Messreihe vom %1, zugeklappt</translation>
+    </message>
+    <message>
+        <source>Cycle %1, %2</source>
+        <translation>Durchgang %1, %2</translation>
+    </message>
+    <message>
+        <source>Series</source>
+        <translation>Messreihe</translation>
+    </message>
+    <message>
+        <source>Waiting here</source>
+        <translation>Wartet hier</translation>
+    </message>
+    <message>
+        <source>On the server</source>
+        <translation>Auf dem Server</translation>
+    </message>
+    <message>
+        <source>On this PC</source>
+        <translation>Auf diesem PC</translation>
+    </message>
+    <message>
+        <source>PC</source>
+        <translation>PC</translation>
+    </message>
+    <message>
+        <source>User</source>
+        <translation>Benutzer</translation>
+    </message>
+    <message>
+        <source>Reader</source>
+        <translation>Lesegerät</translation>
+    </message>
+    <message>
+        <source>Adapter</source>
+        <translation>Adapter</translation>
+    </message>
+    <message>
+        <source>Server</source>
+        <translation>Server</translation>
+    </message>
 </context>
 <context>
     <name>ui_qt::HistoryWindow</name>
@@ -946,6 +994,141 @@ Ein Filter wird mit seiner Schaltfläche im Hauptfenster gewechselt.</translatio
     <message>
         <source>Apply a saved plate layout to the selected read, or change or remove its layout</source>
         <translation>Der gewählten Messung eine gespeicherte Plattenbelegung geben, oder ihre Belegung ändern oder entfernen</translation>
+    </message>
+    <message>
+        <source>PC</source>
+        <translation>PC</translation>
+    </message>
+    <message>
+        <source>User</source>
+        <translation>Benutzer</translation>
+    </message>
+    <message>
+        <source>Reader</source>
+        <translation>Lesegerät</translation>
+    </message>
+    <message>
+        <source>Adapter</source>
+        <translation>Adapter</translation>
+    </message>
+    <message>
+        <source>&amp;PC:</source>
+        <translation>P&amp;C:</translation>
+    </message>
+    <message>
+        <source>Us&amp;er:</source>
+        <translation>Ben&amp;utzer:</translation>
+    </message>
+    <message>
+        <source>&amp;Reader:</source>
+        <translation>&amp;Lesegerät:</translation>
+    </message>
+    <message>
+        <source>A&amp;dapter:</source>
+        <translation>A&amp;dapter:</translation>
+    </message>
+    <message>
+        <source>Sending earlier reads</source>
+        <translation>Frühere Messungen werden gesendet</translation>
+    </message>
+    <message>
+        <source>Sending earlier reads: %v of %m</source>
+        <translation>Frühere Messungen werden gesendet: %v von %m</translation>
+    </message>
+    <message>
+        <source>Sho&amp;w Series Reads</source>
+        <translation>Reihe auf&amp;klappen</translation>
+    </message>
+    <message>
+        <source>Show or hide the reads of the selected series (Right and Left in the list)</source>
+        <translation>Die Messungen der gewählten Messreihe zeigen oder verbergen (Pfeil rechts und links in der Liste)</translation>
+    </message>
+    <message>
+        <source>All</source>
+        <translation>Alle</translation>
+    </message>
+    <message>
+        <source>The archive server cannot be reached (%1). Showing the reads kept on this PC.</source>
+        <translation>Der Archivserver ist nicht erreichbar (%1). Gezeigt werden die Messungen dieses PCs.</translation>
+    </message>
+    <message>
+        <source>1 read was on the server already.</source>
+        <translation>1 Messung war schon auf dem Server.</translation>
+    </message>
+    <message>
+        <source>%1 reads were on the server already.</source>
+        <translation>%1 Messungen waren schon auf dem Server.</translation>
+    </message>
+    <message>
+        <source>Every read kept here is on the server.</source>
+        <translation>Jede hier archivierte Messung ist auf dem Server.</translation>
+    </message>
+    <message>
+        <source>&amp;Hide Series Reads</source>
+        <translation>Reihe zu&amp;klappen</translation>
+    </message>
+</context>
+<context>
+    <name>ui_qt::KineticTableModel</name>
+    <message>
+        <source>Group</source>
+        <translation>Gruppe</translation>
+    </message>
+    <message>
+        <source>Well</source>
+        <translation>Well</translation>
+    </message>
+    <message>
+        <source>not given</source>
+        <translation>nicht angegeben</translation>
+    </message>
+    <message>
+        <source>Kind</source>
+        <translation>Art</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation>Typ</translation>
+    </message>
+    <message>
+        <source>Wells</source>
+        <translation>Wells</translation>
+    </message>
+    <message>
+        <source>Points</source>
+        <translation>Punkte</translation>
+    </message>
+    <message>
+        <source>Max slope (mOD/min)</source>
+        <translation>Max. Steigung (mOD/min)</translation>
+    </message>
+    <message>
+        <source>Lag time (min)</source>
+        <translation>Verzögerung (min)</translation>
+    </message>
+    <message>
+        <source>Max specific growth rate (1/h)</source>
+        <translation>Max. spezifische Wachstumsrate (1/h)</translation>
+    </message>
+    <message>
+        <source>Doubling time (min)</source>
+        <translation>Verdopplungszeit (min)</translation>
+    </message>
+    <message>
+        <source>Max value</source>
+        <translation>Höchstwert</translation>
+    </message>
+    <message>
+        <source>Time to half max (min)</source>
+        <translation>Zeit bis zum halben Höchstwert (min)</translation>
+    </message>
+    <message>
+        <source>Area under curve (value × min)</source>
+        <translation>Fläche unter der Kurve (Wert × min)</translation>
     </message>
 </context>
 <context>
@@ -1239,69 +1422,6 @@ Ein Filter wird mit seiner Schaltfläche im Hauptfenster gewechselt.</translatio
     <message>
         <source>Empt&amp;y all</source>
         <translation>Alle &amp;leeren</translation>
-    </message>
-</context>
-<context>
-    <name>ui_qt::KineticTableModel</name>
-    <message>
-        <source>Group</source>
-        <translation>Gruppe</translation>
-    </message>
-    <message>
-        <source>Well</source>
-        <translation>Well</translation>
-    </message>
-    <message>
-        <source>not given</source>
-        <translation>nicht angegeben</translation>
-    </message>
-    <message>
-        <source>Kind</source>
-        <translation>Art</translation>
-    </message>
-    <message>
-        <source>Name</source>
-        <translation>Name</translation>
-    </message>
-    <message>
-        <source>Type</source>
-        <translation>Typ</translation>
-    </message>
-    <message>
-        <source>Wells</source>
-        <translation>Wells</translation>
-    </message>
-    <message>
-        <source>Points</source>
-        <translation>Punkte</translation>
-    </message>
-    <message>
-        <source>Max slope (mOD/min)</source>
-        <translation>Max. Steigung (mOD/min)</translation>
-    </message>
-    <message>
-        <source>Lag time (min)</source>
-        <translation>Verzögerung (min)</translation>
-    </message>
-    <message>
-        <source>Max specific growth rate (1/h)</source>
-        <translation>Max. spezifische Wachstumsrate (1/h)</translation>
-    </message>
-    <message>
-        <source>Doubling time (min)</source>
-        <translation>Verdopplungszeit (min)</translation>
-    </message>
-    <message>
-        <source>Max value</source>
-        <translation>Höchstwert</translation>
-    </message>
-    <message>
-        <source>Time to half max (min)</source>
-        <translation>Zeit bis zum halben Höchstwert (min)</translation>
-    </message>
-    <message>
-        <source>Area under curve (value × min)</source>
-        <translation>Fläche unter der Kurve (Wert × min)</translation>
     </message>
 </context>
 <context>

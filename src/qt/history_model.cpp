@@ -19,7 +19,11 @@ storage::Fault HistoryModel::setFilter(const storage::HistoryFilter& filter, boo
 
 void HistoryModel::setServer(ServerHistory* server) {
     server_ = server;
-    if (!server) showing_ = Showing::Local;
+    // An answer still on its way from another server is dropped.
+    ++generation_;
+    ++serverEpoch_;
+    loading_ = false;
+    if (!server && showing_ == Showing::Server) refreshLocal();
 }
 
 storage::Fault HistoryModel::refresh(bool withChoices) {
@@ -50,8 +54,9 @@ storage::Fault HistoryModel::refresh(bool withChoices) {
     });
     // Asked after the rows, so that they come first.
     if (withChoices)
-        server_->choices([model = QPointer<HistoryModel>(this)](const storage::Result<storage::HistoryChoices>& c) {
-            if (!model || !c.ok()) return;
+        server_->choices([model = QPointer<HistoryModel>(this), epoch = serverEpoch_](const storage::Result<storage::HistoryChoices>& c) {
+            // Another filter since is no reason to drop them; another server is.
+            if (!model || !c.ok() || epoch != model->serverEpoch_) return;
             model->choices_ = c.value;
             emit model->choicesChanged();
         });
@@ -88,7 +93,7 @@ storage::Fault HistoryModel::refreshLocal() {
 }
 
 void HistoryModel::askServerPage(int index) const {
-    if (!asked_.insert(index).second) return;
+    if (!server_ || !asked_.insert(index).second) return;
     std::optional<storage::HistoryKey> after;
     if (auto end = pageEnds_.find(index - 1); end != pageEnds_.end()) after = end->second;
     auto* self = const_cast<HistoryModel*>(this);
@@ -224,7 +229,7 @@ void HistoryModel::setExpanded(int row, bool expanded) {
     }
     storage::HistoryFilter only;
     only.seriesId = seriesIdAt(row);
-    if (showing_ != Showing::Server) {
+    if (showing_ != Showing::Server || !server_) {
         storage::Result<storage::HistoryPage> reads = archive_.history(only, std::nullopt, 0, 100000);
         if (!reads.ok()) {
             lastFault_ = reads.fault;

@@ -128,6 +128,7 @@ private:
     Showing showing_ = Showing::Local;
     bool loading_ = false;
     std::uint64_t generation_ = 0;   // answers to an earlier question are dropped
+    std::uint64_t serverEpoch_ = 0;  // and answers of a server no longer used
     storage::HistoryPage waiting_;   // above the server's rows: only here yet
     std::set<std::string> waitingOnServer_;
     storage::HistoryChoices choices_;

@@ -151,8 +151,9 @@ TEST_F(HistorySeries, OnlyTheCurrentCellReportsFocus) {
     EXPECT_TRUE(focused(current, HistoryModel::DateColumn));
     for (int row = 0; row < window->model()->rowCount(); ++row)
         for (int column : {int(HistoryModel::DateColumn), int(HistoryModel::NoteColumn)})
-            if (row != current || column != HistoryModel::DateColumn)
+            if (row != current || column != HistoryModel::DateColumn) {
                 EXPECT_FALSE(focused(row, column)) << row << "," << column;
+            }
     window->searchText->setFocus();
     ASSERT_TRUE(gui::waitFor([&] { return window->searchText->hasFocus(); }));
     EXPECT_FALSE(focused(current, HistoryModel::DateColumn));
