@@ -9,6 +9,11 @@
 
 namespace ui_qt {
 
+namespace {
+// Up to this many rows passing a filter, its first page is sorted out of them.
+constexpr std::int64_t kSortedUpTo = 5000;
+}  // namespace
+
 struct ServerHistory::Connections {
     Connections(const ArchiveTarget& local, const ArchiveTarget& server, const std::string& serverKey,
                 const std::shared_ptr<ServerSocket>& socket)
@@ -97,8 +102,15 @@ void ServerHistory::open(const storage::HistoryFilter& filter, int limit, std::f
                     return opening;
                 }
                 opening.count = count.value;
-                storage::Result<storage::HistoryPage> first =
-                    c.checked(c.server.history(filter, std::nullopt, 0, limit), socket_);
+                // Few rows: sorted out of the matches, rather than walked to
+                // through the history's order past every read that does not pass.
+                storage::Result<storage::HistoryPage> first;
+                if (count.value <= kSortedUpTo) {
+                    auto counted = c.checked(c.server.countedHistory(filter, limit), socket_);
+                    first = {std::move(counted.value.second), counted.fault};
+                } else {
+                    first = c.checked(c.server.history(filter, std::nullopt, 0, limit), socket_);
+                }
                 if (!first.ok()) {
                     opening.fault = first.fault;
                     return opening;
