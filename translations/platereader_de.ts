@@ -860,6 +860,54 @@ Ein Filter wird mit seiner Schaltfläche im Hauptfenster gewechselt.</translatio
         <source>Read</source>
         <translation>Messung</translation>
     </message>
+    <message>
+        <source>Series from %1, expanded</source>
+        <translation>Messreihe vom %1, aufgeklappt</translation>
+    </message>
+    <message>
+        <source>Series from %1, collapsed</source>
+        <translation>Messreihe vom %1, zugeklappt</translation>
+    </message>
+    <message>
+        <source>Cycle %1, %2</source>
+        <translation>Durchgang %1, %2</translation>
+    </message>
+    <message>
+        <source>Series</source>
+        <translation>Messreihe</translation>
+    </message>
+    <message>
+        <source>Waiting here</source>
+        <translation>Wartet hier</translation>
+    </message>
+    <message>
+        <source>On the server</source>
+        <translation>Auf dem Server</translation>
+    </message>
+    <message>
+        <source>On this PC</source>
+        <translation>Auf diesem PC</translation>
+    </message>
+    <message>
+        <source>PC</source>
+        <translation>PC</translation>
+    </message>
+    <message>
+        <source>User</source>
+        <translation>Benutzer</translation>
+    </message>
+    <message>
+        <source>Reader</source>
+        <translation>Lesegerät</translation>
+    </message>
+    <message>
+        <source>Adapter</source>
+        <translation>Adapter</translation>
+    </message>
+    <message>
+        <source>Server</source>
+        <translation>Server</translation>
+    </message>
 </context>
 <context>
     <name>ui_qt::HistoryWindow</name>
@@ -1014,6 +1062,78 @@ Ein Filter wird mit seiner Schaltfläche im Hauptfenster gewechselt.</translatio
     <message>
         <source>%1 reads are not archived yet; they are kept until the archive takes them.</source>
         <translation>%1 Messungen sind noch nicht archiviert; sie werden behalten, bis das Archiv sie aufnimmt.</translation>
+    </message>
+    <message>
+        <source>PC</source>
+        <translation>PC</translation>
+    </message>
+    <message>
+        <source>User</source>
+        <translation>Benutzer</translation>
+    </message>
+    <message>
+        <source>Reader</source>
+        <translation>Lesegerät</translation>
+    </message>
+    <message>
+        <source>Adapter</source>
+        <translation>Adapter</translation>
+    </message>
+    <message>
+        <source>&amp;PC:</source>
+        <translation>P&amp;C:</translation>
+    </message>
+    <message>
+        <source>Us&amp;er:</source>
+        <translation>Ben&amp;utzer:</translation>
+    </message>
+    <message>
+        <source>&amp;Reader:</source>
+        <translation>&amp;Lesegerät:</translation>
+    </message>
+    <message>
+        <source>A&amp;dapter:</source>
+        <translation>A&amp;dapter:</translation>
+    </message>
+    <message>
+        <source>Sending earlier reads</source>
+        <translation>Frühere Messungen werden gesendet</translation>
+    </message>
+    <message>
+        <source>Sending earlier reads: %v of %m</source>
+        <translation>Frühere Messungen werden gesendet: %v von %m</translation>
+    </message>
+    <message>
+        <source>Sho&amp;w Series Reads</source>
+        <translation>Reihe auf&amp;klappen</translation>
+    </message>
+    <message>
+        <source>Show or hide the reads of the selected series (Right and Left in the list)</source>
+        <translation>Die Messungen der gewählten Messreihe zeigen oder verbergen (Pfeil rechts und links in der Liste)</translation>
+    </message>
+    <message>
+        <source>All</source>
+        <translation>Alle</translation>
+    </message>
+    <message>
+        <source>The archive server cannot be reached (%1). Showing the reads kept on this PC.</source>
+        <translation>Der Archivserver ist nicht erreichbar (%1). Gezeigt werden die Messungen dieses PCs.</translation>
+    </message>
+    <message>
+        <source>1 read was on the server already.</source>
+        <translation>1 Messung war schon auf dem Server.</translation>
+    </message>
+    <message>
+        <source>%1 reads were on the server already.</source>
+        <translation>%1 Messungen waren schon auf dem Server.</translation>
+    </message>
+    <message>
+        <source>Every read kept here is on the server.</source>
+        <translation>Jede hier archivierte Messung ist auf dem Server.</translation>
+    </message>
+    <message>
+        <source>&amp;Hide Series Reads</source>
+        <translation>Reihe zu&amp;klappen</translation>
     </message>
 </context>
 <context>

@@ -28,8 +28,10 @@
 #include "qt/qt_settings_store.h"
 #include "qt/qt_windows.h"
 #include "qt/results_window.h"
+#include "qt/series_loader.h"
 #include "qt/series_window.h"
 #include "qt/set_aside_dialog.h"
+#include "qt/server_history.h"
 #include "qt/settings_window.h"
 #include "qt/setup_window.h"
 #include "series/series_export.h"
@@ -145,15 +147,54 @@ void ProgramHookups::connect(app::SerialPortDemoController& controller, ui_qt::Q
         history->readArchived();
     });
     QObject::connect(archive, &ui_qt::ArchiveService::pendingChanged, history, &ui_qt::HistoryWindow::setPendingCount);
-    QObject::connect(history, &ui_qt::HistoryWindow::openRead, history, [c, archive](const QString& id) {
-        later([c, archive, id = id.toStdString()] {
+    QObject::connect(history, &ui_qt::HistoryWindow::openRead, history, [this, c, archive](const QString& id) {
+        later([this, c, archive, id = id.toStdString()] {
             auto loaded = archive->load(id);
+            // Another PC's read: from the lab's server, on its thread.
+            if (loaded.fault.kind == storage::FaultKind::NotFound && serverHistory_) {
+                serverHistory_->load(id, [c](const storage::Result<core::ReadOut>& fromServer) {
+                    if (!fromServer.ok()) {
+                        c->runAlert(storage::alertFor(fromServer.fault, storage::FaultPlace::Server));
+                        return;
+                    }
+                    core::ReadOut read = fromServer.value;
+                    const std::string title = read.dateLabel;
+                    c->showRead(std::move(read), title);
+                });
+                return;
+            }
             if (!loaded.ok()) {
                 c->runAlert(historyAlert(loaded.fault));
                 return;
             }
             const std::string title = loaded.value.dateLabel;
             c->showRead(std::move(loaded.value), title);
+        });
+    });
+    // A series' row: its series window again, with every read of it.
+    QObject::connect(history, &ui_qt::HistoryWindow::openSeries, history, [this, c, archive](const QString& id) {
+        later([this, c, archive, id = id.toStdString()] {
+            const auto show = [this](const series::Series& found) {
+                series_ = found;
+                seriesView_->showSeries(*series_);
+                seriesView_->present();
+            };
+            storage::Result<series::Series> found = ui_qt::loadSeries(*archive, id);
+            if (found.fault.kind == storage::FaultKind::NotFound && serverHistory_) {
+                serverHistory_->loadSeries(id, [c, show](const storage::Result<series::Series>& fromServer) {
+                    if (!fromServer.ok()) {
+                        c->runAlert(storage::alertFor(fromServer.fault, storage::FaultPlace::Server));
+                        return;
+                    }
+                    show(fromServer.value);
+                });
+                return;
+            }
+            if (!found.ok()) {
+                c->runAlert(historyAlert(found.fault));
+                return;
+            }
+            show(found.value);
         });
     });
     // The reads chosen in the history, exported on the exporter's thread
@@ -188,10 +229,18 @@ void ProgramHookups::connect(app::SerialPortDemoController& controller, ui_qt::Q
     history->setServerChosen(archive->config().server.has_value());
     QObject::connect(history, &ui_qt::HistoryWindow::sendEarlierReads, history, [c, archive] {
         later([c, archive] {
-            const storage::Result<std::int64_t> queued = archive->sendEarlierReads();
-            if (!queued.ok()) c->runAlert(storage::alertFor(queued.fault, storage::FaultPlace::LocalArchive));
+            if (const storage::Fault fault = archive->sendEarlierReads(); fault)
+                c->runAlert(storage::alertFor(fault, storage::FaultPlace::LocalArchive));
         });
     });
+    QObject::connect(archive, &ui_qt::ArchiveService::earlierReadsQueued, history,
+                     [history](qint64 queued, qint64 present) {
+                         later([history, queued, present] { history->earlierReadsQueued(queued, present); });
+                     });
+    QObject::connect(archive, &ui_qt::ArchiveService::earlierReadsProgress, history, [history](qint64 done, qint64 total) {
+        later([history, done, total] { history->setEarlierProgress(done, total); });
+    });
+    useServer(archive->config().server);
     QObject::connect(history, &ui_qt::HistoryWindow::archiveFault, history, [c](const storage::Fault& fault) {
         later([c, fault] { c->runAlert(historyAlert(fault)); });
     });
@@ -214,13 +263,14 @@ void ProgramHookups::connect(app::SerialPortDemoController& controller, ui_qt::Q
     auto* settingsWindow = windows.settingsWindow()->findChild<QPushButton*>(QStringLiteral("archiveServerButton"));
     ui_qt::QtSettingsStore* settings = settings_.get();
     if (settingsWindow)
-        QObject::connect(settingsWindow, &QPushButton::clicked, settingsWindow, [settings, archive, history, windows = &windows] {
+        QObject::connect(settingsWindow, &QPushButton::clicked, settingsWindow, [this, settings, archive, history, windows = &windows] {
             ui_qt::ArchiveServerDialog dialog(*settings, windows->settingsWindow());
             QObject::connect(&dialog, &ui_qt::ArchiveServerDialog::serverChosen, &dialog,
-                             [archive, history](const std::optional<storage::ServerAddress>& address) {
+                             [this, archive, history](const std::optional<storage::ServerAddress>& address) {
                                  if (qEnvironmentVariableIsEmpty("PLATEREADER_ARCHIVE_SERVER"))
                                      archive->setServer(address);
                                  history->setServerChosen(archive->config().server.has_value());
+                                 useServer(archive->config().server);
                              });
             const ui_qt::ModalGate::Scope held;
             dialog.exec();
@@ -376,6 +426,18 @@ void ProgramHookups::connect(app::SerialPortDemoController& controller, ui_qt::Q
         later([c, effects = recorder_->openFailed(openFault_)] { c->applyArchiveEffects(effects); });
     if (!serverProblem_.empty())
         later([c, problem = serverProblem_] { c->runAlert({storage::kServerNotUsedMessage, problem, {}}); });
+}
+
+void ProgramHookups::useServer(const std::optional<storage::ServerAddress>& server) {
+    if (serverHistory_ && server && serverHistory_->server() == *server) return;
+    history_->setServerHistory(nullptr);
+    exporter_->setServer(std::nullopt);
+    serverHistory_.reset();
+    if (!server) return;
+    serverHistory_ = std::make_unique<ui_qt::ServerHistory>(archive_->localFile(), *server,
+                                                            archive_->config().connectTimeoutSeconds);
+    exporter_->setServer(serverHistory_->serverTarget());
+    history_->setServerHistory(serverHistory_.get());
 }
 
 std::string ProgramHookups::finish() {

@@ -12,6 +12,7 @@
 #include "series/series_details.h"
 #include "storage/archive_fault.h"
 #include "storage/archive_recorder.h"
+#include "storage/server_address.h"
 
 namespace app {
 class SerialPortDemoController;
@@ -25,6 +26,7 @@ class LayoutEditorWindow;
 class QtSeriesView;
 class QtSettingsStore;
 class QtWindows;
+class ServerHistory;
 }  // namespace ui_qt
 
 namespace program {
@@ -50,6 +52,8 @@ public:
 
 private:
     void seriesRead(const core::ReadOut& read);
+    // History lists the lab's reads from this server (none: this PC's).
+    void useServer(const std::optional<storage::ServerAddress>& server);
     series::ExportExtras exportExtras() const;
 
     std::unique_ptr<ui_qt::QtSettingsStore> settings_;
@@ -62,6 +66,7 @@ private:
     std::shared_ptr<ExportReduction> exportReduction_;
     std::unique_ptr<storage::ArchiveListener> archiveListener_;
     std::optional<series::Series> series_;
+    std::unique_ptr<ui_qt::ServerHistory> serverHistory_;
     storage::Fault openFault_;
     std::string serverProblem_;
     // Last, so that it ends (an export under way cancelled) before the rest.

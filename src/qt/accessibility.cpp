@@ -1,12 +1,14 @@
 #include "qt/accessibility.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAccessibleWidget>
 #include <QCheckBox>
 #include <QKeySequence>
 #include <QLabel>
 
 #include "qt/accessible_grid.h"
+#include "qt/accessible_list_focus.h"
 #include "qt/widget_helpers.h"
 
 namespace ui_qt::a11y {
@@ -19,6 +21,7 @@ const char* const kCaption = "accessibleCaption";
 const char* const kClicksOnToggle = "accessibleClicksOnToggle";
 const char* const kRole = "accessibleRole";
 const char* const kWindow = "accessibleWindow";
+const char* const kFocusTrue = "accessibleFocusTrue";
 
 bool marked(const QObject* object, const char* mark) { return object->property(mark).isValid(); }
 
@@ -84,6 +87,16 @@ QAccessibleInterface* factory(const QString& className, QObject* object) {
         if (auto* label = qobject_cast<QLabel*>(object)) return new ReadingLabel(label);
     if (marked(object, kClicksOnToggle))
         if (auto* box = qobject_cast<QCheckBox*>(object)) return new ClickingCheckBox(box);
+    if (marked(object, kFocusTrue))
+        if (auto* view = qobject_cast<QAbstractItemView*>(object)) {
+            // Qt's own table, made by the factories after this one, is what the wrapper speaks through.
+            static bool making = false;
+            if (making) return nullptr;
+            making = true;
+            QAccessibleInterface* qt = QAccessible::queryAccessibleInterface(object);
+            making = false;
+            return focusTrueTable(view, qt);
+        }
     if (marked(object, kRole)) return new QAccessibleWidget(widget, QAccessible::Role(object->property(kRole).toInt()));
     // A plain widget as a window; the classes Qt knows (dialogs) keep theirs.
     if (marked(object, kWindow) && className == QLatin1String("QWidget")) return new QAccessibleWidget(widget, QAccessible::Window);
@@ -127,6 +140,8 @@ void clicksOnToggle(QCheckBox* box) { mark(box, kClicksOnToggle); }
 void withRole(QWidget* widget, QAccessible::Role role) { mark(widget, kRole, int(role)); }
 
 void window(QWidget* window) { mark(window, kWindow); }
+
+void focusOnlyWhenFocused(QAbstractItemView* view) { mark(view, kFocusTrue); }
 
 void wellTable(QWidget* table, const QString& name) {
     auto* model = new GridModel(table, name);

@@ -21,6 +21,7 @@
 #include <QString>
 
 class QAbstractButton;
+class QAbstractItemView;
 class QCheckBox;
 class QLabel;
 class QWidget;
@@ -32,6 +33,8 @@ void titledAfterCaption(QAbstractButton* button);   // the caption is the button
 void clicksOnToggle(QCheckBox* box);
 void withRole(QWidget* widget, QAccessible::Role role);   // a plain widget of another role
 void window(QWidget* window);
+// A table view's current cell says it is focused only while the view has the focus.
+void focusOnlyWhenFocused(QAbstractItemView* view);
 
 // The grid: a QGridLayout on `table` with the column headers in row 0, the
 // row headers in column 0 and the cells from (1, 1) on.

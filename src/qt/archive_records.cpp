@@ -1,5 +1,7 @@
 #include "qt/archive_records.h"
 
+#include <QStringList>
+
 #include "storage/history_query.h"
 #include "storage/raw_text.h"
 
@@ -212,6 +214,26 @@ storage::Result<NoteChange> selectNoteChange(ArchiveDatabase& db, const std::str
     change = {query.value(0).toString().toStdString(), query.value(1).toString().toStdString(),
               query.value(2).toString().toStdString(), query.value(3).toLongLong()};
     return {change, {}};
+}
+
+storage::Result<std::vector<std::string>> idsPresent(ArchiveDatabase& db, const std::vector<std::string>& ids,
+                                                     const char* table) {
+    std::vector<std::string> present;
+    if (ids.empty()) return {present, {}};
+    QStringList marks;
+    QVariantList values;
+    for (const std::string& id : ids) {
+        marks << QStringLiteral("?");
+        values << QString::fromStdString(id);
+    }
+    QSqlQuery query(db.database());
+    query.setForwardOnly(true);
+    const bool reads = std::string(table) == "reads";
+    const QString sql = QStringLiteral("SELECT id FROM %1 WHERE id IN (%2)")
+                            .arg(QLatin1String(reads ? "reads" : "note_changes"), marks.join(QLatin1Char(',')));
+    if (storage::Fault fault = db.run(query, sql, values); fault) return {present, fault};
+    while (query.next()) present.push_back(query.value(0).toString().toStdString());
+    return {present, {}};
 }
 
 }  // namespace ui_qt

@@ -3,6 +3,7 @@
 // the local file and the lab's server.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "core/read_out.h"
 #include "qt/archive_database.h"
@@ -32,6 +33,9 @@ storage::Result<StoredRead> selectRead(ArchiveDatabase& db, const std::string& i
 // On the server a change it already has is left as it is.
 storage::Fault applyNoteChange(ArchiveDatabase& db, const NoteChange& change);
 storage::Result<NoteChange> selectNoteChange(ArchiveDatabase& db, const std::string& id);
+// Which of `ids` the table ("reads" or "note_changes") holds.
+storage::Result<std::vector<std::string>> idsPresent(ArchiveDatabase& db, const std::vector<std::string>& ids,
+                                                     const char* table);
 // The read's layout replaced ("" stores NULL); NotFound without such a read.
 storage::Fault updateLayout(ArchiveDatabase& db, const std::string& id, const std::string& layout);
 

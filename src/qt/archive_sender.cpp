@@ -1,10 +1,15 @@
 #include "qt/archive_sender.h"
 
+#include <algorithm>
+
 #include "storage/outbox_rules.h"
 
 namespace ui_qt {
 
 namespace {
+// Ids asked of the server in one question.
+constexpr int kEarlierBatch = 500;
+
 ArchiveTarget serverTarget(const storage::ServerAddress& server, int connectTimeoutSeconds) {
     ArchiveTarget target;
     target.dialect = storage::Dialect::Postgres;
@@ -60,7 +65,52 @@ storage::Fault ArchiveSender::sendBatch(const std::vector<OutboxItem>& items) {
     return server_.commit();
 }
 
-ArchiveSender::Outcome ArchiveSender::sendPending() {
+ArchiveSender::Earlier ArchiveSender::queueEarlierReads() {
+    Earlier earlier;
+    if (storage::Fault fault = local_.open(); fault) {
+        earlier.fault = fault;
+        earlier.localFault = true;
+        return earlier;
+    }
+    if (storage::Fault fault = server_.open(); fault) {
+        closeServer();
+        earlier.fault = fault;
+        return earlier;
+    }
+    for (const auto& [table, kind] : {std::pair{"reads", storage::kOutboxRead}, std::pair{"note_changes", storage::kOutboxNote}}) {
+        for (std::int64_t offset = 0;; offset += kEarlierBatch) {
+            storage::Result<std::vector<std::string>> ids = local_.idsKept(table, offset, kEarlierBatch);
+            if (!ids.ok()) {
+                earlier.fault = ids.fault;
+                earlier.localFault = true;
+                return earlier;
+            }
+            if (ids.value.empty()) break;
+            storage::Result<std::vector<std::string>> there = idsPresent(server_, ids.value, table);
+            if (!there.ok()) {
+                closeServer();
+                earlier.fault = there.fault;
+                return earlier;
+            }
+            std::vector<std::string> missing;
+            for (const std::string& id : ids.value)
+                if (std::find(there.value.begin(), there.value.end(), id) == there.value.end()) missing.push_back(id);
+            if (storage::Fault fault = local_.queue(kind, missing); fault) {
+                earlier.fault = fault;
+                earlier.localFault = true;
+                return earlier;
+            }
+            if (std::string(table) == "reads") {
+                earlier.queued += static_cast<std::int64_t>(missing.size());
+                earlier.present += static_cast<std::int64_t>(there.value.size());
+            }
+            if (static_cast<int>(ids.value.size()) < kEarlierBatch) break;
+        }
+    }
+    return earlier;
+}
+
+ArchiveSender::Outcome ArchiveSender::sendPending(const std::function<void(const Outcome&)>& afterBatch) {
     Outcome outcome;
     if (storage::Fault fault = local_.open(); fault) {
         outcome.fault = fault;
@@ -103,6 +153,10 @@ ArchiveSender::Outcome ArchiveSender::sendPending() {
             break;
         }
         outcome.sent += static_cast<std::int64_t>(seqs.size());
+        if (afterBatch) {
+            outcome.waiting = local_.pendingCount().value;
+            afterBatch(outcome);
+        }
     }
     const storage::Result<std::int64_t> waiting = local_.pendingCount();
     outcome.waiting = waiting.value;

@@ -3,6 +3,7 @@
 // batch by batch; see storage/outbox_rules.h for why none is lost or kept
 // twice. Blocking: it runs on the archive's own thread.
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "qt/archive_sql.h"
@@ -25,7 +26,18 @@ public:
         storage::Fault fault;       // why it stopped early
         bool localFault = false;    // the fault is the local file's, not the server's
     };
-    Outcome sendPending();
+    // `afterBatch`, when given, is told the outcome so far after each batch.
+    Outcome sendPending(const std::function<void(const Outcome&)>& afterBatch = {});
+
+    // "Send earlier reads": queues the reads kept here (and their note
+    // changes) that the server does not have yet, asking it by their UUIDs.
+    struct Earlier {
+        std::int64_t queued = 0;    // reads now queued for the server
+        std::int64_t present = 0;   // reads it had already
+        storage::Fault fault;
+        bool localFault = false;
+    };
+    Earlier queueEarlierReads();
 
 private:
     storage::Fault sendBatch(const std::vector<OutboxItem>& items);

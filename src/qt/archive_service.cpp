@@ -66,6 +66,9 @@ void ArchiveService::startSender() {
     worker_->moveToThread(thread_);
     connect(thread_, &QThread::finished, worker_, &QObject::deleteLater);
     connect(worker_, &ArchiveSyncWorker::outcome, this, &ArchiveService::onSenderOutcome, Qt::QueuedConnection);
+    connect(worker_, &ArchiveSyncWorker::earlierQueued, this, &ArchiveService::earlierReadsQueued, Qt::QueuedConnection);
+    connect(worker_, &ArchiveSyncWorker::earlierProgress, this, &ArchiveService::earlierReadsProgress,
+            Qt::QueuedConnection);
     thread_->start();
     QMetaObject::invokeMethod(worker_, &ArchiveSyncWorker::kick, Qt::QueuedConnection);
 }
@@ -112,14 +115,11 @@ void ArchiveService::sendNow() {
     if (worker_) QMetaObject::invokeMethod(worker_, &ArchiveSyncWorker::sendNow, Qt::QueuedConnection);
 }
 
-storage::Result<std::int64_t> ArchiveService::sendEarlierReads() {
-    if (!config_.server) return {0, {storage::FaultKind::Other, "No archive server is chosen."}};
-    const storage::Result<std::int64_t> waiting =
-        local_.queueEveryRead(storage::toMs(std::chrono::system_clock::now()));
-    if (!waiting.ok()) return waiting;
-    tellPending();
-    sendNow();
-    return waiting;
+storage::Fault ArchiveService::sendEarlierReads() {
+    if (!config_.server) return {storage::FaultKind::Other, "No archive server is chosen."};
+    if (!worker_) return {storage::FaultKind::Other, "The archive is not open."};
+    QMetaObject::invokeMethod(worker_, &ArchiveSyncWorker::sendEarlier, Qt::QueuedConnection);
+    return {};
 }
 
 storage::Result<std::vector<SetAsideItem>> ArchiveService::setAsideItems() { return local_.setAsideItems(); }

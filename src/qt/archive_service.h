@@ -69,10 +69,11 @@ public:
 
     // Asks the sender to try now (after a store it does so by itself).
     void sendNow();
-    // "Send earlier reads": every read kept here goes to the server (each
-    // once, by its UUID; those it has already are skipped there); the
-    // pending count then tells the progress. Refused without a server.
-    storage::Result<std::int64_t> sendEarlierReads();
+    // "Send earlier reads": the reads kept here that the server does not
+    // have (asked by their UUIDs on the sending thread) are queued and sent,
+    // each once; earlierReadsQueued and earlierReadsProgress tell how it
+    // goes. Refused without a server.
+    storage::Fault sendEarlierReads();
     // The items the server refused, and sending some of them again.
     storage::Result<std::vector<SetAsideItem>> setAsideItems();
     storage::Fault sendAgain(const std::vector<std::int64_t>& seqs);
@@ -83,6 +84,10 @@ signals:
     void serverBack();
     void stored(const QString& id);        // a read was written here
     void noteChanged(const QString& id);   // a read's note was changed here
+    // Earlier reads: how many were queued (-1: the server could not be
+    // asked) and how many it had already; then how many of those waiting have gone.
+    void earlierReadsQueued(qint64 queued, qint64 present);
+    void earlierReadsProgress(qint64 done, qint64 total);
 
 private:
     void startSender();

@@ -1,5 +1,7 @@
 #include "qt/archive_sql.h"
 
+#include <QSqlRecord>
+
 #include "storage/history_query.h"
 #include "storage/outbox_rules.h"
 #include "core/uuid.h"
@@ -17,6 +19,15 @@ QVariantList bound(const std::vector<storage::SqlValue>& values) {
             list << QVariant(QString::fromStdString(std::get<std::string>(v)));
     }
     return list;
+}
+
+// One row of a query that selected storage::kHistoryColumns.
+void addHistoryRow(const QSqlQuery& query, storage::HistoryPage& page) {
+    storage::HistoryKey key;
+    page.rows.push_back(storage::historyRowOf([&](int column) { return qint64(query.value(column).toLongLong()); },
+                                              [&](int column) { return query.value(column).toString().toStdString(); },
+                                              key));
+    page.keys.push_back(key);
 }
 
 qint64 nowMs() { return storage::toMs(std::chrono::system_clock::now()); }
@@ -84,13 +95,7 @@ storage::Result<storage::HistoryPage> SqlArchive::history(const storage::History
                             .arg(QLatin1String(storage::kHistoryColumns), QString::fromStdString(condition.where),
                                  QLatin1String(storage::kHistoryOrder));
     if (storage::Fault fault = db_.run(query, sql, values); fault) return {page, fault};
-    while (query.next()) {
-        storage::HistoryKey key;
-        page.rows.push_back(storage::historyRowOf([&](int column) { return qint64(query.value(column).toLongLong()); },
-                                                  [&](int column) { return query.value(column).toString().toStdString(); },
-                                                  key));
-        page.keys.push_back(key);
-    }
+    while (query.next()) addHistoryRow(query, page);
     return {std::move(page), {}};
 }
 
@@ -164,24 +169,6 @@ storage::Fault SqlArchive::setLayout(const std::string& id, const std::string& l
             return fault;
         }
     return db_.commit();
-}
-
-storage::Result<std::int64_t> SqlArchive::queueEveryRead(std::int64_t nowMs) {
-    if (storage::Fault fault = ensureOpen(); fault) return {0, fault};
-    if (storage::Fault fault = db_.begin(); fault) return {0, fault};
-    for (const QString& sql :
-         {QStringLiteral("INSERT OR IGNORE INTO outbox (kind, item_id, queued_ms) SELECT 'read', id, ? FROM reads "
-                         "ORDER BY seq"),
-          QStringLiteral("INSERT OR IGNORE INTO outbox (kind, item_id, queued_ms) SELECT 'note', id, ? FROM "
-                         "note_changes ORDER BY changed_ms, id")}) {
-        QSqlQuery queue(db_.database());
-        if (storage::Fault fault = db_.run(queue, sql, {qint64(nowMs)}); fault) {
-            db_.rollback();
-            return {0, fault};
-        }
-    }
-    if (storage::Fault fault = db_.commit(); fault) return {0, fault};
-    return pendingCount();
 }
 
 storage::Result<std::int64_t> SqlArchive::pendingCount() {
@@ -260,6 +247,102 @@ storage::Fault SqlArchive::forEachItem(const std::vector<std::int64_t>& seqs, co
             return fault;
         }
     }
+    return db_.commit();
+}
+
+storage::Result<std::pair<std::int64_t, storage::HistoryPage>> SqlArchive::countedHistory(
+    const storage::HistoryFilter& filter, int limit) {
+    std::pair<std::int64_t, storage::HistoryPage> counted{0, {}};
+    if (storage::Fault fault = ensureOpen(); fault) return {counted, fault};
+    const storage::SqlCondition condition = storage::historyCondition(filter);
+    QVariantList values = bound(condition.values);
+    values << limit;
+    QSqlQuery query(db_.database());
+    query.setForwardOnly(true);
+    // "+ 0": the same order, which the planner then takes from a sort of
+    // the matches, not from the index.
+    const QString sql = QStringLiteral("SELECT %1, count(*) OVER () FROM reads%2 ORDER BY arrived_ms + 0 DESC, seq DESC LIMIT ?")
+                            .arg(QLatin1String(storage::kHistoryColumns), QString::fromStdString(condition.where));
+    if (storage::Fault fault = db_.run(query, sql, values); fault) return {counted, fault};
+    const int countColumn = query.record().count() - 1;
+    while (query.next()) {
+        counted.first = query.value(countColumn).toLongLong();
+        addHistoryRow(query, counted.second);
+    }
+    return {std::move(counted), {}};
+}
+
+storage::Result<storage::HistoryChoices> SqlArchive::historyChoices() {
+    storage::HistoryChoices choices;
+    if (storage::Fault fault = ensureOpen(); fault) return {choices, fault};
+    const std::pair<const char*, std::vector<std::string>*> columns[] = {
+        {"measurement_filter", &choices.measurementFilters},
+        {"host", &choices.hosts},
+        {"login", &choices.logins},
+        {"reader_name", &choices.readerNames},
+        {"stable_name", &choices.stableNames}};
+    for (const auto& [column, values] : columns) {
+        QSqlQuery query(db_.database());
+        query.setForwardOnly(true);
+        const QString sql = QStringLiteral("SELECT DISTINCT %1 FROM reads WHERE %1 <> '' ORDER BY %1").arg(QLatin1String(column));
+        if (storage::Fault fault = db_.run(query, sql); fault) return {choices, fault};
+        while (query.next()) values->push_back(query.value(0).toString().toStdString());
+    }
+    return {std::move(choices), {}};
+}
+
+storage::Result<storage::HistoryPage> SqlArchive::waitingHistory(const storage::HistoryFilter& filter, int limit) {
+    storage::HistoryPage page;
+    if (storage::Fault fault = ensureOpen(); fault) return {page, fault};
+    const storage::SqlCondition condition = storage::historyCondition(filter);
+    // Reads with anything waiting for this server: the read, its layout or a note change.
+    const QString waiting = QStringLiteral(
+        "id IN (SELECT item_id FROM outbox WHERE kind IN ('read', 'layout') AND refused IS NULL AND "
+        "(server IS NULL OR ? = '' OR server = ?) UNION SELECT n.read_id FROM outbox o JOIN note_changes n ON "
+        "o.kind = 'note' AND n.id = o.item_id WHERE o.refused IS NULL AND (o.server IS NULL OR ? = '' OR o.server = ?))");
+    QVariantList values = bound(condition.values);
+    values << QVariantList(4, QString::fromStdString(serverKey_)) << limit;
+    QSqlQuery query(db_.database());
+    query.setForwardOnly(true);
+    const QString where = condition.where.empty() ? QStringLiteral(" WHERE ") + waiting
+                                                  : QString::fromStdString(condition.where) + QStringLiteral(" AND ") + waiting;
+    const QString sql = QStringLiteral("SELECT %1 FROM reads%2%3 LIMIT ?")
+                            .arg(QLatin1String(storage::kHistoryColumns), where, QLatin1String(storage::kHistoryOrder));
+    if (storage::Fault fault = db_.run(query, sql, values); fault) return {page, fault};
+    while (query.next()) addHistoryRow(query, page);
+    for (storage::HistoryRow& row : page.rows) row.waiting = true;
+    return {std::move(page), {}};
+}
+
+storage::Result<std::vector<std::string>> SqlArchive::presentIds(const std::vector<std::string>& ids,
+                                                                  const char* table) {
+    if (storage::Fault fault = ensureOpen(); fault) return {{}, fault};
+    return idsPresent(db_, ids, table);
+}
+
+storage::Result<std::vector<std::string>> SqlArchive::idsKept(const char* table, std::int64_t offset, int limit) {
+    std::vector<std::string> ids;
+    if (storage::Fault fault = ensureOpen(); fault) return {ids, fault};
+    QSqlQuery query(db_.database());
+    query.setForwardOnly(true);
+    const bool reads = std::string(table) == "reads";
+    const QString sql = QStringLiteral("SELECT id FROM %1 ORDER BY %2 LIMIT ? OFFSET ?")
+                            .arg(QLatin1String(reads ? "reads" : "note_changes"),
+                                 QLatin1String(reads ? "seq" : "changed_ms, id"));
+    if (storage::Fault fault = db_.run(query, sql, {limit, qint64(offset)}); fault) return {ids, fault};
+    while (query.next()) ids.push_back(query.value(0).toString().toStdString());
+    return {ids, {}};
+}
+
+storage::Fault SqlArchive::queue(const char* kind, const std::vector<std::string>& ids) {
+    if (ids.empty()) return {};
+    if (storage::Fault fault = ensureOpen(); fault) return fault;
+    if (storage::Fault fault = db_.begin(); fault) return fault;
+    for (const std::string& id : ids)
+        if (storage::Fault fault = queueItems(db_, serverValue(), {{kind, id}}); fault) {
+            db_.rollback();
+            return fault;
+        }
     return db_.commit();
 }
 

@@ -53,14 +53,29 @@ public:
     storage::Fault setLayout(const std::string& id, const std::string& layout) override;
     storage::Result<std::int64_t> pendingCount() override;
 
+    // The first page and the count of all rows passing `filter` in one
+    // pass over the reads: for a text search, which no index serves, it
+    // costs one scan instead of two (and the top rows are sorted out of
+    // the matches rather than walked to through the history's index).
+    storage::Result<std::pair<std::int64_t, storage::HistoryPage>> countedHistory(const storage::HistoryFilter& filter,
+                                                                                  int limit);
+    // The values the history's choices offer (filters, PCs, users, readers, adapters).
+    storage::Result<storage::HistoryChoices> historyChoices();
+    // The rows passing `filter` of the reads with something still in the
+    // outbox for this server, newest first (at most `limit`), marked waiting.
+    storage::Result<storage::HistoryPage> waitingHistory(const storage::HistoryFilter& filter, int limit);
+    // Which of `ids` the table ("reads" or "note_changes") holds.
+    storage::Result<std::vector<std::string>> presentIds(const std::vector<std::string>& ids, const char* table);
+
     // The whole stored read with its provenance and note.
     storage::Result<StoredRead> loadStored(const std::string& id);
 
-    // Puts every read kept here, and every change of its note, in the
-    // outbox (those waiting already stay as they are), oldest first: reads
-    // archived before the server was chosen. The server keeps each once, by
-    // its UUID. Gives the number of reads now waiting.
-    storage::Result<std::int64_t> queueEveryRead(std::int64_t nowMs);
+    // Every read's id (table "reads") or note change's id ("note_changes")
+    // kept here, oldest first, `limit` from `offset` on.
+    storage::Result<std::vector<std::string>> idsKept(const char* table, std::int64_t offset, int limit);
+    // Puts the items in the outbox for this server (those waiting already
+    // stay as they are), in one transaction.
+    storage::Fault queue(const char* kind, const std::vector<std::string>& ids);
 
     // The sender's side of the outbox, oldest first.
     storage::Result<std::vector<OutboxItem>> outbox(int limit);

@@ -1,5 +1,7 @@
 #include "qt/archive_sync_worker.h"
 
+#include <algorithm>
+
 #include "storage/outbox_rules.h"
 
 namespace ui_qt {
@@ -34,8 +36,12 @@ void ArchiveSyncWorker::send() {
         retry_->setSingleShot(true);
         connect(retry_, &QTimer::timeout, this, &ArchiveSyncWorker::send);
     }
-    if (!sender_) sender_ = std::make_unique<ArchiveSender>(local_, server_, connectTimeoutSeconds_, socket_);
-    const ArchiveSender::Outcome result = sender_->sendPending();
+    const auto progress = [this](const ArchiveSender::Outcome& sofar) {
+        if (earlierTotal_ <= 0) return;
+        emit earlierProgress(std::max<qint64>(0, earlierTotal_ - sofar.waiting), earlierTotal_);
+        emit outcome(sofar.waiting, 0, QString(), false);
+    };
+    const ArchiveSender::Outcome result = sender().sendPending(progress);
     // A read set aside for its content is no reason to wait before the next.
     if (result.fault && result.fault.kind != storage::FaultKind::Refused) {
         ++failures_;
@@ -45,6 +51,33 @@ void ArchiveSyncWorker::send() {
     }
     emit outcome(result.waiting, static_cast<int>(result.fault.kind), QString::fromStdString(result.fault.detail),
                  result.localFault);
+    if (earlierTotal_ > 0 && !result.fault) {
+        emit earlierProgress(std::max<qint64>(0, earlierTotal_ - result.waiting), earlierTotal_);
+        if (result.waiting == 0) earlierTotal_ = 0;
+    }
+}
+
+ArchiveSender& ArchiveSyncWorker::sender() {
+    if (!sender_) sender_ = std::make_unique<ArchiveSender>(local_, server_, connectTimeoutSeconds_, socket_);
+    return *sender_;
+}
+
+void ArchiveSyncWorker::sendEarlier() {
+    if (retry_) retry_->stop();
+    const ArchiveSender::Earlier earlier = sender().queueEarlierReads();
+    SqlArchive local(local_, false);
+    local.setServerKey(storage::serverKey(server_));
+    const qint64 waiting = local.pendingCount().value;
+    if (earlier.fault) {
+        emit outcome(waiting, static_cast<int>(earlier.fault.kind), QString::fromStdString(earlier.fault.detail),
+                     earlier.localFault);
+        emit earlierQueued(-1, 0);
+        return;
+    }
+    emit earlierQueued(earlier.queued, earlier.present);
+    earlierTotal_ = waiting;
+    emit earlierProgress(0, earlierTotal_);
+    send();
 }
 
 }  // namespace ui_qt

@@ -2,6 +2,7 @@
 
 #include <QMetaObject>
 #include <malloc.h>
+#include <memory>
 
 #include "qt/archive_sql.h"
 
@@ -23,8 +24,9 @@ bool HistoryExporter::start(std::vector<std::string> ids, exports::ExportFormat 
     cancelled_ = false;
     // The exporter outlives every job (its destructor waits for them), so
     // the outcome can be queued to it.
-    pool_.start([this, ids = std::move(ids), format, path = std::move(path), done = std::move(done)] {
-        const Outcome outcome = run(ids, format, path);
+    pool_.start([this, ids = std::move(ids), format, path = std::move(path), done = std::move(done),
+                 server = server_] {
+        const Outcome outcome = run(ids, format, path, server);
         // The rows, sheets and buffers of the export back to the system.
         ::malloc_trim(0);
         QMetaObject::invokeMethod(
@@ -39,7 +41,7 @@ bool HistoryExporter::start(std::vector<std::string> ids, exports::ExportFormat 
 }
 
 HistoryExporter::Outcome HistoryExporter::run(const std::vector<std::string>& ids, exports::ExportFormat format,
-                                              const std::string& path) {
+                                              const std::string& path, const std::optional<ArchiveTarget>& server) {
     Outcome outcome;
     SqlArchive archive(archive_, false);
     if (storage::Fault fault = archive.open()) {
@@ -51,6 +53,7 @@ HistoryExporter::Outcome HistoryExporter::run(const std::vector<std::string>& id
     size_t next = 0;
     int toldPercent = -1;
     core::ReadOut current;
+    std::unique_ptr<SqlArchive> remote;   // opened when a read is not here
     const exports::ReadOutSource source = [&]() -> const core::ReadOut* {
         while (next < ids.size()) {
             if (cancelled_) throw exports::ExportCancelled{};
@@ -60,8 +63,14 @@ HistoryExporter::Outcome HistoryExporter::run(const std::vector<std::string>& id
                 QMetaObject::invokeMethod(this, [this, done, total] { emit progressed(done, total); },
                                           Qt::QueuedConnection);
             }
-            // A read that cannot be loaded (gone, damaged) is left out.
-            auto loaded = archive.load(ids[next++]);
+            // A read that cannot be loaded (gone, damaged) is left out;
+            // another PC's comes from the lab's server.
+            const std::string& id = ids[next++];
+            auto loaded = archive.load(id);
+            if (loaded.fault.kind == storage::FaultKind::NotFound && server) {
+                if (!remote) remote = std::make_unique<SqlArchive>(*server, false);
+                loaded = remote->load(id);
+            }
             if (!loaded.ok()) continue;
             current = std::move(loaded.value);
             return &current;

@@ -8,6 +8,7 @@
 #include <QThreadPool>
 #include <atomic>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,9 @@ public:
 
     // False (and nothing done) while an export is under way.
     bool start(std::vector<std::string> ids, exports::ExportFormat format, std::string path, Done done);
+    // The lab's server: a read this PC does not have is loaded from there
+    // (set between exports; none: this PC's archive only).
+    void setServer(std::optional<ArchiveTarget> server) { server_ = std::move(server); }
     // What each read adds to the long CSV and the spreadsheet (set before any start).
     void setExtras(exports::ExtrasOf extrasOf) { extrasOf_ = std::move(extrasOf); }
     // The export under way stops before its next read.
@@ -44,9 +48,11 @@ signals:
     void progressed(int done, int total);
 
 private:
-    Outcome run(const std::vector<std::string>& ids, exports::ExportFormat format, const std::string& path);
+    Outcome run(const std::vector<std::string>& ids, exports::ExportFormat format, const std::string& path,
+                const std::optional<ArchiveTarget>& server);
 
     ArchiveTarget archive_;
+    std::optional<ArchiveTarget> server_;
     exports::ExtrasOf extrasOf_;
     QThreadPool pool_;
     std::atomic<bool> cancelled_{false};

@@ -1,6 +1,7 @@
 #include "qt/history_window.h"
 
 #include <algorithm>
+#include <climits>
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -10,6 +11,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
@@ -22,8 +24,10 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "qt/accessibility.h"
 #include "qt/history_model.h"
 #include "qt/modal_gate.h"
+#include "qt/server_history.h"
 #include "qt/widget_helpers.h"
 
 namespace ui_qt {
@@ -53,6 +57,21 @@ HistoryWindow::HistoryWindow(storage::Archive& archive, QWidget* parent)
     filterChoice = named(new QComboBox(this), "historyFilter", tr("Filter"));
     auto* filterLabel = new QLabel(tr("F&ilter:"), this);
     filterLabel->setBuddy(filterChoice);
+    pcChoice = named(new QComboBox(this), "historyPc", tr("PC"));
+    userChoice = named(new QComboBox(this), "historyUser", tr("User"));
+    readerChoice = named(new QComboBox(this), "historyReader", tr("Reader"));
+    adapterChoice = named(new QComboBox(this), "historyAdapter", tr("Adapter"));
+    auto* pcLabel = new QLabel(tr("&PC:"), this);
+    pcLabel->setBuddy(pcChoice);
+    auto* userLabel = new QLabel(tr("Us&er:"), this);
+    userLabel->setBuddy(userChoice);
+    auto* readerLabel = new QLabel(tr("&Reader:"), this);
+    readerLabel->setBuddy(readerChoice);
+    auto* adapterLabel = new QLabel(tr("A&dapter:"), this);
+    adapterLabel->setBuddy(adapterChoice);
+    serverState = named(new QLabel(this), "historyServerState", QString());
+    serverState->setWordWrap(true);
+    serverState->hide();
     searchText = named(new QLineEdit(this), "historySearch", tr("Search"));
     searchText->setPlaceholderText(tr("Date, port, device or note"));
     searchText->setClearButtonEnabled(true);
@@ -66,6 +85,7 @@ HistoryWindow::HistoryWindow(storage::Archive& archive, QWidget* parent)
     table->setSelectionMode(QAbstractItemView::ExtendedSelection);
     table->setEditTriggers(QAbstractItemView::EditKeyPressed);
     table->setTabKeyNavigation(false);
+    a11y::focusOnlyWhenFocused(table);
     table->verticalHeader()->hide();
     // Fixed row heights: the view never measures rows it does not show.
     table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
@@ -112,6 +132,9 @@ HistoryWindow::HistoryWindow(storage::Archive& archive, QWidget* parent)
     setAsideButton->setAutoDefault(false);
     setAsideButton->hide();
     connect(setAsideButton, &QPushButton::clicked, this, &HistoryWindow::showSetAside);
+    earlierProgress = named(new QProgressBar(this), "historyEarlierProgress", tr("Sending earlier reads"));
+    earlierProgress->setFormat(tr("Sending earlier reads: %v of %m"));
+    earlierProgress->hide();
     closeButton = new QPushButton(tr("Close"), this);
     closeButton->setObjectName(QStringLiteral("historyClose"));
     nameAfterLabel(closeButton);
@@ -120,6 +143,12 @@ HistoryWindow::HistoryWindow(storage::Archive& archive, QWidget* parent)
     layoutButton->setToolTip(tr("Apply a saved plate layout to the selected read, or change or remove its layout"));
     nameAfterLabel(layoutButton);
     layoutButton->setEnabled(false);
+    expandButton = new QPushButton(tr("Sho&w Series Reads"), this);
+    expandButton->setObjectName(QStringLiteral("historyExpand"));
+    expandButton->setToolTip(tr("Show or hide the reads of the selected series (Right and Left in the list)"));
+    nameAfterLabel(expandButton);
+    expandButton->setEnabled(false);
+    connect(expandButton, &QPushButton::clicked, this, &HistoryWindow::toggleSeries);
     exportProgress = named(new QProgressBar(this), "historyExportProgress", tr("Export progress"));
     exportProgress->setFormat(tr("Exporting %v of %m reads"));
     exportProgress->hide();
@@ -127,7 +156,7 @@ HistoryWindow::HistoryWindow(storage::Archive& archive, QWidget* parent)
     cancelExportButton->setObjectName(QStringLiteral("historyCancelExport"));
     nameAfterLabel(cancelExportButton);
     cancelExportButton->hide();
-    for (QPushButton* b : {openButton, exportButton, layoutButton, closeButton, cancelExportButton, sendEarlierButton}) b->setAutoDefault(false);
+    for (QPushButton* b : {openButton, exportButton, layoutButton, closeButton, cancelExportButton, sendEarlierButton, expandButton}) b->setAutoDefault(false);
     connect(sendEarlierButton, &QPushButton::clicked, this, &HistoryWindow::sendEarlierReads);
 
     auto* filters = new QGridLayout;
@@ -139,6 +168,20 @@ HistoryWindow::HistoryWindow(storage::Archive& archive, QWidget* parent)
     filters->addWidget(filterChoice, 0, 5);
     filters->addWidget(searchLabel, 1, 0);
     filters->addWidget(searchText, 1, 1, 1, 5);
+    // The lab's choices, shown while a server is chosen.
+    auto* lab = new QHBoxLayout;
+    for (auto [label, choice] : {std::pair{pcLabel, pcChoice}, std::pair{userLabel, userChoice},
+                                 std::pair{readerLabel, readerChoice}, std::pair{adapterLabel, adapterChoice}}) {
+        lab->addWidget(label);
+        lab->addWidget(choice, 1);
+        labChoices_.push_back(label);
+        labChoices_.push_back(choice);
+        choice->addItem(tr("All"), QString());
+        choice->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        choice->setMinimumContentsLength(8);
+        connect(choice, &QComboBox::activated, this, &HistoryWindow::applyFilter);
+    }
+    filters->addLayout(lab, 2, 0, 1, 6);
     auto* note = new QHBoxLayout;
     note->addWidget(noteLabel);
     note->addWidget(noteEdit, 1);
@@ -148,7 +191,9 @@ HistoryWindow::HistoryWindow(storage::Archive& archive, QWidget* parent)
     buttons->addWidget(pendingLabel);
     buttons->addStretch(1);
     buttons->addWidget(exportProgress);
+    buttons->addWidget(earlierProgress);
     buttons->addWidget(cancelExportButton);
+    buttons->addWidget(expandButton);
     buttons->addWidget(openButton);
     buttons->addWidget(exportButton);
     buttons->addWidget(layoutButton);
@@ -157,6 +202,7 @@ HistoryWindow::HistoryWindow(storage::Archive& archive, QWidget* parent)
     buttons->addWidget(closeButton);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(filters);
+    layout->addWidget(serverState);
     layout->addWidget(table, 1);
     layout->addLayout(note);
     layout->addLayout(buttons);
@@ -167,10 +213,16 @@ HistoryWindow::HistoryWindow(storage::Archive& archive, QWidget* parent)
     setTabOrder(untilEnabled, untilDate);
     setTabOrder(untilDate, filterChoice);
     setTabOrder(filterChoice, searchText);
+    setTabOrder(searchText, pcChoice);
+    setTabOrder(pcChoice, userChoice);
+    setTabOrder(userChoice, readerChoice);
+    setTabOrder(readerChoice, adapterChoice);
+    setTabOrder(adapterChoice, table);
     setTabOrder(searchText, table);
     setTabOrder(table, noteEdit);
     setTabOrder(noteEdit, saveNoteButton);
-    setTabOrder(saveNoteButton, openButton);
+    setTabOrder(saveNoteButton, expandButton);
+    setTabOrder(expandButton, openButton);
     setTabOrder(openButton, exportButton);
     setTabOrder(exportButton, layoutButton);
     setTabOrder(layoutButton, cancelExportButton);
@@ -207,14 +259,95 @@ HistoryWindow::HistoryWindow(storage::Archive& archive, QWidget* parent)
     connect(noteEdit, &QLineEdit::returnPressed, this, &HistoryWindow::saveNote);
     connect(closeButton, &QPushButton::clicked, this, &QWidget::close);
     connect(model_, &HistoryModel::faultMet, this, &HistoryWindow::archiveFault);
+    connect(model_, &HistoryModel::reloaded, this, &HistoryWindow::reloaded);
+    connect(model_, &QAbstractItemModel::rowsInserted, this, &HistoryWindow::selectionMoved);
+    connect(model_, &QAbstractItemModel::rowsRemoved, this, &HistoryWindow::selectionMoved);
+    table->installEventFilter(this);
+    connect(model_, &HistoryModel::choicesChanged, this, &HistoryWindow::fillServerChoices);
+    connect(model_, &HistoryModel::serverUnreachable, this, [this](const storage::Fault& fault) {
+        serverState->setText(tr("The archive server cannot be reached (%1). Showing the reads kept on this PC.")
+                                 .arg(QString::fromStdString(fault.detail).trimmed()));
+        serverState->setAccessibleName(serverState->text());
+        serverState->show();
+    });
+    connect(model_, &HistoryModel::serverReached, serverState, &QWidget::hide);
     auto* openKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_O), this);
     connect(openKey, &QShortcut::activated, this, &HistoryWindow::openSelected);
     openButton->setToolTip(tr("Show the selected read in the results window (Ctrl+O, or Return in the list)"));
     auto* closeKey = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     connect(closeKey, &QShortcut::activated, this, &QWidget::close);
 
+    showServerColumns(false);
     updateCount();
     selectionMoved();
+}
+
+void HistoryWindow::showServerColumns(bool shown) {
+    for (int column = HistoryModel::PcColumn; column <= HistoryModel::ServerColumn; ++column)
+        table->setColumnHidden(column, !shown);
+    for (QWidget* w : labChoices_) w->setVisible(shown);
+}
+
+void HistoryWindow::setServerHistory(ServerHistory* server) {
+    server_ = server;
+    model_->setServer(server);
+    showServerColumns(server != nullptr);
+    if (!server) serverState->hide();
+    if (isVisible()) refresh();
+}
+
+void HistoryWindow::earlierReadsQueued(qint64 queued, qint64 present) {
+    if (queued < 0) {
+        earlierProgress->hide();
+        return;
+    }
+    const QString had = present == 1 ? tr("1 read was on the server already.")
+                                     : tr("%1 reads were on the server already.").arg(present);
+    sendEarlierButton->setToolTip(had);
+    if (queued == 0) {
+        earlierProgress->hide();
+        pendingLabel->setText(tr("Every read kept here is on the server."));
+        pendingLabel->setAccessibleName(pendingLabel->text());
+        pendingLabel->show();
+    }
+}
+
+void HistoryWindow::setEarlierProgress(qint64 done, qint64 total) {
+    const bool running = total > 0 && done < total;
+    earlierProgress->setRange(0, static_cast<int>(std::min<qint64>(total, INT_MAX)));
+    earlierProgress->setValue(static_cast<int>(std::min<qint64>(done, INT_MAX)));
+    earlierProgress->setVisible(running);
+    if (!running && isVisible()) readArchived();   // the sent reads are now the server's
+}
+
+// Right (or +) shows a series' reads, Left (or -) hides them, also from one of its reads.
+bool HistoryWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == table && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        const QModelIndex current = table->currentIndex();
+        if (current.isValid() && (key == Qt::Key_Right || key == Qt::Key_Plus) && model_->isSeriesRow(current.row())) {
+            model_->setExpanded(current.row(), true);
+            return true;
+        }
+        if (current.isValid() && (key == Qt::Key_Left || key == Qt::Key_Minus)) {
+            const int header = model_->isSeriesRow(current.row()) ? current.row() : model_->seriesRowOf(current.row());
+            if (header >= 0) {
+                model_->setExpanded(header, false);
+                select(header);
+                return true;
+            }
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void HistoryWindow::toggleSeries() {
+    const QModelIndex current = table->currentIndex();
+    if (!current.isValid()) return;
+    const int header = model_->isSeriesRow(current.row()) ? current.row() : model_->seriesRowOf(current.row());
+    if (header < 0) return;
+    model_->setExpanded(header, !model_->isExpanded(header));
+    select(header);
 }
 
 void HistoryWindow::showEvent(QShowEvent* event) {
@@ -275,6 +408,13 @@ storage::HistoryFilter HistoryWindow::currentFilter() const {
     if (untilEnabled->isChecked()) f.until = startOfDay(untilDate->date().addDays(1));   // the whole day
     f.measurementFilter = filterChoice->currentData().toString().toStdString();
     f.text = searchText->text().trimmed().toStdString();
+    f.groupSeries = true;
+    if (server_) {
+        f.host = pcChoice->currentData().toString().toStdString();
+        f.login = userChoice->currentData().toString().toStdString();
+        f.readerName = readerChoice->currentData().toString().toStdString();
+        f.stableName = adapterChoice->currentData().toString().toStdString();
+    }
     return f;
 }
 
@@ -290,24 +430,49 @@ void HistoryWindow::fillFilterChoice() {
     filterChoice->setCurrentIndex(at < 0 ? 0 : at);
 }
 
+void HistoryWindow::fillServerChoices() {
+    const storage::HistoryChoices& choices = model_->serverChoices();
+    auto fill = [](QComboBox* box, const std::vector<std::string>& values, const QString& first, const QString& unit) {
+        const QString current = box->currentData().toString();
+        box->clear();
+        box->addItem(first, QString());
+        for (const std::string& v : values) box->addItem(QString::fromStdString(v) + unit, QString::fromStdString(v));
+        const int at = box->findData(current);
+        box->setCurrentIndex(at < 0 ? 0 : at);
+    };
+    fill(filterChoice, choices.measurementFilters, tr("All filters"), QStringLiteral(" nm"));
+    fill(pcChoice, choices.hosts, tr("All"), QString());
+    fill(userChoice, choices.logins, tr("All"), QString());
+    fill(readerChoice, choices.readerNames, tr("All"), QString());
+    fill(adapterChoice, choices.stableNames, tr("All"), QString());
+}
+
 void HistoryWindow::applyFilter() {
     searchDelay_->stop();
     const storage::HistoryFilter f = currentFilter();
-    if (f == model_->filter() && model_->rowCount() > 0) return;
+    if (f == model_->filter() && model_->rowCount() > 0 && !model_->loading()) return;
+    keep_.clear();
     model_->setFilter(f);
-    updateCount();
-    select(0);
 }
 
 void HistoryWindow::refresh() {
-    const std::string keep = selectedId();
-    fillFilterChoice();
-    model_->setFilter(currentFilter());
+    keep_ = selectedId();
+    if (!server_) fillFilterChoice();
+    model_->setFilter(currentFilter(), true);
+}
+
+// The rows are there (at once from this PC's file, from the server when it answers).
+void HistoryWindow::reloaded() {
+    // This PC's choices while the server cannot be reached.
+    if (server_ && !model_->showsServer()) fillFilterChoice();
     updateCount();
     // A new read comes in at the top; the selected one is most likely
     // still among the first pages.
+    const std::string keep = keep_;
     int row = keep.empty() ? -1 : model_->rowOf(keep);
-    for (int r = 0; row < 0 && !keep.empty() && r < 2 * HistoryModel::kPageRows && r < model_->rowCount(); ++r)
+    for (int r = 0; row < 0 && !keep.empty() && !model_->showsServer() && r < 2 * HistoryModel::kPageRows &&
+                    r < model_->rowCount();
+         ++r)
         if (model_->idAt(r) == keep) row = r;
     select(row < 0 ? 0 : row);
 }
@@ -370,12 +535,22 @@ void HistoryWindow::selectionMoved() {
     openButton->setEnabled(any);
     exportButton->setEnabled(any && !exporting_);
     layoutButton->setEnabled(any);
+    const bool series = any && (model_->isSeriesRow(current.row()) || model_->seriesRowOf(current.row()) >= 0);
+    expandButton->setEnabled(series);
+    const int header = !series ? -1 : model_->isSeriesRow(current.row()) ? current.row() : model_->seriesRowOf(current.row());
+    expandButton->setText(header >= 0 && model_->isExpanded(header) ? tr("&Hide Series Reads") : tr("Sho&w Series Reads"));
+    nameAfterLabel(expandButton);
     noteEdit->setEnabled(any);
     saveNoteButton->setEnabled(any);
     noteEdit->setText(any ? model_->index(current.row(), HistoryModel::NoteColumn).data().toString() : QString());
 }
 
 void HistoryWindow::openSelected() {
+    const QModelIndex current = table->currentIndex();
+    if (current.isValid() && model_->isSeriesRow(current.row())) {
+        emit openSeries(QString::fromStdString(model_->seriesIdAt(current.row())));
+        return;
+    }
     const std::string id = selectedId();
     if (!id.empty()) emit openRead(QString::fromStdString(id));
 }
@@ -389,10 +564,10 @@ void HistoryWindow::exportSelected() {
     QStringList ids;
     QModelIndexList rows = table->selectionModel()->selectedRows();
     std::sort(rows.begin(), rows.end(), [](const QModelIndex& a, const QModelIndex& b) { return a.row() < b.row(); });
-    for (const QModelIndex& row : rows) {
-        const std::string id = model_->idAt(row.row());
-        if (!id.empty()) ids << QString::fromStdString(id);
-    }
+    // A series' row stands for all its reads.
+    for (const QModelIndex& row : rows)
+        for (const std::string& id : model_->idsAt(row.row()))
+            if (!ids.contains(QString::fromStdString(id))) ids << QString::fromStdString(id);
     if (ids.isEmpty() && !selectedId().empty()) ids << QString::fromStdString(selectedId());
     if (!ids.isEmpty()) emit exportReads(ids);
 }

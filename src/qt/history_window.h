@@ -3,6 +3,7 @@
 // filter and text; a read is opened from here (the owner shows it in the
 // results window) and its note is edited here.
 #include <QWidget>
+#include <vector>
 
 #include "storage/archive.h"
 
@@ -19,6 +20,7 @@ class QTimer;
 namespace ui_qt {
 
 class HistoryModel;
+class ServerHistory;
 
 class HistoryWindow : public QWidget {
     Q_OBJECT
@@ -34,6 +36,12 @@ public:
     QCheckBox* untilEnabled;
     QDateEdit* untilDate;
     QComboBox* filterChoice;
+    // While a lab's server is chosen: the reads of one PC, user, reader, adapter.
+    QComboBox* pcChoice;
+    QComboBox* userChoice;
+    QComboBox* readerChoice;
+    QComboBox* adapterChoice;
+    QLabel* serverState;   // "The archive server cannot be reached …"
     QLineEdit* searchText;
     QTableView* table;
     QLabel* countLabel;
@@ -44,7 +52,9 @@ public:
     QPushButton* exportButton;
     QPushButton* sendEarlierButton;   // shown while a server is chosen
     QPushButton* setAsideButton;      // the reads the server refused; shown while a server is chosen
+    QProgressBar* earlierProgress;    // while earlier reads are sent
     QPushButton* layoutButton;   // historyLayout: apply or change the read's plate layout
+    QPushButton* expandButton;   // historyExpand: a series' reads shown or hidden (also Right and Left)
     QPushButton* closeButton;
     // Shown while an export runs: how far it is, and its Cancel.
     QProgressBar* exportProgress;
@@ -63,6 +73,13 @@ public slots:
     void setNotArchivedCount(qint64 kept);
     // Whether a lab's server is chosen: "Send earlier reads" is offered then.
     void setServerChosen(bool chosen);
+    // The lab's server to list the reads from (none: this PC's archive);
+    // shows its columns and choices. Reads the history again when open.
+    void setServerHistory(ServerHistory* server);
+    // "Send earlier reads": how many were queued (-1: the server could not
+    // be asked) and had been there already; then how many have gone.
+    void earlierReadsQueued(qint64 queued, qint64 present);
+    void setEarlierProgress(qint64 done, qint64 total);
     void applyFilter();
     void openSelected();
     void exportSelected();
@@ -72,9 +89,13 @@ public slots:
     void setExportProgress(int done, int total);
     void exportEnded();
     void changeLayoutOfSelected();
+    // Shows or hides the reads of the selected series.
+    void toggleSeries();
 
 signals:
     void openRead(const QString& id);
+    // Open on a series' row: its series window, with every read of it.
+    void openSeries(const QString& seriesId);
     // The reads chosen in the list (one or many), newest first, to export.
     void exportReads(const QStringList& ids);
     // "Send earlier reads": every read kept on this computer to the server.
@@ -90,9 +111,13 @@ signals:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void fillFilterChoice();
+    void fillServerChoices();
+    void reloaded();
+    void showServerColumns(bool shown);
     void selectionMoved();
     void updateCount();
     void showPending();
@@ -108,6 +133,9 @@ private:
     bool exporting_ = false;
     qint64 waiting_ = 0;
     qint64 notArchived_ = 0;
+    std::string keep_;   // the read to select again when the rows come
+    ServerHistory* server_ = nullptr;
+    std::vector<QWidget*> labChoices_;   // the lab's choices with their labels
 };
 
 }  // namespace ui_qt

@@ -25,6 +25,14 @@ struct HistoryFilter {
     std::optional<std::chrono::system_clock::time_point> until;  // arrived before
     std::string measurementFilter;                               // e.g. "450"
     std::string text;   // found in the date, filters, shaking, port, device name or note
+    // The lab's history: only the reads of one PC, user, reader or adapter.
+    std::string host;
+    std::string login;
+    std::string readerName;
+    std::string stableName;
+    // A series as one row: of each series only its first read (cycle 1).
+    bool groupSeries = false;
+    std::string seriesId;   // only the reads of this series
     bool operator==(const HistoryFilter&) const = default;
 };
 
@@ -43,6 +51,19 @@ struct HistoryRow {
     std::string readerName;   // the name a user gave the reader, or ""
     std::string login;        // who made the read
     std::string host;         // on which PC
+    std::string seriesId;     // the series the read belongs to, or ""
+    int cycle = 0;            // its place in the series
+    // Still in this PC's outbox: not (or not wholly) on the lab's server yet.
+    bool waiting = false;
+};
+
+// What the history's choices offer: the values found in the archive.
+struct HistoryChoices {
+    std::vector<std::string> measurementFilters;
+    std::vector<std::string> hosts;
+    std::vector<std::string> logins;
+    std::vector<std::string> readerNames;
+    std::vector<std::string> stableNames;
 };
 
 // The position of a row in the history's order (newest first): where the

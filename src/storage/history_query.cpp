@@ -49,6 +49,18 @@ SqlCondition historyCondition(const HistoryFilter& filter, const std::optional<H
         parts.push_back("measurement_filter = ?");
         condition.values.emplace_back(filter.measurementFilter);
     }
+    for (const auto& [column, value] : {std::pair{"host", &filter.host}, std::pair{"login", &filter.login},
+                                        std::pair{"reader_name", &filter.readerName},
+                                        std::pair{"stable_name", &filter.stableName}}) {
+        if (value->empty()) continue;
+        parts.push_back(std::string(column) + " = ?");
+        condition.values.emplace_back(*value);
+    }
+    if (filter.groupSeries) parts.push_back("(series_id = '' OR cycle <= 1)");
+    if (!filter.seriesId.empty()) {
+        parts.push_back("series_id = ?");
+        condition.values.emplace_back(filter.seriesId);
+    }
     if (!filter.text.empty()) {
         parts.push_back("search LIKE ? ESCAPE '\\'");
         condition.values.emplace_back(containsPattern(lowerText(filter.text)));
@@ -81,6 +93,8 @@ HistoryRow historyRowOf(const std::function<std::int64_t(int column)>& number,
     row.login = text(12);
     row.host = text(13);
     row.readerName = text(14);
+    row.seriesId = text(15);
+    row.cycle = static_cast<int>(number(16));
     return row;
 }
 

@@ -28,11 +28,11 @@ SqlCondition historyCondition(const HistoryFilter& filter, const std::optional<H
 // select them and historyRowOf reads them, and the order of the history.
 inline constexpr const char* kHistoryColumns =
     "seq, id, arrived_ms, date_label, measurement_filter, reference_filter, shake_mode, shake_seconds, port, note, "
-    "failed, stable_name, login, host, reader_name";
+    "failed, stable_name, login, host, reader_name, series_id, cycle";
 inline constexpr const char* kHistoryOrder = " ORDER BY arrived_ms DESC, seq DESC";
 
 // The row whose columns (those of kHistoryColumns, by position) hold these
-// values: `number` for seq, arrived_ms, shake_seconds and failed, `text`
+// values: `number` for seq, arrived_ms, shake_seconds, failed and cycle, `text`
 // for the others; `key` gets its place in the history's order.
 HistoryRow historyRowOf(const std::function<std::int64_t(int column)>& number,
                         const std::function<std::string(int column)>& text, HistoryKey& key);

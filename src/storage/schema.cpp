@@ -38,6 +38,25 @@ const std::vector<std::string> kPostgresVersion3{
     "ALTER TABLE reads ADD COLUMN layout TEXT",
 };
 
+// Version 4 only adds indexes: a series' reads found by its id, and on the
+// lab's server History's rows (a series as its first read) of all, or of one
+// PC, user, reader or adapter, read in the history's order instead of
+// walking every read. Programs of version 2 on may go on writing.
+const std::vector<std::string> kSqliteVersion4{
+    "CREATE INDEX reads_series ON reads (series_id, cycle)",
+};
+#define PLATEREADER_GROUPED " WHERE (series_id = '' OR cycle <= 1)"
+const std::vector<std::string> kPostgresVersion4{
+    "CREATE INDEX reads_series ON reads (series_id, cycle)",
+    "CREATE INDEX reads_grouped_arrived ON reads (arrived_ms DESC, seq DESC)" PLATEREADER_GROUPED,
+    "CREATE INDEX reads_host_arrived ON reads (host, arrived_ms DESC, seq DESC)" PLATEREADER_GROUPED,
+    "CREATE INDEX reads_login_arrived ON reads (login, arrived_ms DESC, seq DESC)" PLATEREADER_GROUPED,
+    "CREATE INDEX reads_reader_arrived ON reads (reader_name, arrived_ms DESC, seq DESC)" PLATEREADER_GROUPED,
+    "CREATE INDEX reads_adapter_arrived ON reads (stable_name, arrived_ms DESC, seq DESC)" PLATEREADER_GROUPED,
+    "CREATE INDEX reads_filter_grouped ON reads (measurement_filter, arrived_ms DESC, seq DESC)" PLATEREADER_GROUPED,
+};
+#undef PLATEREADER_GROUPED
+
 std::vector<Migration> sqliteSteps() {
     return {
         {1,
@@ -100,6 +119,7 @@ std::vector<Migration> sqliteSteps() {
           "CREATE INDEX reads_arrived_search ON reads (arrived_ms DESC, seq DESC, search)"},
          2},
         {3, kSqliteVersion3, 2},
+        {4, kSqliteVersion4, 2},
     };
 }
 
@@ -155,6 +175,7 @@ std::vector<Migration> postgresSteps() {
           "CREATE INDEX reads_filter_arrived ON reads (measurement_filter, arrived_ms DESC, seq DESC)"},
          2},
         {3, kPostgresVersion3, 2},
+        {4, kPostgresVersion4, 2},
     };
 }
 

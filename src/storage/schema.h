@@ -19,7 +19,7 @@ namespace storage {
 
 enum class Dialect { Sqlite, Postgres };
 
-inline constexpr int kSchemaVersion = 3;
+inline constexpr int kSchemaVersion = 4;
 // The first version that records its oldest writer.
 inline constexpr int kOldestWriterSince = 3;
 

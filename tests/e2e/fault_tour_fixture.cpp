@@ -1,6 +1,7 @@
 #include "e2e/fault_tour_fixture.h"
 
 #include "e2e/e2e_checks.h"
+#include "support/qt_events.h"
 
 #include <QFile>
 #include <algorithm>
@@ -164,7 +165,11 @@ e2e::Simulator& FaultTour::startDevice(const QString& name, const QStringList& s
 
 e2e::Simulator& FaultTour::startReader(const QStringList& switches) {
     const QString plateFile = scratch_.path("plate.txt");
+    // A reader started again under the same name finds the link of the one
+    // before: its plate is read once it has written the whole of it.
+    QFile::remove(plateFile);
     e2e::Simulator& reader = startDevice("reader", QStringList{"--seed", "11", "--write-plate", plateFile} + switches);
+    testing_support::processEventsUntil([&] { return readPlate(plateFile).size() == 96u; }, std::chrono::seconds(10));
     plate_ = readPlate(plateFile);
     EXPECT_EQ(plate_.size(), 96u);
     return reader;

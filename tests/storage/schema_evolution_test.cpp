@@ -16,11 +16,11 @@
 #include "qt/archive_sql.h"
 #include "storage/archive_fixture.h"
 #include "storage/postgres_server.h"
+#include "storage/server_database.h"
 #include "storage/schema.h"
 #include "support/sample_read_out.h"
 
 using storage_test::ArchiveFolder;
-using storage_test::PostgresServer;
 
 namespace {
 
@@ -78,7 +78,7 @@ TEST(SchemaRules, AnArchiveAheadIsWrittenWhileTheProgramIsNotBelowItsOldestWrite
     };
     const Case cases[] = {
         {{0, 0}, false, false, static_cast<size_t>(known)},
-        {{2, 0}, false, false, 1},
+        {{2, 0}, false, false, static_cast<size_t>(known - 2)},
         {{known, 2}, false, false, 0},
         {{known + 1, known}, false, true, 0},
         {{known + 1, known - 1}, false, true, 0},
@@ -123,24 +123,9 @@ TEST(SchemaRules, ColumnsAreReadFromTheStepsAndForeignOnesNamed) {
 
 namespace {
 
-class SchemaOnServer : public ::testing::Test {
+class SchemaOnServer : public storage_test::ServerDatabase {
 protected:
-    static void SetUpTestSuite() {
-        if (PostgresServer::binaries().empty()) return;
-        server = new PostgresServer;
-        if (!server->start(&startProblem)) return;
-    }
-    static void TearDownTestSuite() {
-        delete server;
-        server = nullptr;
-    }
-    void SetUp() override {
-        if (!server) GTEST_SKIP() << "PostgreSQL is not installed (no /usr/lib/postgresql/*/bin/initdb)";
-        ASSERT_TRUE(startProblem.empty()) << startProblem;
-        server->useRightPassword();
-        database = "schema_" + std::to_string(++databases);
-        ASSERT_TRUE(server->createDatabase(database));
-    }
+    void SetUp() override { makeDatabase("schema_"); }
 
     ui_qt::ArchiveTarget program(const std::vector<storage::Migration>* steps = nullptr) const {
         ui_qt::ArchiveTarget target;
@@ -183,16 +168,8 @@ protected:
                      " GROUP BY table_name) t")
             .toString();
     }
-
-    static PostgresServer* server;
-    static std::string startProblem;
-    static int databases;
-    std::string database;
 };
 
-PostgresServer* SchemaOnServer::server = nullptr;
-std::string SchemaOnServer::startProblem;
-int SchemaOnServer::databases = 0;
 
 core::ReadOut read(int seed, const std::string& id) {
     core::ReadOut r = testing_support::sampleReadOut(seed);

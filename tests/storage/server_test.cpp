@@ -531,7 +531,7 @@ TEST_F(ServerArchive, EarlierReadsArriveOnceBesideTheOtherPCs) {
         ASSERT_FALSE(alone.open());
         for (int i = 0; i < 3; ++i) early.push_back(alone.store(sampleReadOut(i), {"0.1", "ann", "pc-a"}).value);
         ASSERT_FALSE(alone.setNote(early[1], "Plate 2", std::chrono::system_clock::now()));
-        EXPECT_EQ(alone.sendEarlierReads().fault.kind, storage::FaultKind::Other);   // no server to send to
+        EXPECT_EQ(alone.sendEarlierReads().kind, storage::FaultKind::Other);   // no server to send to
     }
     ui_qt::ArchiveConfig second;
     second.path = otherPc.filePath("archive.sqlite");
@@ -547,14 +547,28 @@ TEST_F(ServerArchive, EarlierReadsArriveOnceBesideTheOtherPCs) {
     service.setListener(&listener);
     ASSERT_FALSE(service.open());
     EXPECT_EQ(onServer(), 1);   // choosing the server sends nothing kept before
+    // The first time all three go, with progress up to the end; the second
+    // time the server is asked and has them all: none is queued or sent.
+    const std::pair<qint64, qint64> expected[] = {{3, 0}, {0, 3}};
     for (int round = 0; round < 2; ++round) {
         SCOPED_TRACE(round);
-        const storage::Result<std::int64_t> queued = service.sendEarlierReads();
-        ASSERT_TRUE(queued.ok()) << queued.fault.detail;
-        EXPECT_EQ(queued.value, 3);
-        // Done when nothing waits here and the server holds the four reads.
-        ASSERT_TRUE(waitFor([&] { return service.pendingCount().value == 0 && onServer() == 4; }));
+        std::vector<std::pair<qint64, qint64>> queued;
+        std::vector<std::pair<qint64, qint64>> progress;
+        QObject::connect(&service, &ui_qt::ArchiveService::earlierReadsQueued, &service,
+                         [&](qint64 q, qint64 p) { queued.push_back({q, p}); });
+        QObject::connect(&service, &ui_qt::ArchiveService::earlierReadsProgress, &service,
+                         [&](qint64 d, qint64 t) { progress.push_back({d, t}); });
+        ASSERT_FALSE(service.sendEarlierReads());
+        ASSERT_TRUE(waitFor([&] { return !queued.empty() && (queued[0].first == 0 || (!progress.empty() && progress.back().first == progress.back().second && progress.back().second > 0)); }));
+        EXPECT_EQ(queued[0], expected[round]);
+        if (round == 0) {
+            EXPECT_EQ(progress.front(), std::make_pair(qint64(0), qint64(3)));
+            EXPECT_EQ(progress.back(), std::make_pair(qint64(3), qint64(3)));
+        }
+        EXPECT_EQ(service.pendingCount().value, 0);
         EXPECT_EQ(onServer(), 4);
+        QObject::disconnect(&service, &ui_qt::ArchiveService::earlierReadsQueued, &service, nullptr);
+        QObject::disconnect(&service, &ui_qt::ArchiveService::earlierReadsProgress, &service, nullptr);
     }
     ui_qt::SqlArchive remote(serverTarget(), false);
     EXPECT_EQ(remote.loadStored(early[1]).value.note, "Plate 2");
