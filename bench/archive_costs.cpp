@@ -27,9 +27,9 @@
 #include <unistd.h>
 #include <vector>
 
-#include "qt/archive_sql.h"
-#include "qt/history_model.h"
-#include "qt/history_window.h"
+#include "archive_qt/archive_sql.h"
+#include "ui_qt/history/history_model.h"
+#include "ui_qt/history/history_window.h"
 #include "support/archive_filler.h"
 #include "support/sample_read_out.h"
 

@@ -19,7 +19,7 @@
 #include <cstdio>
 #include <memory>
 
-#include "qt/qt_windows.h"
+#include "ui_qt/windows/qt_windows.h"
 
 namespace {
 

@@ -21,8 +21,8 @@
 #include <vector>
 
 #include "core/outlets.h"
-#include "qt/qt_services.h"
-#include "qt/qt_windows.h"
+#include "qtcore/qt_services.h"
+#include "ui_qt/windows/qt_windows.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <optional>
 
 #include "core/read_out.h"
-#include "export/read_extras.h"
+#include "exports/read_extras.h"
 
 namespace analysis {
 

@@ -2,9 +2,9 @@
 
 #include <memory>
 
-#include "qt/archive_database.h"
-#include "qt/archive_service.h"
-#include "qt/qt_settings_store.h"
+#include "archive_qt/archive_database.h"
+#include "archive_qt/archive_service.h"
+#include "qtcore/qt_settings_store.h"
 #include "storage/archive_recorder.h"
 
 namespace cli {

@@ -7,9 +7,9 @@
 #include <string>
 
 #include "core/platform.h"
-#include "qt/reader_memory_file.h"
-#include "qt/qt_files.h"
-#include "qt/qt_services.h"
+#include "qtcore/reader_memory_file.h"
+#include "qtcore/qt_files.h"
+#include "qtcore/qt_services.h"
 
 namespace cli {
 

@@ -30,9 +30,9 @@
 #include "cli/series_render.h"
 #include "cli/session.h"
 #include "link/reader_choice.h"
-#include "qt/qt_files.h"
-#include "qt/qt_port_registry.h"
-#include "qt/qt_settings_store.h"
+#include "qtcore/qt_files.h"
+#include "serial_qt/qt_port_registry.h"
+#include "qtcore/qt_settings_store.h"
 
 namespace {
 

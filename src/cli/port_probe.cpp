@@ -10,8 +10,8 @@
 #include "app/port_advice.h"
 #include "link/command_sender.h"
 #include "protocol/commands.h"
-#include "qt/qt_port_registry.h"
-#include "qt/qt_services.h"
+#include "serial_qt/qt_port_registry.h"
+#include "qtcore/qt_services.h"
 
 namespace cli {
 

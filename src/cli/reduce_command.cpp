@@ -8,7 +8,7 @@
 #include "cli/exit_codes.h"
 #include "cli/read_json.h"
 #include "cli/series_render.h"
-#include "qt/qt_files.h"
+#include "qtcore/qt_files.h"
 
 namespace cli {
 

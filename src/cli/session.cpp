@@ -12,7 +12,7 @@
 #include "cli/read_out_render.h"
 #include "protocol/commands.h"
 #include "protocol/deadlines.h"
-#include "qt/qt_port_registry.h"
+#include "serial_qt/qt_port_registry.h"
 
 namespace cli {
 

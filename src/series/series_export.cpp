@@ -2,7 +2,7 @@
 
 #include <cctype>
 
-#include "export/read_fields.h"
+#include "exports/read_fields.h"
 #include "series/series_csv.h"
 #include "series/series_xlsx.h"
 

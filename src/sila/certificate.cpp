@@ -11,7 +11,7 @@
 #include <openssl/x509.h>
 #include <openssl/x509v3.h>
 
-#include "qt/qt_files.h"
+#include "qtcore/qt_files.h"
 
 namespace sila {
 

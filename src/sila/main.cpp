@@ -6,9 +6,9 @@
 #include <iostream>
 
 #include "app/my_variables.h"
-#include "qt/qt_port_registry.h"
-#include "qt/qt_settings_store.h"
-#include "qt/quit_signals.h"
+#include "serial_qt/qt_port_registry.h"
+#include "qtcore/qt_settings_store.h"
+#include "qtcore/quit_signals.h"
 #include "sila/options.h"
 #include "sila/server.h"
 

@@ -12,7 +12,7 @@
 #include <chrono>
 
 #include "cli/cli_run.h"
-#include "qt/archive_sql.h"
+#include "archive_qt/archive_sql.h"
 #include "storage/postgres_server.h"
 #include "support/asm_check.h"
 #include "support/e2e.h"

@@ -12,9 +12,9 @@
 
 #include "results/plate_grid.h"
 
-#include "export/heat_scale.h"
-#include "qt/qt_windows.h"
-#include "qt/results_window.h"
+#include "exports/heat_scale.h"
+#include "ui_qt/windows/qt_windows.h"
+#include "ui_qt/windows/results_window.h"
 #include "sample_reads.h"
 
 namespace export_test {

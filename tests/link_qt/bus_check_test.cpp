@@ -7,7 +7,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
-#include "qt/bus_check.h"
+#include "desktop_qt/bus_check.h"
 #include "support/private_session_bus.h"
 #include "support/qt_events.h"
 

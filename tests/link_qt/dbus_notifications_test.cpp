@@ -16,7 +16,7 @@
 #include "support/fake_notification_service.h"
 #include "support/private_session_bus.h"
 #include "support/qt_events.h"
-#include "qt/dbus_notifications.h"
+#include "desktop_qt/dbus_notifications.h"
 
 namespace link_tests {
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "qt/modal_gate.h"
+#include "qtcore/modal_gate.h"
 #include "support/qt_events.h"
 
 namespace {

@@ -13,11 +13,11 @@
 #include <thread>
 #include <unistd.h>
 
-#include "qt/qt_serial_port.h"
+#include "serial_qt/qt_serial_port.h"
 #include "recording_delegate.h"
 #include "support/pty_peer.h"
 #include "support/qt_events.h"
-#include "qt/modal_gate.h"
+#include "qtcore/modal_gate.h"
 
 namespace link_tests {
 namespace {

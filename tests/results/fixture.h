@@ -11,7 +11,7 @@
 #include "fakes.h"
 #include "results/result_actions.h"
 #include "doubles/memory_platform.h"
-#include "qt/qt_files.h"
+#include "qtcore/qt_files.h"
 
 namespace results_test {
 

@@ -8,7 +8,7 @@
 
 #include "core/settings_store.h"
 #include "support/qt_events.h"
-#include "qt/qt_settings_store.h"
+#include "qtcore/qt_settings_store.h"
 
 using namespace core;
 

@@ -10,7 +10,7 @@
 #include <memory>
 #include <string>
 
-#include "qt/archive_sql.h"
+#include "archive_qt/archive_sql.h"
 #include "storage/archive.h"
 
 namespace storage_test {

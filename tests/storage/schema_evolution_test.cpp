@@ -13,7 +13,7 @@
 #include <QVariant>
 #include <algorithm>
 
-#include "qt/archive_sql.h"
+#include "archive_qt/archive_sql.h"
 #include "storage/archive_fixture.h"
 #include "storage/postgres_server.h"
 #include "storage/schema.h"

@@ -12,8 +12,8 @@
 #include <mutex>
 #include <thread>
 
-#include "qt/archive_sender.h"
-#include "qt/archive_service.h"
+#include "archive_qt/archive_sender.h"
+#include "archive_qt/archive_service.h"
 #include "storage/archive_fixture.h"
 #include "storage/postgres_server.h"
 #include "support/layout_plate.h"

@@ -2,7 +2,7 @@
 // fault at opening comes back from every store until the file opens.
 #include <gtest/gtest.h>
 
-#include "qt/archive_service.h"
+#include "archive_qt/archive_service.h"
 #include "storage/archive_fixture.h"
 #include "support/sample_read_out.h"
 

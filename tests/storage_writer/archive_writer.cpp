@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "qt/archive_sql.h"
+#include "archive_qt/archive_sql.h"
 #include "support/sample_read_out.h"
 
 int main(int argc, char** argv) {

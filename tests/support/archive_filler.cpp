@@ -4,7 +4,7 @@
 #include <QSqlQuery>
 #include <cstdio>
 
-#include "qt/archive_sql.h"
+#include "archive_qt/archive_sql.h"
 
 namespace testing_support {
 

@@ -16,8 +16,8 @@
 #include "gui_input.h"
 #include "recording_target.h"
 #include "core/plate.h"
-#include "qt/accessibility.h"
-#include "qt/qt_windows.h"
+#include "ui_qt/accessibility/accessibility.h"
+#include "ui_qt/windows/qt_windows.h"
 
 namespace {
 

@@ -18,11 +18,11 @@
 #include <QTemporaryDir>
 
 #include "core/settings_store.h"
-#include "qt/archive_server_dialog.h"
-#include "qt/archive_sql.h"
-#include "qt/history_exporter.h"
-#include "qt/history_model.h"
-#include "qt/history_window.h"
+#include "ui_qt/windows/archive_server_dialog.h"
+#include "archive_qt/archive_sql.h"
+#include "ui_qt/history/history_exporter.h"
+#include "ui_qt/history/history_model.h"
+#include "ui_qt/history/history_window.h"
 #include "support/archive_filler.h"
 #include "widgets/gui_input.h"
 

@@ -19,12 +19,12 @@
 
 #include "analysis/layout_file.h"
 #include "gui_input.h"
-#include "qt/layout_editor_window.h"
-#include "qt/layout_grid.h"
-#include "qt/qt_layout_store.h"
-#include "qt/reduction_panel.h"
-#include "qt/results_window.h"
-#include "qt/setup_window.h"
+#include "ui_qt/layouts/layout_editor_window.h"
+#include "ui_qt/layouts/layout_grid.h"
+#include "qtcore/qt_layout_store.h"
+#include "ui_qt/layouts/reduction_panel.h"
+#include "ui_qt/windows/results_window.h"
+#include "ui_qt/windows/setup_window.h"
 #include "support/layout_plate.h"
 
 namespace {

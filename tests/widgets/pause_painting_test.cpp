@@ -11,9 +11,9 @@
 
 #include "gui_input.h"
 #include "window_system_input.h"
-#include "qt/modal_gate.h"
-#include "qt/qt_services.h"
-#include "qt/qt_windows.h"
+#include "qtcore/modal_gate.h"
+#include "qtcore/qt_services.h"
+#include "ui_qt/windows/qt_windows.h"
 #include "recording_target.h"
 
 namespace {

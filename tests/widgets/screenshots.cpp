@@ -13,11 +13,11 @@
 
 #include "gui_input.h"
 #include "analysis/layout_file.h"
-#include "qt/layout_editor_window.h"
-#include "qt/qt_windows.h"
-#include "qt/reduction_panel.h"
+#include "ui_qt/layouts/layout_editor_window.h"
+#include "ui_qt/windows/qt_windows.h"
+#include "ui_qt/layouts/reduction_panel.h"
 #include <QTabWidget>
-#include "qt/results_window.h"
+#include "ui_qt/windows/results_window.h"
 #include "support/layout_plate.h"
 
 namespace {

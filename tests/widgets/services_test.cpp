@@ -17,11 +17,11 @@
 #include <sstream>
 
 #include "gui_input.h"
-#include "qt/modal_gate.h"
-#include "qt/qt_alerts.h"
-#include "qt/qt_panels.h"
-#include "qt/qt_services.h"
-#include "qt/qt_windows.h"
+#include "qtcore/modal_gate.h"
+#include "ui_qt/windows/qt_alerts.h"
+#include "ui_qt/windows/qt_panels.h"
+#include "qtcore/qt_services.h"
+#include "ui_qt/windows/qt_windows.h"
 
 namespace {
 

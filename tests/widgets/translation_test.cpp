@@ -13,13 +13,13 @@
 #include <QTemporaryDir>
 #include <QTranslator>
 
-#include "qt/core_texts.h"
-#include "qt/history_model.h"
-#include "qt/qt_printer.h"
-#include "qt/main_window.h"
-#include "qt/qt_windows.h"
-#include "qt/results_window.h"
-#include "qt/setup_window.h"
+#include "qtcore/core_texts.h"
+#include "ui_qt/history/history_model.h"
+#include "ui_qt/printing/qt_printer.h"
+#include "ui_qt/windows/main_window.h"
+#include "ui_qt/windows/qt_windows.h"
+#include "ui_qt/windows/results_window.h"
+#include "ui_qt/windows/setup_window.h"
 #include "results/plate_grid.h"
 #include "results/result_text.h"
 

@@ -9,7 +9,7 @@
 
 #include "gui_input.h"
 #include "recording_target.h"
-#include "qt/qt_windows.h"
+#include "ui_qt/windows/qt_windows.h"
 
 namespace {
 

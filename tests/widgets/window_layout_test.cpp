@@ -16,8 +16,8 @@
 #include <set>
 
 #include "doubles/memory_windows.h"
-#include "qt/qt_windows.h"
-#include "qt/results_window.h"
+#include "ui_qt/windows/qt_windows.h"
+#include "ui_qt/windows/results_window.h"
 
 namespace {
 

@@ -1,0 +1,43 @@
+#pragma once
+// Sends what waits in the local outbox to the lab's server, oldest first,
+// batch by batch; see storage/outbox_rules.h for why none is lost or kept
+// twice. Blocking: it runs on the archive's own thread.
+#include <cstdint>
+#include <memory>
+
+#include "archive_qt/archive_sql.h"
+#include "archive_qt/server_socket.h"
+#include "storage/server_address.h"
+
+namespace ui_qt {
+
+class ArchiveSender {
+public:
+    // `socket`, when given, always holds the server connection's socket.
+    ArchiveSender(ArchiveTarget local, const storage::ServerAddress& server, int connectTimeoutSeconds = 3,
+                  std::shared_ptr<ServerSocket> socket = nullptr);
+    ~ArchiveSender();
+
+    struct Outcome {
+        std::int64_t sent = 0;      // items the server took in this call
+        std::int64_t setAside = 0;  // items it refused for their content, kept here
+        std::int64_t waiting = 0;   // items still in the outbox
+        storage::Fault fault;       // why it stopped early
+        bool localFault = false;    // the fault is the local file's, not the server's
+    };
+    Outcome sendPending();
+
+private:
+    storage::Fault sendBatch(const std::vector<OutboxItem>& items);
+    // The batch item by item, after the server refused it for one item's
+    // content: that one is set aside, the rest are sent.
+    storage::Fault sendOneByOne(const std::vector<OutboxItem>& items, Outcome& outcome);
+
+    void closeServer();
+
+    SqlArchive local_;
+    ArchiveDatabase server_;
+    std::shared_ptr<ServerSocket> socket_;
+};
+
+}  // namespace ui_qt

@@ -1,0 +1,254 @@
+#include "archive_qt/archive_sql.h"
+
+#include "storage/history_query.h"
+#include "storage/outbox_rules.h"
+#include "core/uuid.h"
+
+namespace ui_qt {
+
+namespace {
+
+QVariantList bound(const std::vector<storage::SqlValue>& values) {
+    QVariantList list;
+    for (const storage::SqlValue& v : values) {
+        if (const auto* n = std::get_if<std::int64_t>(&v))
+            list << QVariant(qint64(*n));
+        else
+            list << QVariant(QString::fromStdString(std::get<std::string>(v)));
+    }
+    return list;
+}
+
+qint64 nowMs() { return storage::toMs(std::chrono::system_clock::now()); }
+
+// Puts (kind, item) pairs in the outbox, each once; the caller's transaction
+// is left for the caller to end.
+// `server` names the server they wait for (none: any).
+storage::Fault queueItems(ArchiveDatabase& db, const QVariant& server,
+                          std::initializer_list<std::pair<const char*, std::string>> items) {
+    for (const auto& [kind, item] : items) {
+        QSqlQuery queue(db.database());
+        if (storage::Fault fault = db.run(
+                queue, QStringLiteral("INSERT OR IGNORE INTO outbox (kind, item_id, queued_ms, server) VALUES (?, ?, ?, ?)"),
+                {QString::fromLatin1(kind), QString::fromStdString(item), nowMs(), server});
+            fault)
+            return fault;
+    }
+    return {};
+}
+
+}  // namespace
+
+QVariant SqlArchive::serverValue() const {
+    return serverKey_.empty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(QString::fromStdString(serverKey_));
+}
+
+SqlArchive::SqlArchive(ArchiveTarget target, bool queueForServer)
+    : db_(std::move(target)), queueForServer_(queueForServer) {}
+
+storage::Fault SqlArchive::open() { return db_.open(); }
+
+storage::Fault SqlArchive::ensureOpen() { return db_.isOpen() ? storage::Fault{} : db_.open(); }
+
+storage::Result<std::string> SqlArchive::store(const core::ReadOut& readOut, const storage::Provenance& provenance) {
+    StoredRead read{readOut, provenance, ""};
+    if (read.readOut.id.empty()) read.readOut.id = core::newUuid();
+    const std::string& id = read.readOut.id;
+    if (storage::Fault fault = ensureOpen(); fault) return {"", fault};
+    if (storage::Fault fault = db_.begin(); fault) return {"", fault};
+    storage::Result<bool> inserted = insertRead(db_, read);
+    if (!inserted.ok()) {
+        db_.rollback();
+        return {"", inserted.fault};
+    }
+    if (queueForServer_)
+        if (storage::Fault fault = queueItems(db_, serverValue(), {{storage::kOutboxRead, id}}); fault) {
+            db_.rollback();
+            return {"", fault};
+        }
+    if (storage::Fault fault = db_.commit(); fault) return {"", fault};
+    return {id, {}};
+}
+
+storage::Result<storage::HistoryPage> SqlArchive::history(const storage::HistoryFilter& filter,
+                                                          std::optional<storage::HistoryKey> after,
+                                                          std::int64_t offset, int limit) {
+    storage::HistoryPage page;
+    if (storage::Fault fault = ensureOpen(); fault) return {page, fault};
+    const storage::SqlCondition condition = storage::historyCondition(filter, after);
+    QVariantList values = bound(condition.values);
+    values << limit << qint64(after ? 0 : offset);
+    QSqlQuery query(db_.database());
+    query.setForwardOnly(true);
+    const QString sql = QStringLiteral("SELECT %1 FROM reads%2%3 LIMIT ? OFFSET ?")
+                            .arg(QLatin1String(storage::kHistoryColumns), QString::fromStdString(condition.where),
+                                 QLatin1String(storage::kHistoryOrder));
+    if (storage::Fault fault = db_.run(query, sql, values); fault) return {page, fault};
+    while (query.next()) {
+        storage::HistoryRow row;
+        const qint64 seq = query.value(0).toLongLong();
+        row.id = query.value(1).toString().toStdString();
+        const qint64 arrived = query.value(2).toLongLong();
+        row.arrived = storage::fromMs(arrived);
+        row.dateLabel = query.value(3).toString().toStdString();
+        row.measurementFilter = query.value(4).toString().toStdString();
+        row.referenceFilter = query.value(5).toString().toStdString();
+        row.shaking.mode = query.value(6).toString().toStdString();
+        row.shaking.seconds = query.value(7).toInt();
+        row.port = query.value(8).toString().toStdString();
+        row.note = query.value(9).toString().toStdString();
+        row.failed = query.value(10).toBool();
+        row.stableName = query.value(11).toString().toStdString();
+        row.login = query.value(12).toString().toStdString();
+        row.host = query.value(13).toString().toStdString();
+        row.readerName = query.value(14).toString().toStdString();
+        page.rows.push_back(std::move(row));
+        page.keys.push_back({arrived, seq});
+    }
+    return {std::move(page), {}};
+}
+
+storage::Result<std::int64_t> SqlArchive::count(const storage::HistoryFilter& filter) {
+    if (storage::Fault fault = ensureOpen(); fault) return {0, fault};
+    const storage::SqlCondition condition = storage::historyCondition(filter);
+    QSqlQuery query(db_.database());
+    if (storage::Fault fault = db_.run(query, QStringLiteral("SELECT count(*) FROM reads") +
+                                                  QString::fromStdString(condition.where),
+                                       bound(condition.values));
+        fault)
+        return {0, fault};
+    return {query.next() ? query.value(0).toLongLong() : 0, {}};
+}
+
+storage::Result<std::vector<std::string>> SqlArchive::measurementFilters() {
+    std::vector<std::string> filters;
+    if (storage::Fault fault = ensureOpen(); fault) return {filters, fault};
+    QSqlQuery query(db_.database());
+    if (storage::Fault fault = db_.run(
+            query, QStringLiteral("SELECT DISTINCT measurement_filter FROM reads WHERE measurement_filter <> '' "
+                                  "ORDER BY measurement_filter"));
+        fault)
+        return {filters, fault};
+    while (query.next()) filters.push_back(query.value(0).toString().toStdString());
+    return {filters, {}};
+}
+
+storage::Result<StoredRead> SqlArchive::loadStored(const std::string& id) {
+    if (storage::Fault fault = ensureOpen(); fault) return {{}, fault};
+    return selectRead(db_, id);
+}
+
+storage::Result<core::ReadOut> SqlArchive::load(const std::string& id) {
+    storage::Result<StoredRead> read = loadStored(id);
+    read.value.readOut.note = read.value.note;
+    return {std::move(read.value.readOut), read.fault};
+}
+
+storage::Fault SqlArchive::setNote(const std::string& id, const std::string& note,
+                                   std::chrono::system_clock::time_point changed) {
+    if (storage::Fault fault = ensureOpen(); fault) return fault;
+    if (storage::Fault fault = db_.begin(); fault) return fault;
+    const NoteChange change{core::newUuid(), id, note, storage::toMs(changed)};
+    if (storage::Fault fault = applyNoteChange(db_, change); fault) {
+        db_.rollback();
+        return fault;
+    }
+    // The read goes first, in case the server does not have it yet; the
+    // server keeps a read it has as it is.
+    if (queueForServer_)
+        if (storage::Fault fault = queueItems(db_, serverValue(), {{storage::kOutboxRead, id}, {storage::kOutboxNote, change.id}});
+            fault) {
+            db_.rollback();
+            return fault;
+        }
+    return db_.commit();
+}
+
+storage::Fault SqlArchive::setLayout(const std::string& id, const std::string& layout) {
+    if (storage::Fault fault = ensureOpen(); fault) return fault;
+    if (storage::Fault fault = db_.begin(); fault) return fault;
+    if (storage::Fault fault = updateLayout(db_, id, layout); fault) {
+        db_.rollback();
+        return fault;
+    }
+    // The read first, in case the server does not have it yet.
+    if (queueForServer_)
+        if (storage::Fault fault = queueItems(db_, serverValue(), {{storage::kOutboxRead, id}, {storage::kOutboxLayout, id}}); fault) {
+            db_.rollback();
+            return fault;
+        }
+    return db_.commit();
+}
+
+storage::Result<std::int64_t> SqlArchive::queueEveryRead(std::int64_t nowMs) {
+    if (storage::Fault fault = ensureOpen(); fault) return {0, fault};
+    if (storage::Fault fault = db_.begin(); fault) return {0, fault};
+    for (const QString& sql :
+         {QStringLiteral("INSERT OR IGNORE INTO outbox (kind, item_id, queued_ms) SELECT 'read', id, ? FROM reads "
+                         "ORDER BY seq"),
+          QStringLiteral("INSERT OR IGNORE INTO outbox (kind, item_id, queued_ms) SELECT 'note', id, ? FROM "
+                         "note_changes ORDER BY changed_ms, id")}) {
+        QSqlQuery queue(db_.database());
+        if (storage::Fault fault = db_.run(queue, sql, {qint64(nowMs)}); fault) {
+            db_.rollback();
+            return {0, fault};
+        }
+    }
+    if (storage::Fault fault = db_.commit(); fault) return {0, fault};
+    return pendingCount();
+}
+
+storage::Result<std::int64_t> SqlArchive::pendingCount() {
+    if (storage::Fault fault = ensureOpen(); fault) return {0, fault};
+    QSqlQuery query(db_.database());
+    // Reads with anything waiting: the read itself or a change of its note.
+    if (storage::Fault fault = db_.run(
+            query,
+            QStringLiteral("SELECT count(*) FROM (SELECT item_id FROM outbox WHERE kind IN ('read', 'layout') AND refused IS NULL "
+                           "AND (server IS NULL OR ? = '' OR server = ?) UNION SELECT n.read_id FROM outbox o JOIN "
+                           "note_changes n ON o.kind = 'note' AND n.id = o.item_id WHERE o.refused IS NULL AND "
+                           "(o.server IS NULL OR ? = '' OR o.server = ?))"),
+            QVariantList(4, QString::fromStdString(serverKey_)));
+        fault)
+        return {0, fault};
+    return {query.next() ? query.value(0).toLongLong() : 0, {}};
+}
+
+storage::Result<std::vector<OutboxItem>> SqlArchive::outbox(int limit) {
+    std::vector<OutboxItem> items;
+    if (storage::Fault fault = ensureOpen(); fault) return {items, fault};
+    QSqlQuery query(db_.database());
+    if (storage::Fault fault =
+            db_.run(query, QStringLiteral("SELECT seq, kind, item_id FROM outbox WHERE refused IS NULL AND "
+                                                 "(server IS NULL OR ? = '' OR server = ?) ORDER BY seq LIMIT ?"), {QString::fromStdString(serverKey_), QString::fromStdString(serverKey_), limit});
+        fault)
+        return {items, fault};
+    while (query.next())
+        items.push_back(
+            {query.value(0).toLongLong(), query.value(1).toString().toStdString(), query.value(2).toString().toStdString()});
+    return {items, {}};
+}
+
+storage::Fault SqlArchive::setAside(std::int64_t seq, const std::string& reason) {
+    if (storage::Fault fault = ensureOpen(); fault) return fault;
+    QSqlQuery query(db_.database());
+    return db_.run(query, QStringLiteral("UPDATE outbox SET refused = ?, refused_ms = ? WHERE seq = ?"),
+                   {QString::fromStdString(reason.empty() ? std::string("refused") : reason), nowMs(), qint64(seq)});
+}
+
+storage::Fault SqlArchive::removeFromOutbox(const std::vector<std::int64_t>& seqs) {
+    if (seqs.empty()) return {};
+    if (storage::Fault fault = ensureOpen(); fault) return fault;
+    if (storage::Fault fault = db_.begin(); fault) return fault;
+    for (std::int64_t seq : seqs) {
+        QSqlQuery remove(db_.database());
+        if (storage::Fault fault = db_.run(remove, QStringLiteral("DELETE FROM outbox WHERE seq = ?"), {qint64(seq)});
+            fault) {
+            db_.rollback();
+            return fault;
+        }
+    }
+    return db_.commit();
+}
+
+}  // namespace ui_qt
