@@ -9,7 +9,7 @@ set(PLATEREADER_SCREENSHOT_BASE_URL "https://platereader.example.org/screenshots
     CACHE STRING "Where the AppStream screenshots are published")
 
 # --- what the Qt layer needs to know at build time ---------------------------
-target_compile_definitions(readerqt PRIVATE
+target_compile_definitions(readeruiqt PRIVATE
   PLATEREADER_VERSION="${PROJECT_VERSION}"
   PLATEREADER_MANUAL_SOURCE_DIR="${PROJECT_SOURCE_DIR}/docs/manual")
 
@@ -25,8 +25,9 @@ file(GLOB_RECURSE PLATEREADER_TR_SOURCES CONFIGURE_DEPENDS
   ${PROJECT_SOURCE_DIR}/src/serial_qt/*.cpp ${PROJECT_SOURCE_DIR}/src/serial_qt/*.h
   ${PROJECT_SOURCE_DIR}/src/archive_qt/*.cpp ${PROJECT_SOURCE_DIR}/src/archive_qt/*.h
   ${PROJECT_SOURCE_DIR}/src/desktop_qt/*.cpp ${PROJECT_SOURCE_DIR}/src/desktop_qt/*.h
+  ${PROJECT_SOURCE_DIR}/src/test_driver_qt/*.cpp ${PROJECT_SOURCE_DIR}/src/test_driver_qt/*.h
   ${PROJECT_SOURCE_DIR}/src/ui_qt/*.cpp ${PROJECT_SOURCE_DIR}/src/ui_qt/*.h)
-qt_add_lupdate(readerqt TS_FILES ${PLATEREADER_TS_FILES} SOURCES ${PLATEREADER_TR_SOURCES}
+qt_add_lupdate(readeruiqt TS_FILES ${PLATEREADER_TS_FILES} SOURCES ${PLATEREADER_TR_SOURCES}
   OPTIONS -no-obsolete -locations none)
 qt_add_lrelease(platereader TS_FILES ${PLATEREADER_TS_FILES} QM_FILES_OUTPUT_VARIABLE PLATEREADER_QM_FILES
   OPTIONS -removeidentical)

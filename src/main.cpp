@@ -12,7 +12,7 @@
 #include "app/app_delegate.h"
 #include "app/controller.h"
 #include "program/program_hookups.h"
-#include "app/my_variables.h"
+#include "app/run_variables.h"
 #include "qtcore/reader_memory_file.h"
 #include "serial_qt/qt_port_registry.h"
 #include "desktop_qt/dbus_notifications.h"
@@ -22,15 +22,17 @@
 #include "qtcore/qt_layout_store.h"
 #include "ui_qt/windows/qt_panels.h"
 #include "ui_qt/printing/qt_printer.h"
-#include "qtcore/qt_services.h"
+#include "qtcore/console.h"
+#include "qtcore/timing.h"
+#include "ui_qt/windows/qt_clipboard.h"
 #include "qtcore/qt_settings_store.h"
-#include "ui_qt/windows/qt_windows.h"
+#include "ui_qt/windows/outlet_windows.h"
 #include "qtcore/quit_signals.h"
 #include "ui_qt/windows/about_dialog.h"
 #include "ui_qt/windows/command_line.h"
 #include "qtcore/translations.h"
 #include "ui_qt/windows/window_state.h"
-#include "ui_qt/test_driver/test_driver.h"
+#include "test_driver_qt/test_driver.h"
 
 namespace {
 
@@ -76,26 +78,26 @@ int main(int argc, char** argv) {
     QApplication::setDesktopFileName(QStringLiteral("org.platereader.PlateReader"));
     QApplication::setQuitOnLastWindowClosed(false);
     if (const auto status = ui_qt::refuseUnknownArguments()) return *status;
-    const ui_qt::Translations translations = ui_qt::installTranslations();
+    const qtcore::Translations translations = qtcore::installTranslations();
     QApplication::setApplicationDisplayName(QCoreApplication::translate("PlateReader", "Plate Reader"));
 
     // Built during the first probe's pause (below); the services that
     // belong to a window get it then.
-    std::unique_ptr<ui_qt::QtWindows> windows;
+    std::unique_ptr<ui_qt::OutletWindows> windows;
     ui_qt::QtAlerts alerts;
     ui_qt::QtPanels panels;
     ui_qt::QtClipboard clipboard;
     ui_qt::QtPrinter printer;
-    ui_qt::QtTimers timers;
-    ui_qt::QtPause qtPause;
+    qtcore::QtTimers timers;
+    qtcore::QtPause qtPause;
     StartUpPause pause(qtPause);
-    ui_qt::SystemClock clock;
-    ui_qt::StdoutConsole console;
-    ui_qt::ExitProcess process;
-    ui_qt::DbusNotifications notifications;
-    ui_qt::QtFiles files;
-    ui_qt::QtLayoutStore layouts;
-    MyVariables::setSettingsFactory(ui_qt::settingsStoreWithAlert(alerts));
+    qtcore::SystemClock clock;
+    qtcore::StdoutConsole console;
+    qtcore::ExitProcess process;
+    desktop_qt::DbusNotifications notifications;
+    qtcore::QtFiles files;
+    qtcore::QtLayoutStore layouts;
+    MyVariables::setSettingsFactory(qtcore::settingsStoreWithAlert(alerts));
 
     core::Platform platform;
     platform.alerts = &alerts;
@@ -109,7 +111,7 @@ int main(int argc, char** argv) {
     platform.process = &process;
     platform.notifications = &notifications;
     platform.files = &files;
-    ui_qt::ReaderMemoryFile readerMemory;
+    qtcore::ReaderMemoryFile readerMemory;
     platform.readerMemory = &readerMemory;
     platform.layouts = &layouts;
 
@@ -117,7 +119,7 @@ int main(int argc, char** argv) {
     ui_qt::WindowStates windowStates;
     program::ProgramHookups hookups;
     pause.runDuringNextPause([&] {
-        windows = std::make_unique<ui_qt::QtWindows>();
+        windows = std::make_unique<ui_qt::OutletWindows>();
         hookups.build(*windows);
         QApplication::setWindowIcon(ui_qt::programIcon());
         windowStates.keep(windows->mainWindow(), QStringLiteral("main"));
@@ -141,7 +143,7 @@ int main(int argc, char** argv) {
     app::AppDelegate delegate([] { QCoreApplication::quit(); });
     // As the Quit command: the main window closes, also during probing or
     // a pause, once the event loop runs.
-    ui_qt::QuitOnSignals quitOnSignals([&] {
+    qtcore::QuitOnSignals quitOnSignals([&] {
         if (windows) return void(windows->mainWindow()->close());
         delegate.applicationShouldTerminate();
         QCoreApplication::quit();
@@ -164,15 +166,15 @@ int main(int argc, char** argv) {
         windowStates.save();
         if (const std::string lost = hookups.finish(); !lost.empty()) console.line(lost);
         delegate.applicationWillTerminate();
-        ui_qt::flushSettings();
+        qtcore::flushSettings();
         registry.reportAllRemovedAtExit();
     });
 
-    ui_qt::TestDriver::startFromEnvironment(&application);
+    test_driver_qt::TestDriver::startFromEnvironment(&application);
     windows->mainWindow()->show();
     const int status = application.exec();
     // What still waits for an alert that will not close (a port's news, say)
     // holds that port: it goes now, before the registry, not at the exit.
-    ui_qt::ModalGate::instance().discardHeld();
+    qtcore::ModalGate::instance().discardHeld();
     return status;
 }

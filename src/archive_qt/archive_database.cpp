@@ -8,7 +8,7 @@
 #include <atomic>
 #include <libpq-fe.h>
 
-namespace ui_qt {
+namespace archive_qt {
 
 namespace {
 QString nextConnectionName() {
@@ -286,4 +286,4 @@ storage::Fault ArchiveDatabase::open() {
     return fault;
 }
 
-}  // namespace ui_qt
+}  // namespace archive_qt

@@ -15,7 +15,7 @@
 #include "storage/schema.h"
 #include "storage/server_address.h"
 
-namespace ui_qt {
+namespace archive_qt {
 
 struct ArchiveTarget {
     storage::Dialect dialect = storage::Dialect::Sqlite;
@@ -82,4 +82,4 @@ private:
     bool ahead_ = false;
 };
 
-}  // namespace ui_qt
+}  // namespace archive_qt

@@ -3,7 +3,7 @@
 #include "storage/history_query.h"
 #include "storage/raw_text.h"
 
-namespace ui_qt {
+namespace archive_qt {
 
 namespace {
 
@@ -211,4 +211,4 @@ storage::Result<NoteChange> selectNoteChange(ArchiveDatabase& db, const std::str
     return {change, {}};
 }
 
-}  // namespace ui_qt
+}  // namespace archive_qt

@@ -8,7 +8,7 @@
 #include "archive_qt/archive_database.h"
 #include "storage/archive.h"
 
-namespace ui_qt {
+namespace archive_qt {
 
 struct StoredRead {
     core::ReadOut readOut;
@@ -35,4 +35,4 @@ storage::Result<NoteChange> selectNoteChange(ArchiveDatabase& db, const std::str
 // The read's layout replaced ("" stores NULL); NotFound without such a read.
 storage::Fault updateLayout(ArchiveDatabase& db, const std::string& id, const std::string& layout);
 
-}  // namespace ui_qt
+}  // namespace archive_qt

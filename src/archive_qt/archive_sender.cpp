@@ -2,7 +2,7 @@
 
 #include "storage/outbox_rules.h"
 
-namespace ui_qt {
+namespace archive_qt {
 
 namespace {
 ArchiveTarget serverTarget(const storage::ServerAddress& server, int connectTimeoutSeconds) {
@@ -132,4 +132,4 @@ storage::Fault ArchiveSender::sendOneByOne(const std::vector<OutboxItem>& items,
     return {};
 }
 
-}  // namespace ui_qt
+}  // namespace archive_qt

@@ -9,7 +9,7 @@
 #include "archive_qt/server_socket.h"
 #include "storage/server_address.h"
 
-namespace ui_qt {
+namespace archive_qt {
 
 class ArchiveSender {
 public:
@@ -40,4 +40,4 @@ private:
     std::shared_ptr<ServerSocket> socket_;
 };
 
-}  // namespace ui_qt
+}  // namespace archive_qt

@@ -10,7 +10,7 @@
 #include "archive_qt/archive_sync_worker.h"
 #include "storage/archive_location.h"
 
-namespace ui_qt {
+namespace archive_qt {
 
 ArchiveConfig defaultArchiveConfig(const core::SettingsStore& settings, std::string* problem) {
     ArchiveConfig config;
@@ -198,4 +198,4 @@ storage::Fault ArchiveService::setLayout(const std::string& id, const std::strin
 
 storage::Result<std::int64_t> ArchiveService::pendingCount() { return local_.pendingCount(); }
 
-}  // namespace ui_qt
+}  // namespace archive_qt

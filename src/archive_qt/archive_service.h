@@ -16,7 +16,7 @@
 #include "storage/outbox_rules.h"
 #include "storage/server_address.h"
 
-namespace ui_qt {
+namespace archive_qt {
 
 class ArchiveSyncWorker;
 
@@ -96,4 +96,4 @@ private:
     storage::FaultTeller teller_;
 };
 
-}  // namespace ui_qt
+}  // namespace archive_qt

@@ -4,7 +4,7 @@
 #include "storage/outbox_rules.h"
 #include "core/uuid.h"
 
-namespace ui_qt {
+namespace archive_qt {
 
 namespace {
 
@@ -251,4 +251,4 @@ storage::Fault SqlArchive::removeFromOutbox(const std::vector<std::int64_t>& seq
     return db_.commit();
 }
 
-}  // namespace ui_qt
+}  // namespace archive_qt

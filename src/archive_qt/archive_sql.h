@@ -9,7 +9,7 @@
 #include "archive_qt/archive_records.h"
 #include "storage/archive.h"
 
-namespace ui_qt {
+namespace archive_qt {
 
 struct OutboxItem {
     std::int64_t seq = 0;
@@ -69,4 +69,4 @@ private:
     std::string serverKey_;
 };
 
-}  // namespace ui_qt
+}  // namespace archive_qt

@@ -2,7 +2,7 @@
 
 #include "storage/outbox_rules.h"
 
-namespace ui_qt {
+namespace archive_qt {
 
 ArchiveSyncWorker::ArchiveSyncWorker(ArchiveTarget local, storage::ServerAddress server, int connectTimeoutSeconds,
                                      std::shared_ptr<ServerSocket> socket)
@@ -47,4 +47,4 @@ void ArchiveSyncWorker::send() {
                  result.localFault);
 }
 
-}  // namespace ui_qt
+}  // namespace archive_qt

@@ -7,7 +7,7 @@
 
 #include "archive_qt/archive_sender.h"
 
-namespace ui_qt {
+namespace archive_qt {
 
 class ArchiveSyncWorker : public QObject {
     Q_OBJECT
@@ -36,4 +36,4 @@ private:
     int failures_ = 0;
 };
 
-}  // namespace ui_qt
+}  // namespace archive_qt

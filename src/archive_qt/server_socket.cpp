@@ -2,7 +2,7 @@
 
 #include <sys/socket.h>
 
-namespace ui_qt {
+namespace archive_qt {
 
 void ServerSocket::set(int descriptor) {
     const std::lock_guard<std::mutex> lock(mutex_);
@@ -16,4 +16,4 @@ void ServerSocket::shutDown() {
     if (descriptor_ >= 0) ::shutdown(descriptor_, SHUT_RDWR);
 }
 
-}  // namespace ui_qt
+}  // namespace archive_qt

@@ -6,7 +6,7 @@
 // socket, under the same lock, so no other socket is ever shut down.
 #include <mutex>
 
-namespace ui_qt {
+namespace archive_qt {
 
 class ServerSocket {
 public:
@@ -21,4 +21,4 @@ private:
     bool shutDown_ = false;   // a connection made after shutDown() is shut at once
 };
 
-}  // namespace ui_qt
+}  // namespace archive_qt

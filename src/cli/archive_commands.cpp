@@ -44,11 +44,11 @@ private:
 
 // The archive to read: this PC's file, or the lab's server. Nothing when it
 // cannot be used, with the reason told.
-std::unique_ptr<ui_qt::SqlArchive> openForReading(bool server, int& status) {
-    ui_qt::QtSettingsStore settings;
+std::unique_ptr<archive_qt::SqlArchive> openForReading(bool server, int& status) {
+    qtcore::QtSettingsStore settings;
     std::string problem;
-    const ui_qt::ArchiveConfig config = ui_qt::defaultArchiveConfig(settings, &problem);
-    ui_qt::ArchiveTarget target;
+    const archive_qt::ArchiveConfig config = archive_qt::defaultArchiveConfig(settings, &problem);
+    archive_qt::ArchiveTarget target;
     if (server) {
         if (!config.server) {
             complain("--server: no archive server is set" + (problem.empty() ? "" : " (" + problem + ")") +
@@ -68,7 +68,7 @@ std::unique_ptr<ui_qt::SqlArchive> openForReading(bool server, int& status) {
             return nullptr;
         }
     }
-    auto archive = std::make_unique<ui_qt::SqlArchive>(target, false);
+    auto archive = std::make_unique<archive_qt::SqlArchive>(target, false);
     if (const storage::Fault fault = archive->open()) {
         complain(std::string(server ? "the archive server" : "the archive " + config.path.toStdString()) +
                  " cannot be read: " + fault.detail);

@@ -9,7 +9,7 @@
 #include "core/platform.h"
 #include "qtcore/reader_memory_file.h"
 #include "qtcore/qt_files.h"
-#include "qtcore/qt_services.h"
+#include "qtcore/timing.h"
 
 namespace cli {
 
@@ -67,11 +67,11 @@ public:
     NoPanels panels;
     NoClipboard clipboard;
     NoPrinter printer;
-    ui_qt::QtTimers timers;
-    ui_qt::BlockingPause pause;
-    ui_qt::SystemClock clock;
-    ui_qt::QtFiles files;
-    ui_qt::ReaderMemoryFile readerMemory;   // the same as the window's
+    qtcore::QtTimers timers;
+    qtcore::BlockingPause pause;
+    qtcore::SystemClock clock;
+    qtcore::QtFiles files;
+    qtcore::ReaderMemoryFile readerMemory;   // the same as the window's
 
     // No desktop notifications on the command line.
     core::Platform platform();

@@ -16,7 +16,7 @@
 #include <memory>
 #include <unistd.h>
 
-#include "app/my_variables.h"
+#include "app/run_variables.h"
 #include "cli/archive_commands.h"
 #include "cli/archive_options.h"
 #include "cli/archive_seam.h"
@@ -95,7 +95,7 @@ private:
             return cli::kOutputNotWritable;
         }
         written_ += piece;
-        ui_qt::QtFiles files;
+        qtcore::QtFiles files;
         const ui::FileWrite result = files.writeAtomically(options_.output, written_ + render_.footer());
         if (result.ok) return cli::kSuccess;
         // Nothing lost: what was read goes to standard output instead.
@@ -254,7 +254,7 @@ int main(int argc, char** argv) {
         progress.message("could not watch for signals");
         return cli::kFailure;
     }
-    MyVariables::setSettingsFactory([] { return std::make_unique<ui_qt::QtSettingsStore>(); });
+    MyVariables::setSettingsFactory([] { return std::make_unique<qtcore::QtSettingsStore>(); });
 
     if (options.command == "ports") {
         const auto reports = cli::probePorts(options.verbose);

@@ -16,7 +16,7 @@ namespace {
 
 // A regular file of at most `limit` bytes, whole.
 bool readFile(const std::string& path, size_t limit, std::string& bytes, std::string& error) {
-    ui_qt::QtFiles files;
+    qtcore::QtFiles files;
     ui::FileRead read = files.read(path, limit);
     if (!read.ok) {
         error = read.error;
@@ -74,7 +74,7 @@ int runReduce(const Options& options, const ReductionSetup& setup, Progress& pro
         progress.message(std::string("standard output could not be written: ") + std::strerror(errno));
         return kOutputNotWritable;
     }
-    ui_qt::QtFiles files;
+    qtcore::QtFiles files;
     const ui::FileWrite written = files.writeAtomically(options.output, out);
     if (written.ok) return kSuccess;
     progress.message("--output: " + options.output + " could not be written (" + written.error + ")");

@@ -6,7 +6,7 @@
 #include <iostream>
 
 #include "app/controller.h"
-#include "app/my_variables.h"
+#include "app/run_variables.h"
 #include "cli/exit_codes.h"
 #include "cli/headless_platform.h"
 #include "cli/read_out_render.h"

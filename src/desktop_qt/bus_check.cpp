@@ -12,7 +12,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
-namespace ui_qt {
+namespace desktop_qt {
 
 namespace {
 
@@ -201,4 +201,4 @@ BusAddresses sessionBusAddresses() {
     return out;
 }
 
-}  // namespace ui_qt
+}  // namespace desktop_qt

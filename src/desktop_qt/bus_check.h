@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace ui_qt {
+namespace desktop_qt {
 
 struct BusEndpoint {
     enum class Kind { UnixPath, UnixAbstract, Tcp } kind = Kind::UnixPath;
@@ -38,4 +38,4 @@ BusCheck checkBus(const BusAddresses& addresses, std::chrono::milliseconds limit
 // The session bus's addresses as the D-Bus library would find them.
 BusAddresses sessionBusAddresses();
 
-}  // namespace ui_qt
+}  // namespace desktop_qt

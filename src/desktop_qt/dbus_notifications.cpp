@@ -16,7 +16,7 @@
 
 #include "desktop_qt/bus_check.h"
 
-namespace ui_qt {
+namespace desktop_qt {
 
 namespace {
 
@@ -98,7 +98,7 @@ void DbusNotifications::deliver(const ui::UserNotification& notification,
     QVariantMap hints;
     hints.insert(QStringLiteral("suppress-sound"), true);
     call << QString::fromUtf8(kAppName) << uint(0) << QString() << title
-         << coreText(notification.informativeText) << QStringList() << hints << int(-1);
+         << qtcore::coreText(notification.informativeText) << QStringList() << hints << int(-1);
 
     auto* watcher = new QDBusPendingCallWatcher(bus_->asyncCall(call), &pending_);
     QObject::connect(watcher, &QDBusPendingCallWatcher::finished, watcher,
@@ -129,4 +129,4 @@ void DbusNotifications::unavailable(const QString& reason) {
     std::fprintf(stderr, "Desktop notifications unavailable: %s\n", reason.toLocal8Bit().constData());
 }
 
-}  // namespace ui_qt
+}  // namespace desktop_qt

@@ -16,7 +16,7 @@
 
 #include "core/notifications.h"
 
-namespace ui_qt {
+namespace desktop_qt {
 
 class DbusNotifications : public ui::Notifications {
 public:
@@ -49,4 +49,4 @@ private:
     bool saidUnavailable_ = false;
 };
 
-}  // namespace ui_qt
+}  // namespace desktop_qt

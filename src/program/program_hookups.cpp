@@ -23,7 +23,7 @@
 #include "qtcore/modal_gate.h"
 #include "ui_qt/series/qt_series_view.h"
 #include "qtcore/qt_settings_store.h"
-#include "ui_qt/windows/qt_windows.h"
+#include "ui_qt/windows/outlet_windows.h"
 #include "ui_qt/windows/results_window.h"
 #include "ui_qt/series/series_window.h"
 #include "ui_qt/windows/settings_window.h"
@@ -40,7 +40,7 @@ constexpr std::size_t kLayoutFileLimit = 256 * 1024;
 // data, for the dialogue's pause or an open alert to end.
 template <class F>
 void later(F f) {
-    ui_qt::ModalGate::instance().deliver(std::function<void()>(std::move(f)));
+    qtcore::ModalGate::instance().deliver(std::function<void()>(std::move(f)));
 }
 
 // A fault met while looking through the archive: nothing was being stored,
@@ -86,11 +86,11 @@ ProgramHookups::~ProgramHookups() {
     if (archive_) archive_->setListener(nullptr);
 }
 
-void ProgramHookups::build(ui_qt::QtWindows& windows) {
-    settings_ = std::make_unique<ui_qt::QtSettingsStore>();
-    archive_ = std::make_unique<ui_qt::ArchiveService>(ui_qt::defaultArchiveConfig(*settings_, &serverProblem_));
+void ProgramHookups::build(ui_qt::OutletWindows& windows) {
+    settings_ = std::make_unique<qtcore::QtSettingsStore>();
+    archive_ = std::make_unique<archive_qt::ArchiveService>(archive_qt::defaultArchiveConfig(*settings_, &serverProblem_));
     openFault_ = archive_->open();
-    recorder_ = std::make_unique<storage::ArchiveRecorder>(*archive_, ui_qt::currentProvenance());
+    recorder_ = std::make_unique<storage::ArchiveRecorder>(*archive_, archive_qt::currentProvenance());
     history_ = std::make_unique<ui_qt::HistoryWindow>(*archive_);
     history_->setObjectName(QStringLiteral("historyWindow"));
     // A window to a screen reader, which announces it when it opens.
@@ -102,18 +102,18 @@ void ProgramHookups::build(ui_qt::QtWindows& windows) {
     exporter_->setExtras(analysis::layoutExtras);
 }
 
-void ProgramHookups::connect(app::SerialPortDemoController& controller, ui_qt::QtWindows& windows,
+void ProgramHookups::connect(app::SerialPortDemoController& controller, ui_qt::OutletWindows& windows,
                              const core::Platform& platform) {
     app::SerialPortDemoController* c = &controller;
     controller.setArchive(recorder_.get());
     archiveListener_ = std::make_unique<HeldArchiveListener>(controller);
     archive_->setListener(archiveListener_.get());
-    ui_qt::ArchiveService* archive = archive_.get();
+    archive_qt::ArchiveService* archive = archive_.get();
     ui_qt::HistoryWindow* history = history_.get();
-    QObject::connect(archive, &ui_qt::ArchiveService::stored, history, [history](const QString&) {
+    QObject::connect(archive, &archive_qt::ArchiveService::stored, history, [history](const QString&) {
         history->readArchived();
     });
-    QObject::connect(archive, &ui_qt::ArchiveService::pendingChanged, history, &ui_qt::HistoryWindow::setPendingCount);
+    QObject::connect(archive, &archive_qt::ArchiveService::pendingChanged, history, &ui_qt::HistoryWindow::setPendingCount);
     QObject::connect(history, &ui_qt::HistoryWindow::openRead, history, [c, archive](const QString& id) {
         later([c, archive, id = id.toStdString()] {
             auto loaded = archive->load(id);
@@ -167,7 +167,7 @@ void ProgramHookups::connect(app::SerialPortDemoController& controller, ui_qt::Q
 
     // The lab's server, from the settings window; the environment wins.
     auto* settingsWindow = windows.settingsWindow()->findChild<QPushButton*>(QStringLiteral("archiveServerButton"));
-    ui_qt::QtSettingsStore* settings = settings_.get();
+    qtcore::QtSettingsStore* settings = settings_.get();
     if (settingsWindow)
         QObject::connect(settingsWindow, &QPushButton::clicked, settingsWindow, [settings, archive, history, windows = &windows] {
             ui_qt::ArchiveServerDialog dialog(*settings, windows->settingsWindow());
@@ -177,7 +177,7 @@ void ProgramHookups::connect(app::SerialPortDemoController& controller, ui_qt::Q
                                      archive->setServer(address);
                                  history->setServerChosen(archive->config().server.has_value());
                              });
-            const ui_qt::ModalGate::Scope held;
+            const qtcore::ModalGate::Scope held;
             dialog.exec();
         });
 
@@ -187,7 +187,7 @@ void ProgramHookups::connect(app::SerialPortDemoController& controller, ui_qt::Q
         QObject::connect(readerButton, &QPushButton::clicked, readerButton,
                          [memory = platform.readerMemory, windows = &windows] {
                              ui_qt::ReaderDialog dialog(*memory, windows->settingsWindow());
-                             const ui_qt::ModalGate::Scope held;
+                             const qtcore::ModalGate::Scope held;
                              dialog.exec();
                          });
 
@@ -259,7 +259,7 @@ void ProgramHookups::connect(app::SerialPortDemoController& controller, ui_qt::Q
     });
 
     const ui_qt::MainMenuActions& menu = windows.menu();
-    // Enabled with Save (see QtWindows).
+    // Enabled with Save (see OutletWindows).
     connectAction(menu.exportData, [c] { c->exportData(); });
     connectAction(menu.exportPdf, [c] { c->exportPdf(); });
     enable(menu.history, [history] {

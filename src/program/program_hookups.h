@@ -16,15 +16,19 @@
 namespace app {
 class SerialPortDemoController;
 }
-namespace ui_qt {
+namespace archive_qt {
 class ArchiveService;
+}
+namespace qtcore {
+class QtSettingsStore;
+}
+namespace ui_qt {
 class BackgroundSeriesWriter;
 class HistoryExporter;
 class HistoryWindow;
 class LayoutEditorWindow;
 class QtSeriesView;
-class QtSettingsStore;
-class QtWindows;
+class OutletWindows;
 }  // namespace ui_qt
 
 namespace program {
@@ -37,10 +41,10 @@ public:
     ProgramHookups& operator=(const ProgramHookups&) = delete;
 
     // Opens the local archive (never the network) and builds the windows.
-    void build(ui_qt::QtWindows& windows);
+    void build(ui_qt::OutletWindows& windows);
     // Ties them to the controller and the menu, and tells what went wrong
     // at opening once the event loop runs.
-    void connect(app::SerialPortDemoController& controller, ui_qt::QtWindows& windows,
+    void connect(app::SerialPortDemoController& controller, ui_qt::OutletWindows& windows,
                  const core::Platform& platform);
     // At quit: the reads that could not be archived are tried once more;
     // a line for those that still are not ("" for none).
@@ -50,8 +54,8 @@ private:
     void seriesRead(const core::ReadOut& read);
     series::ExportExtras exportExtras() const;
 
-    std::unique_ptr<ui_qt::QtSettingsStore> settings_;
-    std::unique_ptr<ui_qt::ArchiveService> archive_;
+    std::unique_ptr<qtcore::QtSettingsStore> settings_;
+    std::unique_ptr<archive_qt::ArchiveService> archive_;
     std::unique_ptr<storage::ArchiveRecorder> recorder_;
     std::unique_ptr<ui_qt::HistoryWindow> history_;
     std::unique_ptr<ui_qt::QtSeriesView> seriesView_;

@@ -5,7 +5,7 @@
 #include <QStringList>
 #include <vector>
 
-namespace ui_qt {
+namespace qtcore {
 
 namespace {
 
@@ -205,4 +205,4 @@ QString shakingInWords(const std::string& mode, int seconds, const QString& none
         .arg(seconds);
 }
 
-}  // namespace ui_qt
+}  // namespace qtcore

@@ -6,7 +6,7 @@
 #include <QString>
 #include <string>
 
-namespace ui_qt {
+namespace qtcore {
 
 // The translation context of every text the core produces.
 inline constexpr const char* kCoreTextContext = "PlateReader";
@@ -22,4 +22,4 @@ QString coreText(const QString& text);
 // of the set-up window: "mittel, 10 s"; `none` without shaking.
 QString shakingInWords(const std::string& mode, int seconds, const QString& none);
 
-}  // namespace ui_qt
+}  // namespace qtcore

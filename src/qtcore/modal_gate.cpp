@@ -9,7 +9,7 @@
 
 #include "core/utf8.h"
 
-namespace ui_qt {
+namespace qtcore {
 
 namespace {
 bool isText(const QByteArray& bytes) {
@@ -227,4 +227,4 @@ void ModalGate::release() {
     draining_ = false;
 }
 
-}  // namespace ui_qt
+}  // namespace qtcore

@@ -19,7 +19,7 @@
 #include <deque>
 #include <functional>
 
-namespace ui_qt {
+namespace qtcore {
 
 class ModalGate {
 public:
@@ -116,4 +116,4 @@ private:
     std::deque<Held> pending_;
 };
 
-}  // namespace ui_qt
+}  // namespace qtcore

@@ -10,7 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace ui_qt {
+namespace qtcore {
 
 namespace {
 
@@ -160,4 +160,4 @@ ui::FileWrite QtFiles::writeAtomically(const std::string& path, std::string_view
     return result;
 }
 
-}  // namespace ui_qt
+}  // namespace qtcore

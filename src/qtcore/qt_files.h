@@ -5,7 +5,7 @@
 // only when complete, with the old file's permission bits).
 #include "core/files.h"
 
-namespace ui_qt {
+namespace qtcore {
 
 class QtFiles final : public ui::Files {
 public:
@@ -17,4 +17,4 @@ public:
     ui::FileWrite writeAtomically(const std::string& path, std::string_view bytes) override;
 };
 
-}  // namespace ui_qt
+}  // namespace qtcore

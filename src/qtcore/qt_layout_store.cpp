@@ -7,7 +7,7 @@
 
 #include "exports/atomic_file.h"
 
-namespace ui_qt {
+namespace qtcore {
 
 namespace {
 const QString kSuffix = QStringLiteral(".csv");
@@ -55,4 +55,4 @@ std::string QtLayoutStore::save(const std::string& name, const std::string& text
     return "";
 }
 
-}  // namespace ui_qt
+}  // namespace qtcore

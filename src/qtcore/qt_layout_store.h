@@ -8,7 +8,7 @@
 
 #include "core/layout_store.h"
 
-namespace ui_qt {
+namespace qtcore {
 
 class QtLayoutStore : public QObject, public core::LayoutStore {
     Q_OBJECT
@@ -33,4 +33,4 @@ private:
     QString folder_;
 };
 
-}  // namespace ui_qt
+}  // namespace qtcore

@@ -8,7 +8,7 @@
 #include <QSettings>
 #include <QTimer>
 
-namespace ui_qt {
+namespace qtcore {
 
 // The handler and whether it has been told, shared with the writing thread,
 // which may report after the store is gone.
@@ -111,4 +111,4 @@ std::function<std::unique_ptr<core::SettingsStore>()> settingsStoreWithAlert(ui:
     };
 }
 
-}  // namespace ui_qt
+}  // namespace qtcore

@@ -14,7 +14,7 @@
 #include "core/alerts.h"
 #include "core/settings_store.h"
 
-namespace ui_qt {
+namespace qtcore {
 
 class SettingsFile;
 
@@ -54,4 +54,4 @@ inline constexpr const char* kSettingsNotStoredMessage = "Could not store the se
 // and as informative text the path, the reason and what it means.
 std::function<std::unique_ptr<core::SettingsStore>()> settingsStoreWithAlert(ui::Alerts& alerts);
 
-}  // namespace ui_qt
+}  // namespace qtcore

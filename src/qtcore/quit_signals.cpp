@@ -7,7 +7,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-namespace ui_qt {
+namespace qtcore {
 
 namespace {
 
@@ -61,4 +61,4 @@ void QuitOnSignals::received() {
     if (quit_) quit_();
 }
 
-}  // namespace ui_qt
+}  // namespace qtcore

@@ -8,7 +8,7 @@
 
 class QSocketNotifier;
 
-namespace ui_qt {
+namespace qtcore {
 
 class QuitOnSignals : public QObject {
 public:
@@ -23,4 +23,4 @@ private:
     bool quitting_ = false;
 };
 
-}  // namespace ui_qt
+}  // namespace qtcore

@@ -1,6 +1,6 @@
 #include "qtcore/reader_memory_file.h"
 
-namespace ui_qt {
+namespace qtcore {
 
 namespace {
 const QString kAdapter = QStringLiteral("adapter");
@@ -40,4 +40,4 @@ void ReaderMemoryFile::setName(const std::string& name) {
     settings_.sync();
 }
 
-}  // namespace ui_qt
+}  // namespace qtcore

@@ -7,7 +7,7 @@
 
 #include "core/reader_memory.h"
 
-namespace ui_qt {
+namespace qtcore {
 
 class ReaderMemoryFile final : public core::ReaderMemory {
 public:
@@ -23,4 +23,4 @@ private:
     mutable QSettings settings_;
 };
 
-}  // namespace ui_qt
+}  // namespace qtcore

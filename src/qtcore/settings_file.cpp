@@ -7,7 +7,7 @@
 #include <map>
 #include <system_error>
 
-namespace ui_qt {
+namespace qtcore {
 
 namespace {
 struct Registry {
@@ -113,4 +113,4 @@ std::string SettingsFile::reasonForFailure() const {
     return "The settings file cannot be written.";
 }
 
-}  // namespace ui_qt
+}  // namespace qtcore

@@ -13,7 +13,7 @@
 #include <thread>
 #include <vector>
 
-namespace ui_qt {
+namespace qtcore {
 
 class SettingsFile {
 public:
@@ -56,4 +56,4 @@ private:
     std::thread writer_;
 };
 
-}  // namespace ui_qt
+}  // namespace qtcore

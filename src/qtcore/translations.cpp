@@ -7,7 +7,7 @@
 #include <QLocale>
 #include <QTranslator>
 
-namespace ui_qt {
+namespace qtcore {
 
 Translations::Translations() = default;
 Translations::~Translations() {
@@ -65,4 +65,4 @@ Translations installTranslations(const QStringList& uiLanguages) {
 
 Translations installTranslations() { return installTranslations(QLocale::system().uiLanguages()); }
 
-}  // namespace ui_qt
+}  // namespace qtcore

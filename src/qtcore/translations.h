@@ -9,7 +9,7 @@
 class QLocale;
 class QTranslator;
 
-namespace ui_qt {
+namespace qtcore {
 
 // The translators in use; they stay installed while this lives.
 class Translations {
@@ -37,4 +37,4 @@ Translations installTranslations();   // the desktop's languages
 // (the build tree), then <prefix>/share/platereader/translations.
 QStringList translationFolders();
 
-}  // namespace ui_qt
+}  // namespace qtcore

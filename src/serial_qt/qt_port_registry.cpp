@@ -163,7 +163,7 @@ std::vector<std::string> QtPortRegistry::presentPaths() {
 
 void QtPortRegistry::notify(bool connected, serial::PortList ports) {
     QPointer<QtPortRegistry> self(this);
-    ui_qt::ModalGate::instance().deliver([self, connected, ports = std::move(ports)] {
+    qtcore::ModalGate::instance().deliver([self, connected, ports = std::move(ports)] {
         if (!self) return;
         const auto observers = self->observers_;
         for (serial::PortsObserver* observer : observers) {

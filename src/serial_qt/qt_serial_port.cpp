@@ -81,7 +81,7 @@ void QtSerialPort::deviceGone() {
     if (removalReported_) return;
     removalReported_ = true;
     QPointer<QtSerialPort> self(this);
-    ui_qt::ModalGate::instance().deliver([self] {
+    qtcore::ModalGate::instance().deliver([self] {
         if (!self) return;
         if (self->delegate_) self->delegate_->onPortRemoved(*self);
         if (self) self->close();
@@ -130,7 +130,7 @@ void QtSerialPort::runOnLine(const std::function<void()>& work) {
 
 void QtSerialPort::deliver(quint64 session, std::function<void(serial::PortDelegate&)> call) {
     QPointer<QtSerialPort> self(this);
-    ui_qt::ModalGate::instance().deliver([self, session, call = std::move(call)] {
+    qtcore::ModalGate::instance().deliver([self, session, call = std::move(call)] {
         if (!self || self->session_ != session || !self->delegate_) return;
         call(*self->delegate_);
     });
@@ -138,7 +138,7 @@ void QtSerialPort::deliver(quint64 session, std::function<void(serial::PortDeleg
 
 void QtSerialPort::deliverData(quint64 session, const QByteArray& chunk) {
     QPointer<QtSerialPort> self(this);
-    ui_qt::ModalGate::instance().deliverData(this, session, chunk, [self, session](const QByteArray& bytes) {
+    qtcore::ModalGate::instance().deliverData(this, session, chunk, [self, session](const QByteArray& bytes) {
         if (!self || self->session_ != session || !self->delegate_) return;
         self->delegate_->onDataReceived(*self, std::string_view(bytes.constData(), size_t(bytes.size())));
     });

@@ -108,7 +108,7 @@ bool loadOrMakeCertificate(const std::string& certificatePath, const std::string
         error = "the certificate could not be made";
         return false;
     }
-    ui_qt::QtFiles files;
+    qtcore::QtFiles files;
     // The key first, made owner-only from the start, so no certificate
     // exists without its key and nobody else ever reads the key.
     const mode_t mask = ::umask(077);

@@ -9,7 +9,7 @@
 
 #include "AbsorbanceReader.pb.h"
 #include "app/controller.h"
-#include "app/my_variables.h"
+#include "app/run_variables.h"
 #include "core/plate.h"
 #include "protocol/commands.h"
 #include "protocol/deadlines.h"
@@ -189,10 +189,10 @@ bool ReaderRunner::useSimulator(bool on, std::string& error) {
 }
 
 void ReaderRunner::start() {
-    settings_ = std::make_unique<ui_qt::QtSettingsStore>();
-    archive_ = std::make_unique<ui_qt::ArchiveService>(ui_qt::defaultArchiveConfig(*settings_));
+    settings_ = std::make_unique<qtcore::QtSettingsStore>();
+    archive_ = std::make_unique<archive_qt::ArchiveService>(archive_qt::defaultArchiveConfig(*settings_));
     archive_->open();
-    recorder_ = std::make_unique<storage::ArchiveRecorder>(*archive_, ui_qt::currentProvenance());
+    recorder_ = std::make_unique<storage::ArchiveRecorder>(*archive_, archive_qt::currentProvenance());
     connectReader();
 }
 

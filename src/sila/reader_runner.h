@@ -29,8 +29,10 @@ class SerialPortDemoController;
 namespace storage {
 class ArchiveRecorder;
 }
-namespace ui_qt {
+namespace archive_qt {
 class ArchiveService;
+}
+namespace qtcore {
 class QtSettingsStore;
 }
 
@@ -135,8 +137,8 @@ private:
     cli::HeadlessCheckBox shakeEveryRead_;
     cli::HeadlessButton stopButton_{"Stop"};
     UnseenProgress seriesProgress_;
-    std::unique_ptr<ui_qt::QtSettingsStore> settings_;
-    std::unique_ptr<ui_qt::ArchiveService> archive_;
+    std::unique_ptr<qtcore::QtSettingsStore> settings_;
+    std::unique_ptr<archive_qt::ArchiveService> archive_;
     std::unique_ptr<storage::ArchiveRecorder> recorder_;
     std::unique_ptr<serial_qt::QtPortRegistry> registry_;
     std::unique_ptr<GuardedTimers> timers_;

@@ -26,7 +26,7 @@ using testing_support::FakeNotificationService;
 using testing_support::PrivateSessionBus;
 using testing_support::processEventsFor;
 using testing_support::processEventsUntil;
-using ui_qt::DbusNotifications;
+using desktop_qt::DbusNotifications;
 
 const ui::UserNotification kConnected{"Serial Port Connected",
                                       "Serial Port reader0 was connected to your computer."};

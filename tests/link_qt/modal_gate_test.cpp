@@ -12,7 +12,7 @@
 namespace {
 
 using namespace std::chrono_literals;
-using ui_qt::ModalGate;
+using qtcore::ModalGate;
 
 struct Bound {
     const char* title;

@@ -188,7 +188,7 @@ TEST_F(SerialPortTest, ChunksReadWhileTheMainThreadIsBlockedStaySeparateAndInOrd
 TEST_F(SerialPortTest, NothingIsDeliveredWhileAModalAlertIsOpen) {
     openPort();
     {
-        ui_qt::ModalGate::Scope alert;
+        qtcore::ModalGate::Scope alert;
         peer.write("PIer00\r");
         processEventsFor(300ms);
         EXPECT_TRUE(recorder.events.empty());

@@ -79,7 +79,7 @@ protected:
     results::PlateGrid grid;
     ui_memory::MemoryPlatform services;
     CancellingPrinter printer;
-    ui_qt::QtFiles files;
+    qtcore::QtFiles files;
     core::Platform platform;
     core::ReadOut shown;
 };

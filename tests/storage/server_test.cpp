@@ -57,15 +57,15 @@ protected:
     }
 
     storage::ServerAddress address() const { return server->address(database); }
-    ui_qt::ArchiveTarget serverTarget() const {
-        ui_qt::ArchiveTarget target;
+    archive_qt::ArchiveTarget serverTarget() const {
+        archive_qt::ArchiveTarget target;
         target.dialect = storage::Dialect::Postgres;
         target.server = address();
         return target;
     }
     // What the server holds, seen as the archive on its own.
     std::int64_t onServer() {
-        ui_qt::SqlArchive remote(serverTarget(), false);
+        archive_qt::SqlArchive remote(serverTarget(), false);
         const storage::Result<std::int64_t> n = remote.count({});
         EXPECT_TRUE(n.ok()) << n.fault.detail;
         return n.value;
@@ -132,7 +132,7 @@ struct RecordingListener : storage::ArchiveListener {
 }  // namespace
 
 TEST_F(ServerArchive, LayoutIsKeptOnTheServerWithItsRead) {
-    ui_qt::SqlArchive remote(serverTarget(), false);
+    archive_qt::SqlArchive remote(serverTarget(), false);
     ASSERT_FALSE(remote.open());
     const core::ReadOut with = layout_plate::read();
     ASSERT_TRUE(remote.store(with, storage_test::testProvenance()).ok());
@@ -147,7 +147,7 @@ TEST_F(ServerArchive, ALayoutChangedOnAnArchivedReadFollowsItToTheServer) {
     const std::string early = local->store(sampleReadOut(1), {}).value;   // before the server was set
     local->setQueueForServer(true);
     const std::string later = local->store(sampleReadOut(2), {}).value;
-    ui_qt::ArchiveSender sender(storage_test::sqliteTarget(path()), address());
+    archive_qt::ArchiveSender sender(storage_test::sqliteTarget(path()), address());
     ASSERT_FALSE(sender.sendPending().fault);
 
     const std::string layout = layout_plate::read().layout;
@@ -155,10 +155,10 @@ TEST_F(ServerArchive, ALayoutChangedOnAnArchivedReadFollowsItToTheServer) {
     ASSERT_FALSE(local->setLayout(later, "well,type,group,concentration\nA1,blank,,\n"));
     ASSERT_FALSE(local->setLayout(later, layout));   // the latest is what the server gets
     EXPECT_EQ(local->pendingCount().value, 2);
-    const ui_qt::ArchiveSender::Outcome sent = sender.sendPending();
+    const archive_qt::ArchiveSender::Outcome sent = sender.sendPending();
     ASSERT_FALSE(sent.fault) << sent.fault.detail;
     EXPECT_EQ(sent.waiting, 0);
-    ui_qt::SqlArchive remote(serverTarget(), false);
+    archive_qt::SqlArchive remote(serverTarget(), false);
     EXPECT_EQ(remote.load(early).value.layout, layout);
     EXPECT_EQ(remote.load(later).value.layout, layout);
 
@@ -169,10 +169,10 @@ TEST_F(ServerArchive, ALayoutChangedOnAnArchivedReadFollowsItToTheServer) {
 
 TEST_F(ServerArchive, ReadsWaitWhileTheServerIsAwayAndArriveOnce) {
     auto local = openArchive(true);
-    ui_qt::ArchiveSender sender(storage_test::sqliteTarget(path()), address());
+    archive_qt::ArchiveSender sender(storage_test::sqliteTarget(path()), address());
     std::vector<std::string> ids;
     for (int i = 0; i < 3; ++i) ids.push_back(local->store(sampleReadOut(i), storage_test::testProvenance()).value);
-    ui_qt::ArchiveSender::Outcome sent = sender.sendPending();
+    archive_qt::ArchiveSender::Outcome sent = sender.sendPending();
     ASSERT_FALSE(sent.fault) << sent.fault.detail;
     EXPECT_EQ(sent.sent, 3);
     EXPECT_EQ(sent.waiting, 0);
@@ -208,9 +208,9 @@ TEST_F(ServerArchive, ReadsWaitWhileTheServerIsAwayAndArriveOnce) {
     EXPECT_EQ(sent.sent, 7);
     EXPECT_EQ(onServer(), 7);
 
-    ui_qt::SqlArchive remote(serverTarget(), false);
+    archive_qt::SqlArchive remote(serverTarget(), false);
     for (size_t i = 0; i < ids.size(); ++i) {
-        const storage::Result<ui_qt::StoredRead> there = remote.loadStored(ids[i]);
+        const storage::Result<archive_qt::StoredRead> there = remote.loadStored(ids[i]);
         ASSERT_TRUE(there.ok()) << there.fault.detail;
         const core::ReadOut expected = sampleReadOut(static_cast<int>(i));
         for (int w = 0; w < core::kWells; ++w) {
@@ -234,11 +234,11 @@ TEST_F(ServerArchive, NotesFollowTheirReadsToTheServer) {
     ASSERT_FALSE(local->setNote(later, "Plate B", t0));
     ASSERT_FALSE(local->setNote(later, "Plate B, diluted", t0 + std::chrono::seconds(1)));
 
-    ui_qt::ArchiveSender sender(storage_test::sqliteTarget(path()), address());
-    const ui_qt::ArchiveSender::Outcome sent = sender.sendPending();
+    archive_qt::ArchiveSender sender(storage_test::sqliteTarget(path()), address());
+    const archive_qt::ArchiveSender::Outcome sent = sender.sendPending();
     ASSERT_FALSE(sent.fault) << sent.fault.detail;
     EXPECT_EQ(sent.waiting, 0);
-    ui_qt::SqlArchive remote(serverTarget(), false);
+    archive_qt::SqlArchive remote(serverTarget(), false);
     EXPECT_EQ(remote.loadStored(early).value.note, "Plate A");
     EXPECT_EQ(remote.loadStored(later).value.note, "Plate B, diluted");
     const storage::HistoryFilter search{std::nullopt, std::nullopt, "", "diluted"};
@@ -249,8 +249,8 @@ TEST_F(ServerArchive, RefusedLoginIsToldAndReadsWait) {
     auto local = openArchive(true);
     ASSERT_TRUE(local->store(sampleReadOut(1), {}).ok());
     server->useWrongPassword();
-    ui_qt::ArchiveSender sender(storage_test::sqliteTarget(path()), address());
-    const ui_qt::ArchiveSender::Outcome sent = sender.sendPending();
+    archive_qt::ArchiveSender sender(storage_test::sqliteTarget(path()), address());
+    const archive_qt::ArchiveSender::Outcome sent = sender.sendPending();
     EXPECT_EQ(sent.fault.kind, storage::FaultKind::LoginRefused) << sent.fault.detail;
     EXPECT_EQ(sent.waiting, 1);
     EXPECT_EQ(storage::alertFor(sent.fault, storage::FaultPlace::Server).message,
@@ -261,10 +261,10 @@ TEST_F(ServerArchive, RefusedLoginIsToldAndReadsWait) {
 }
 
 TEST_F(ServerArchive, ServiceSendsOnItsOwnThreadAndTellsAFaultOnce) {
-    ui_qt::ArchiveConfig config;
+    archive_qt::ArchiveConfig config;
     config.path = path();
     config.server = address();
-    ui_qt::ArchiveService service(config);
+    archive_qt::ArchiveService service(config);
     RecordingListener listener;
     service.setListener(&listener);
     ASSERT_FALSE(service.open());
@@ -300,12 +300,12 @@ TEST_F(ServerArchive, RawRepliesWithNulAndStrayBytesReachTheServerExactly) {
     ASSERT_FALSE(oddId.empty());
     EXPECT_EQ(local->load(oddId).value.raw, odd.raw);
 
-    ui_qt::ArchiveSender sender(storage_test::sqliteTarget(path()), address());
-    const ui_qt::ArchiveSender::Outcome sent = sender.sendPending();
+    archive_qt::ArchiveSender sender(storage_test::sqliteTarget(path()), address());
+    const archive_qt::ArchiveSender::Outcome sent = sender.sendPending();
     ASSERT_FALSE(sent.fault) << sent.fault.detail;
     EXPECT_EQ(sent.sent, 2);
     EXPECT_EQ(sent.waiting, 0);
-    ui_qt::SqlArchive remote(serverTarget(), false);
+    archive_qt::SqlArchive remote(serverTarget(), false);
     EXPECT_EQ(remote.load(oddId).value.raw, odd.raw);
     EXPECT_EQ(remote.load(plainId).value.raw, sampleReadOut(2).raw);
     // The text column a person reads holds the odd bytes written out.
@@ -321,7 +321,7 @@ TEST_F(ServerArchive, RawRepliesWithNulAndStrayBytesReachTheServerExactly) {
 // and the sending is not held up by it again.
 TEST_F(ServerArchive, AReadTheServerRefusesIsSetAsideAndTheRestAreSent) {
     {
-        ui_qt::SqlArchive remote(serverTarget(), false);
+        archive_qt::SqlArchive remote(serverTarget(), false);
         ASSERT_FALSE(remote.open());
         QSqlQuery rule(remote.database().database());
         ASSERT_TRUE(rule.exec("ALTER TABLE reads ADD CONSTRAINT lab_ports CHECK (port <> 'ttyBAD')"));
@@ -334,8 +334,8 @@ TEST_F(ServerArchive, AReadTheServerRefusesIsSetAsideAndTheRestAreSent) {
         ids.push_back(local->store(read, storage_test::testProvenance()).value);
     }
     ASSERT_FALSE(local->setNote(ids[1], "kept here", std::chrono::system_clock::now()));
-    ui_qt::ArchiveSender sender(storage_test::sqliteTarget(path()), address());
-    ui_qt::ArchiveSender::Outcome sent = sender.sendPending();
+    archive_qt::ArchiveSender sender(storage_test::sqliteTarget(path()), address());
+    archive_qt::ArchiveSender::Outcome sent = sender.sendPending();
     EXPECT_EQ(sent.fault.kind, storage::FaultKind::Refused) << sent.fault.detail;
     EXPECT_NE(sent.fault.detail.find("lab_ports"), std::string::npos) << sent.fault.detail;
     EXPECT_FALSE(sent.localFault);
@@ -358,10 +358,10 @@ TEST_F(ServerArchive, AReadTheServerRefusesIsSetAsideAndTheRestAreSent) {
 // stopped, the sender waiting on its answer): the program does not hang on
 // the network, and the read that was being sent stays in the outbox.
 TEST_F(ServerArchive, QuitWithAFrozenServerDoesNotHangAndKeepsTheReads) {
-    ui_qt::ArchiveConfig config;
+    archive_qt::ArchiveConfig config;
     config.path = path();
     config.server = address();
-    auto service = std::make_unique<ui_qt::ArchiveService>(config);
+    auto service = std::make_unique<archive_qt::ArchiveService>(config);
     RecordingListener listener;
     service->setListener(&listener);
     ASSERT_FALSE(service->open());
@@ -379,8 +379,8 @@ TEST_F(ServerArchive, QuitWithAFrozenServerDoesNotHangAndKeepsTheReads) {
     ASSERT_TRUE(server->freeze(false));
     auto local = openArchive(true);
     EXPECT_EQ(local->pendingCount().value, 1);
-    ui_qt::ArchiveSender sender(storage_test::sqliteTarget(path()), address());
-    const ui_qt::ArchiveSender::Outcome sent = sender.sendPending();
+    archive_qt::ArchiveSender sender(storage_test::sqliteTarget(path()), address());
+    const archive_qt::ArchiveSender::Outcome sent = sender.sendPending();
     EXPECT_FALSE(sent.fault) << sent.fault.detail;
     EXPECT_EQ(onServer(), 2);
 }
@@ -397,7 +397,7 @@ TEST_F(ServerArchive, ProgramsSettingUpAnEmptyServerAtOnceEachGetTheArchive) {
             // Opened again and again, so that some looks straddle the moment
             // the first program's tables appear.
             for (int round = 0; round < 25; ++round) {
-                ui_qt::SqlArchive remote(serverTarget(), false);
+                archive_qt::SqlArchive remote(serverTarget(), false);
                 if (const storage::Fault fault = remote.open(); fault) {
                     const std::lock_guard<std::mutex> lock(guard);
                     faults.push_back(fault.detail);
@@ -423,18 +423,18 @@ TEST_F(ServerArchive, QueuedReadsWaitForTheServerTheyWereQueuedFor) {
     ASSERT_TRUE(local->store(sampleReadOut(2), {}).ok());
     EXPECT_EQ(local->pendingCount().value, 1);
 
-    ui_qt::ArchiveSender toOther(storage_test::sqliteTarget(path()), other);
-    ui_qt::ArchiveSender::Outcome sent = toOther.sendPending();
+    archive_qt::ArchiveSender toOther(storage_test::sqliteTarget(path()), other);
+    archive_qt::ArchiveSender::Outcome sent = toOther.sendPending();
     EXPECT_FALSE(sent.fault) << sent.fault.detail;
     EXPECT_EQ(sent.sent, 1);
-    ui_qt::ArchiveSender toFirst(storage_test::sqliteTarget(path()), address());
+    archive_qt::ArchiveSender toFirst(storage_test::sqliteTarget(path()), address());
     sent = toFirst.sendPending();
     EXPECT_FALSE(sent.fault) << sent.fault.detail;
     EXPECT_EQ(sent.sent, 1);
     EXPECT_EQ(onServer(), 1);
-    ui_qt::ArchiveTarget otherTarget = serverTarget();
+    archive_qt::ArchiveTarget otherTarget = serverTarget();
     otherTarget.server = other;
-    ui_qt::SqlArchive otherServer(otherTarget, false);
+    archive_qt::SqlArchive otherServer(otherTarget, false);
     EXPECT_EQ(otherServer.count({}).value, 1);
 }
 
@@ -443,26 +443,26 @@ TEST_F(ServerArchive, QueuedReadsWaitForTheServerTheyWereQueuedFor) {
 // asked, beside the other PC's reads.
 TEST_F(ServerArchive, EarlierReadsArriveOnceBesideTheOtherPCs) {
     QTemporaryDir otherPc;
-    ui_qt::ArchiveConfig first;
+    archive_qt::ArchiveConfig first;
     first.path = path();
     std::vector<std::string> early;
     {
-        ui_qt::ArchiveService alone(first);   // no server yet
+        archive_qt::ArchiveService alone(first);   // no server yet
         ASSERT_FALSE(alone.open());
         for (int i = 0; i < 3; ++i) early.push_back(alone.store(sampleReadOut(i), {"0.1", "ann", "pc-a"}).value);
         ASSERT_FALSE(alone.setNote(early[1], "Plate 2", std::chrono::system_clock::now()));
         EXPECT_EQ(alone.sendEarlierReads().fault.kind, storage::FaultKind::Other);   // no server to send to
     }
-    ui_qt::ArchiveConfig second;
+    archive_qt::ArchiveConfig second;
     second.path = otherPc.filePath("archive.sqlite");
     second.server = address();
-    ui_qt::ArchiveService other(second);
+    archive_qt::ArchiveService other(second);
     ASSERT_FALSE(other.open());
     ASSERT_TRUE(other.store(sampleReadOut(7), {"0.1", "bea", "pc-b"}).ok());
     ASSERT_TRUE(waitFor([&] { return other.pendingCount().value == 0; }));
 
     first.server = address();
-    ui_qt::ArchiveService service(first);
+    archive_qt::ArchiveService service(first);
     RecordingListener listener;
     service.setListener(&listener);
     ASSERT_FALSE(service.open());
@@ -476,7 +476,7 @@ TEST_F(ServerArchive, EarlierReadsArriveOnceBesideTheOtherPCs) {
         ASSERT_TRUE(waitFor([&] { return service.pendingCount().value == 0 && onServer() == 4; }));
         EXPECT_EQ(onServer(), 4);
     }
-    ui_qt::SqlArchive remote(serverTarget(), false);
+    archive_qt::SqlArchive remote(serverTarget(), false);
     EXPECT_EQ(remote.loadStored(early[1]).value.note, "Plate 2");
     EXPECT_EQ(remote.loadStored(early[0]).value.provenance.host, "pc-a");
     EXPECT_TRUE(listener.faults.empty());

@@ -39,7 +39,7 @@ class LayoutEditor : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(folder.isValid());
-        store = std::make_unique<ui_qt::QtLayoutStore>(folder.filePath("PlateReader/layouts"));
+        store = std::make_unique<qtcore::QtLayoutStore>(folder.filePath("PlateReader/layouts"));
         editor = std::make_unique<ui_qt::LayoutEditorWindow>(*store);
         ASSERT_TRUE(gui::showActive(editor.get()));
     }
@@ -58,7 +58,7 @@ protected:
     void choose(QComboBox* box, const QString& data) { box->setCurrentIndex(box->findData(data)); }
 
     QTemporaryDir folder;
-    std::unique_ptr<ui_qt::QtLayoutStore> store;
+    std::unique_ptr<qtcore::QtLayoutStore> store;
     std::unique_ptr<ui_qt::LayoutEditorWindow> editor;
 };
 

@@ -16,13 +16,13 @@
 #include "ui_qt/windows/main_menu.h"
 #include "ui_qt/windows/main_window.h"
 #include "ui_qt/windows/manual_window.h"
-#include "ui_qt/windows/qt_windows.h"
+#include "ui_qt/windows/outlet_windows.h"
 #include "recording_target.h"
 
 namespace {
 
 struct MainMenu : ::testing::Test {
-    ui_qt::QtWindows windows;
+    ui_qt::OutletWindows windows;
     RecordingTarget target;
     int mainCloses = 0;
 

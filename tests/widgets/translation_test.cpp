@@ -17,7 +17,7 @@
 #include "ui_qt/history/history_model.h"
 #include "ui_qt/printing/qt_printer.h"
 #include "ui_qt/windows/main_window.h"
-#include "ui_qt/windows/qt_windows.h"
+#include "ui_qt/windows/outlet_windows.h"
 #include "ui_qt/windows/results_window.h"
 #include "ui_qt/windows/setup_window.h"
 #include "results/plate_grid.h"
@@ -68,12 +68,12 @@ TEST_F(German, CoreTextsAreTranslatedLineByLineTheirDataKept) {
     };
     for (const Line& line : lines) {
         SCOPED_TRACE(line.english);
-        EXPECT_EQ(ui_qt::coreText(std::string(line.english)).toStdString(), line.shown);
+        EXPECT_EQ(qtcore::coreText(std::string(line.english)).toStdString(), line.shown);
     }
 }
 
 TEST_F(German, WindowsShowGermanLabelsYetTheCoreReadsEnglish) {
-    ui_qt::QtWindows windows;
+    ui_qt::OutletWindows windows;
     auto* main = static_cast<ui_qt::MainWindow*>(windows.mainWindow());
     EXPECT_EQ(main->measureButton->text(), QStringLiteral("&Messen"));
     EXPECT_EQ(main->loadButton->text(), QStringLiteral("&Laden"));
@@ -131,7 +131,7 @@ TEST_F(German, ShakingModesReadAsInTheSetUpWindow) {
 
 // The result text is made from the read, never from the windows: the same
 // read shown in windows built in German gives the text it gives in English.
-std::string resultTextOf(const ui_qt::QtWindows& windows) {
+std::string resultTextOf(const ui_qt::OutletWindows& windows) {
     const core::Outlets& o = windows.outlets();
     results::PlateGrid grid;
     grid.build(o);
@@ -149,14 +149,14 @@ std::string resultTextOf(const ui_qt::QtWindows& windows) {
 TEST(Languages, TheResultTextIsTheSameInGermanAsInEnglish) {
     std::string english, german;
     {
-        ui_qt::QtWindows windows;
+        ui_qt::OutletWindows windows;
         english = resultTextOf(windows);
     }
     QTranslator translator;
     ASSERT_TRUE(translator.load(germanCatalogue()));
     QCoreApplication::installTranslator(&translator);
     {
-        ui_qt::QtWindows windows;
+        ui_qt::OutletWindows windows;
         german = resultTextOf(windows);
         // The grid shows the numbers as they are, in German too.
         EXPECT_EQ(windows.resultsWindow()->findChild<QLabel*>(QStringLiteral("A1"))->text(), QStringLiteral("-0.050"));

@@ -1,6 +1,6 @@
 #pragma once
 // What a screen reader gets beyond Qt's own accessible widgets. The windows
-// build their widgets as they like; QtWindows then marks the few that need
+// build their widgets as they like; OutletWindows then marks the few that need
 // more than Qt gives:
 //   - a label the program writes to is read out by its text (its fixed
 //     accessible name, such as "Status", becomes its description);

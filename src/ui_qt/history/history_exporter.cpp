@@ -7,7 +7,7 @@
 
 namespace ui_qt {
 
-HistoryExporter::HistoryExporter(ArchiveTarget archive, QObject* parent)
+HistoryExporter::HistoryExporter(archive_qt::ArchiveTarget archive, QObject* parent)
     : QObject(parent), archive_(std::move(archive)) {
     pool_.setMaxThreadCount(1);
 }
@@ -41,7 +41,7 @@ bool HistoryExporter::start(std::vector<std::string> ids, exports::ExportFormat 
 HistoryExporter::Outcome HistoryExporter::run(const std::vector<std::string>& ids, exports::ExportFormat format,
                                               const std::string& path) {
     Outcome outcome;
-    SqlArchive archive(archive_, false);
+    archive_qt::SqlArchive archive(archive_, false);
     if (storage::Fault fault = archive.open()) {
         outcome.archiveFault = fault;
         outcome.result = exports::ExportResult::failed(fault.detail);

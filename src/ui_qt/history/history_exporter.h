@@ -28,7 +28,7 @@ public:
     };
     using Done = std::function<void(const Outcome&)>;
 
-    explicit HistoryExporter(ArchiveTarget archive, QObject* parent = nullptr);
+    explicit HistoryExporter(archive_qt::ArchiveTarget archive, QObject* parent = nullptr);
     ~HistoryExporter() override;   // cancels what runs and waits for it
 
     // False (and nothing done) while an export is under way.
@@ -46,7 +46,7 @@ signals:
 private:
     Outcome run(const std::vector<std::string>& ids, exports::ExportFormat format, const std::string& path);
 
-    ArchiveTarget archive_;
+    archive_qt::ArchiveTarget archive_;
     exports::ExtrasOf extrasOf_;
     QThreadPool pool_;
     std::atomic<bool> cancelled_{false};

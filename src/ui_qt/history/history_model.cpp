@@ -6,7 +6,7 @@
 
 namespace ui_qt {
 
-QString shakingText(const core::Shaking& shaking) { return shakingInWords(shaking.mode, shaking.seconds, {}); }
+QString shakingText(const core::Shaking& shaking) { return qtcore::shakingInWords(shaking.mode, shaking.seconds, {}); }
 
 HistoryModel::HistoryModel(storage::Archive& archive, QObject* parent) : QAbstractTableModel(parent), archive_(archive) {}
 

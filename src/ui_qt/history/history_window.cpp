@@ -228,7 +228,7 @@ void HistoryWindow::readArchived() {
 
 void HistoryWindow::afterHeldWork(int rounds) {
     QTimer::singleShot(0, this, [this, rounds] {
-        ModalGate::instance().deliver([window = QPointer<HistoryWindow>(this), rounds] {
+        qtcore::ModalGate::instance().deliver([window = QPointer<HistoryWindow>(this), rounds] {
             if (!window) return;
             if (rounds > 1) return window->afterHeldWork(rounds - 1);
             window->refreshWanted_ = false;

@@ -16,7 +16,7 @@ std::optional<std::string> chooseLayout(QWidget* parent, const std::vector<std::
     for (const std::string& name : names) items << QString::fromStdString(name);
     dialog.setComboBoxItems(items);
     dialog.setComboBoxEditable(false);
-    const ModalGate::Scope held;
+    const qtcore::ModalGate::Scope held;
     if (dialog.exec() != QDialog::Accepted) return std::nullopt;
     const int index = static_cast<int>(items.indexOf(dialog.textValue()));
     if (index <= 0) return std::string();

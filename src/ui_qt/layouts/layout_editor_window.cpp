@@ -159,12 +159,12 @@ LayoutEditorWindow::LayoutEditorWindow(core::LayoutStore& store, QWidget* parent
         tell(tr("Every well is empty"));
     });
     connect(importButton, &QPushButton::clicked, this, [this] {
-        const ModalGate::Scope held;
+        const qtcore::ModalGate::Scope held;
         const QString path = QFileDialog::getOpenFileName(this, tr("Import Layout"), {}, tr("Layout file (*.csv)"));
         if (!path.isEmpty()) importFile(path);
     });
     connect(exportButton, &QPushButton::clicked, this, [this] {
-        const ModalGate::Scope held;
+        const qtcore::ModalGate::Scope held;
         const QString path = QFileDialog::getSaveFileName(this, tr("Export Layout"),
                                                           layoutName->currentText().trimmed() + QStringLiteral(".csv"),
                                                           tr("Layout file (*.csv)"));

@@ -96,7 +96,7 @@ ui::PrintOutcome printPages(QWidget* dialogParent, const QString& documentName, 
     }
 
     // No reader data is handled while the dialog is open or the pages are drawn.
-    const ModalGate::Scope modal;
+    const qtcore::ModalGate::Scope modal;
     QPrinter printer(QPrinter::HighResolution);
     printer.setDocName(documentName);
     printer.setPageOrientation(orientation);

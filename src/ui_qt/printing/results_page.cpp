@@ -50,7 +50,7 @@ QString dateText(const core::ReadOut& read) {
 
 // The label as the core wrote it ("Filter: 405nm"), in the language shown.
 QString filterText(const std::string& label, const char* pattern, const std::string& filter) {
-    if (!label.empty()) return coreText(label);
+    if (!label.empty()) return qtcore::coreText(label);
     if (filter.empty()) return {};
     return QCoreApplication::translate("PlateReader", pattern).arg(QString::fromStdString(filter));
 }
@@ -205,7 +205,7 @@ void paintResultsPage(QPainter& painter, const core::ReadOut& read, const ui::Pr
     if (read.source == core::ReadOut::Source::Reader)
         painter.drawText(QRectF(x, y, gridWidth() - x, kInfoHeight), Qt::AlignLeft | Qt::AlignVCenter,
                          QCoreApplication::translate("PlateReader", "Shaking: %1")
-                             .arg(shakingInWords(read.shaking.mode, read.shaking.seconds,
+                             .arg(qtcore::shakingInWords(read.shaking.mode, read.shaking.seconds,
                                                  QCoreApplication::translate("PlateReader", "none"))));
     y += kInfoHeight + kGap;
 

@@ -61,7 +61,7 @@ std::optional<int> answerCommandLine(int argc, char** argv) {
     QCoreApplication core(count, argv);
     QCoreApplication::setApplicationName(QStringLiteral("platereader"));
     QCoreApplication::setApplicationVersion(programVersion());
-    const Translations translations = installTranslations();
+    const qtcore::Translations translations = qtcore::installTranslations();
 
     QCommandLineParser parser;
     describe(parser);

@@ -26,7 +26,7 @@ public:
     QPushButton* stopButton = nullptr;              // StopButton
     QProgressBar* seriesProgress = nullptr;         // seriesProgress
 
-    // The menu bar's actions, for connecting (see QtWindows::connectActions).
+    // The menu bar's actions, for connecting (see OutletWindows::connectActions).
     MainMenuActions menu;
 
     // The port the reader was found on, for Help > About: set, or asked

@@ -53,8 +53,8 @@ int QtAlerts::runModal(const ui::Alert& alert) {
     box.setWindowTitle(QCoreApplication::translate("PlateReader", "Plate Reader"));
     box.setIcon(QMessageBox::Warning);
     box.setTextFormat(Qt::PlainText);
-    box.setText(coreText(alertText(alert.message)));
-    box.setInformativeText(coreText(alertText(alert.informative)));
+    box.setText(qtcore::coreText(alertText(alert.message)));
+    box.setInformativeText(qtcore::coreText(alertText(alert.informative)));
     // Texts carry file names and the reader's replies, which may look like
     // markup; the informative label would take them as rich text with links
     // that open a browser.
@@ -70,13 +70,13 @@ int QtAlerts::runModal(const ui::Alert& alert) {
     } else {
         for (size_t i = 0; i < alert.buttons.size(); ++i) {
             const auto role = i == 0 ? QMessageBox::AcceptRole : QMessageBox::RejectRole;
-            buttons.push_back(box.addButton(coreText(alertText(alert.buttons[i])), role));
+            buttons.push_back(box.addButton(qtcore::coreText(alertText(alert.buttons[i])), role));
         }
     }
     box.setDefaultButton(static_cast<QPushButton*>(buttons.front()));
 
     {
-        ModalGate::Scope closed;
+        qtcore::ModalGate::Scope closed;
         box.exec();
     }
     if (box.dismissed()) return ui::kDismissedResponse;

@@ -1,9 +1,7 @@
-// The clipboard needs the GUI module; the other services of qt_services.h
-// need Qt Core only, so they live apart from it.
 #include <QClipboard>
 #include <QGuiApplication>
 
-#include "qtcore/qt_services.h"
+#include "ui_qt/windows/qt_clipboard.h"
 
 namespace ui_qt {
 

@@ -14,7 +14,7 @@ TranslatedLabelCell::TranslatedLabelCell(QLabel* label) : label_(label) {
 void TranslatedLabelCell::setText(const std::string& text) {
     text_ = text;
     if (!label_) return;
-    label_->setText(coreText(text));
+    label_->setText(qtcore::coreText(text));
     a11y::textChanged(label_);
 }
 

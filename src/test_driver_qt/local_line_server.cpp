@@ -1,4 +1,4 @@
-#include "ui_qt/test_driver/local_line_server.h"
+#include "test_driver_qt/local_line_server.h"
 
 #include <QSocketNotifier>
 #include <cerrno>
@@ -10,7 +10,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
-namespace ui_qt {
+namespace test_driver_qt {
 
 // One connection. While an answer waits for the client to take it, no
 // further request is read or handled: a client that does not read holds
@@ -160,4 +160,4 @@ void LocalLineServer::drop(int fd) {
     clients_.erase(it);
 }
 
-}  // namespace ui_qt
+}  // namespace test_driver_qt

@@ -7,9 +7,9 @@
 #include <QString>
 #include <string>
 
-#include "ui_qt/test_driver/local_line_server.h"
+#include "test_driver_qt/local_line_server.h"
 
-namespace ui_qt {
+namespace test_driver_qt {
 
 class TestDriver : public QObject {
     Q_OBJECT
@@ -25,4 +25,4 @@ private:
     LocalLineServer server_;
 };
 
-}  // namespace ui_qt
+}  // namespace test_driver_qt

@@ -1,4 +1,4 @@
-#include "actions/small_actions.h"
+#include "actions/button_actions.h"
 
 #include "protocol/commands.h"
 

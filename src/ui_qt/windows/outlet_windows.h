@@ -20,13 +20,13 @@ class SetupWindow;
 class SettingsWindow;
 struct MainMenuActions;
 
-class QtWindows {
+class OutletWindows {
 public:
     // Builds the windows, all hidden; nothing is connected yet.
-    QtWindows();
-    ~QtWindows();
-    QtWindows(const QtWindows&) = delete;
-    QtWindows& operator=(const QtWindows&) = delete;
+    OutletWindows();
+    ~OutletWindows();
+    OutletWindows(const OutletWindows&) = delete;
+    OutletWindows& operator=(const OutletWindows&) = delete;
 
     // Every pointer set, all 96 wells included.
     const core::Outlets& outlets() const { return outlets_; }

@@ -1,4 +1,4 @@
-#include "ui_qt/test_driver/test_driver.h"
+#include "test_driver_qt/test_driver.h"
 
 #include "qtcore/modal_gate.h"
 
@@ -26,14 +26,14 @@ Q_GUI_EXPORT void qt_handleKeyEvent(QWindow* w, QEvent::Type t, int k, Qt::Keybo
                                     const QString& text, bool autorep, ushort count);
 QT_END_NAMESPACE
 
-namespace ui_qt {
+namespace test_driver_qt {
 
 namespace {
 // What the driver does stands for the operator's input, which is not looked
 // at during the dialogue's pauses: it waits until the pause is over.
 void afterPause(QObject* context, std::function<void()> action, int delayMs = 0) {
     QTimer::singleShot(delayMs, context, [context, action = std::move(action)]() mutable {
-        if (ModalGate::instance().isPausing()) {
+        if (qtcore::ModalGate::instance().isPausing()) {
             afterPause(context, std::move(action), 5);
             return;
         }
@@ -107,7 +107,7 @@ QString TestDriver::handle(const QString& line) {
         return escaped(box->text()) + "\t" + escaped(box->informativeText()) + "\t" + buttons.join('|');
     }
     if (verb == "held")   // events and reader data waiting for the open alert or pause
-        return QString::number(ModalGate::instance().heldDeliveries());
+        return QString::number(qtcore::ModalGate::instance().heldDeliveries());
     if (verb == "answer") {
         QMessageBox* box = openAlert();
         if (!box) return "error no alert";
@@ -243,4 +243,4 @@ QString TestDriver::handle(const QString& line) {
     return "error unknown request " + verb;
 }
 
-}  // namespace ui_qt
+}  // namespace test_driver_qt

@@ -1,4 +1,4 @@
-#include "app/my_variables.h"
+#include "app/run_variables.h"
 
 #include <mutex>
 

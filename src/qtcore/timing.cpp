@@ -1,17 +1,13 @@
-#include "qtcore/qt_services.h"
+#include "qtcore/timing.h"
 
 #include "qtcore/modal_gate.h"
 
 #include <QCoreApplication>
-#include <QDateTime>
 #include <QEventLoop>
 #include <QThread>
 #include <QTimer>
-#include <cstdio>
-#include <cstdlib>
-#include <iostream>
 
-namespace ui_qt {
+namespace qtcore {
 
 void QtTimers::singleShot(std::chrono::milliseconds delay, std::function<void()> action) {
     // A timer that comes due in a pause or under an alert waits like reader
@@ -57,18 +53,4 @@ void QtPause::takeInput() {
     ModalGate::instance().runKeptInput();
 }
 
-StdoutConsole::StdoutConsole() : stamped_(qEnvironmentVariable(kLogTimeVariable) == QLatin1String("1")) {}
-
-void StdoutConsole::line(const std::string& text) {
-    if (stamped_)
-        std::cout << QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz ")).toStdString();
-    std::cout << text << std::endl;
-}
-
-void ExitProcess::exit(int status) {
-    std::cout.flush();
-    std::fflush(stdout);
-    std::exit(status);
-}
-
-}  // namespace ui_qt
+}  // namespace qtcore

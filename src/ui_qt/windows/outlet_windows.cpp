@@ -1,4 +1,4 @@
-#include "ui_qt/windows/qt_windows.h"
+#include "ui_qt/windows/outlet_windows.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -38,7 +38,7 @@ Adapter* keep(std::vector<std::unique_ptr<Interface>>& store, Widget* widget) {
 
 }  // namespace
 
-QtWindows::QtWindows()
+OutletWindows::OutletWindows()
     : main_(std::make_unique<MainWindow>()), results_(std::make_unique<ResultsWindow>()) {
     setup_ = new SetupWindow(main_.get());
     settings_ = new SettingsWindow(main_.get());
@@ -134,13 +134,13 @@ QtWindows::QtWindows()
     keepQuitDuringPauses();
 }
 
-QtWindows::~QtWindows() { ModalGate::instance().setKeptInput({}); }
+OutletWindows::~OutletWindows() { qtcore::ModalGate::instance().setKeptInput({}); }
 
 // Of the input during a pause only the ways out count: closing the main
 // window and Quit act once the pause is over, and so does Stop (a click or
 // its key), which ends a series only after the read under way anyway.
-void QtWindows::keepQuitDuringPauses() {
-    ModalGate::instance().setKeptInput(
+void OutletWindows::keepQuitDuringPauses() {
+    qtcore::ModalGate::instance().setKeptInput(
         [main = QPointer<QWidget>(main_.get()), quit = QPointer<QAction>(main_->menu.quit),
          stop = QPointer<QAbstractButton>(main_->stopButton)](QObject* receiver, QEvent* event) -> std::function<void()> {
             if (!main) return {};
@@ -164,7 +164,7 @@ void QtWindows::keepQuitDuringPauses() {
         });
 }
 
-void QtWindows::describeForAssistiveTechnology() {
+void OutletWindows::describeForAssistiveTechnology() {
     for (QPushButton* b : main_->filterButtons) a11y::titledAfterCaption(b);
     a11y::readsItsText(main_->initInfo);
     if (QWidget* frame = main_->initInfo->parentWidget(); frame && frame != main_.get()) a11y::withRole(frame, QAccessible::StatusBar);
@@ -176,7 +176,7 @@ void QtWindows::describeForAssistiveTechnology() {
     a11y::window(results_.get());
 }
 
-void QtWindows::connectActions(core::ActionTarget& target) {
+void OutletWindows::connectActions(core::ActionTarget& target) {
     if (connected_) return;
     connected_ = true;
     core::ActionTarget* t = &target;
@@ -230,14 +230,14 @@ void QtWindows::connectActions(core::ActionTarget& target) {
     onMenu(m.plateOut, [t] { t->movePlateOUT(); });
 }
 
-const MainMenuActions& QtWindows::menu() const { return main_->menu; }
-void QtWindows::setReaderPort(const QString& port) { main_->setReaderPort(port); }
-void QtWindows::setReaderPortSource(std::function<QString()> source) { main_->readerPortSource = std::move(source); }
+const MainMenuActions& OutletWindows::menu() const { return main_->menu; }
+void OutletWindows::setReaderPort(const QString& port) { main_->setReaderPort(port); }
+void OutletWindows::setReaderPortSource(std::function<QString()> source) { main_->readerPortSource = std::move(source); }
 
-QWidget* QtWindows::mainWindow() const { return main_.get(); }
-QWidget* QtWindows::resultsWindow() const { return results_.get(); }
-QWidget* QtWindows::setupWindow() const { return setup_; }
-QWidget* QtWindows::settingsWindow() const { return settings_; }
-QWidget* QtWindows::dataArray() const { return results_->dataArray; }
+QWidget* OutletWindows::mainWindow() const { return main_.get(); }
+QWidget* OutletWindows::resultsWindow() const { return results_.get(); }
+QWidget* OutletWindows::setupWindow() const { return setup_; }
+QWidget* OutletWindows::settingsWindow() const { return settings_; }
+QWidget* OutletWindows::dataArray() const { return results_->dataArray; }
 
 }  // namespace ui_qt

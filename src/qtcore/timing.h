@@ -1,17 +1,9 @@
 #pragma once
-// The small platform services: clipboard, main-loop timers, the blocking
-// pause, the clock, console lines and process exit.
-#include "core/clipboard.h"
-#include "core/console.h"
+// Time on Qt: main-loop timers, the dialogue's pauses (painting, or
+// blocking the thread) and the clock.
 #include "core/timing.h"
 
-namespace ui_qt {
-
-class QtClipboard : public ui::Clipboard {
-public:
-    void clear() override;
-    void writeText(const std::string& text) override;   // one plain-text item
-};
+namespace qtcore {
 
 class QtTimers : public ui::Timers {
 public:
@@ -41,25 +33,4 @@ public:
     std::chrono::steady_clock::time_point steadyNow() const override { return std::chrono::steady_clock::now(); }
 };
 
-// Console lines on standard output. With PLATEREADER_LOG_TIME=1 in the
-// environment every line starts with the local time to the millisecond,
-// "2026-12-18 19:47:33.123 ", for logs kept over a day's runs.
-inline constexpr const char* kLogTimeVariable = "PLATEREADER_LOG_TIME";
-
-class StdoutConsole : public ui::Console {
-public:
-    StdoutConsole();
-    explicit StdoutConsole(bool stamped) : stamped_(stamped) {}
-    void line(const std::string& text) override;
-
-private:
-    bool stamped_ = false;
-};
-
-// Flushes standard output, then ends the process with the status.
-class ExitProcess : public ui::Process {
-public:
-    void exit(int status) override;
-};
-
-}  // namespace ui_qt
+}  // namespace qtcore

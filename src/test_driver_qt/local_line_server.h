@@ -13,7 +13,7 @@
 
 class QSocketNotifier;
 
-namespace ui_qt {
+namespace test_driver_qt {
 
 class LocalLineServer : public QObject {
 public:
@@ -46,4 +46,4 @@ private:
     std::map<int, std::unique_ptr<Client>> clients_;
 };
 
-}  // namespace ui_qt
+}  // namespace test_driver_qt

@@ -1,5 +1,6 @@
 #pragma once
-// The small actions around a measurement.
+// The actions of the windows' buttons around a measurement: measure, cancel
+// the set-up, plate in and out, the settings window, the calibration switch.
 #include "core/host.h"
 
 namespace actions {
