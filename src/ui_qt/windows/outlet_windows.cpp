@@ -230,6 +230,22 @@ void OutletWindows::connectActions(core::ActionTarget& target) {
     onMenu(m.plateOut, [t] { t->movePlateOUT(); });
 }
 
+void OutletWindows::connectMenuExports(core::ActionTarget& target) {
+    core::ActionTarget* t = &target;
+    const MainMenuActions& m = main_->menu;
+    // Enabled with Save (see above).
+    QObject::connect(m.exportData, &QAction::triggered, m.exportData, [t] { t->exportData(); });
+    QObject::connect(m.exportPdf, &QAction::triggered, m.exportPdf, [t] { t->exportPdf(); });
+    QCheckBox* heatMap = results_->heatMap;
+    m.heatMap->setCheckable(true);
+    QObject::connect(heatMap, &QCheckBox::toggled, m.heatMap, &QAction::setChecked);
+    QObject::connect(m.heatMap, &QAction::triggered, m.heatMap, [heatMap, results = results_.get()] {
+        results->show();
+        heatMap->click();
+    });
+    m.heatMap->setEnabled(true);
+}
+
 const MainMenuActions& OutletWindows::menu() const { return main_->menu; }
 void OutletWindows::setReaderPort(const QString& port) { main_->setReaderPort(port); }
 void OutletWindows::setReaderPortSource(std::function<QString()> source) { main_->readerPortSource = std::move(source); }

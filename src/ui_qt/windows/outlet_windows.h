@@ -44,6 +44,12 @@ public:
     QWidget* setupWindow() const;
     QWidget* settingsWindow() const;
     QWidget* dataArray() const;
+    SetupWindow& setup() const { return *setup_; }
+    SettingsWindow& settings() const { return *settings_; }
+
+    // The menu's Export, Export PDF and Heat map entries, which the
+    // program connects once the results window's exports are taken on.
+    void connectMenuExports(core::ActionTarget& target);
 
     // The main window's menu actions. Load, Save, Print, Measure, Plate
     // in/out and Settings reach the target through connectActions and are

@@ -1,15 +1,13 @@
 #pragma once
-// What the program adds around the controller: the archive with its history
-// and server settings, the series window, and the menu entries that reach
-// them. Built in the first probe's pause; lives as long as the program.
-#include <QObject>
+// What the window program adds around the controller: the archive (the
+// settings store it is configured from, the service, the recorder) and the
+// feature windows over it: the history, the series window, the plate
+// layouts, the settings window's dialogs. Built in the first probe's pause;
+// lives as long as the program.
 #include <memory>
-#include <optional>
 #include <string>
 
 #include "core/platform.h"
-#include "series/series.h"
-#include "series/series_details.h"
 #include "storage/archive_fault.h"
 #include "storage/archive_recorder.h"
 
@@ -23,22 +21,20 @@ namespace qtcore {
 class QtSettingsStore;
 }
 namespace ui_qt {
-class BackgroundSeriesWriter;
-class HistoryExporter;
-class HistoryWindow;
-class LayoutEditorWindow;
-class QtSeriesView;
+class HistoryFeature;
+class LayoutsFeature;
 class OutletWindows;
+class SeriesFeature;
 }  // namespace ui_qt
 
 namespace program {
 
-class ProgramHookups {
+class ArchiveAndFeatures {
 public:
-    ProgramHookups();
-    ~ProgramHookups();
-    ProgramHookups(const ProgramHookups&) = delete;
-    ProgramHookups& operator=(const ProgramHookups&) = delete;
+    ArchiveAndFeatures();
+    ~ArchiveAndFeatures();
+    ArchiveAndFeatures(const ArchiveAndFeatures&) = delete;
+    ArchiveAndFeatures& operator=(const ArchiveAndFeatures&) = delete;
 
     // Opens the local archive (never the network) and builds the windows.
     void build(ui_qt::OutletWindows& windows);
@@ -51,22 +47,16 @@ public:
     std::string finish();
 
 private:
-    void seriesRead(const core::ReadOut& read);
-    series::ExportExtras exportExtras() const;
-
     std::unique_ptr<qtcore::QtSettingsStore> settings_;
     std::unique_ptr<archive_qt::ArchiveService> archive_;
     std::unique_ptr<storage::ArchiveRecorder> recorder_;
-    std::unique_ptr<ui_qt::HistoryWindow> history_;
-    std::unique_ptr<ui_qt::QtSeriesView> seriesView_;
-    std::unique_ptr<ui_qt::BackgroundSeriesWriter> seriesWriter_;
-    std::unique_ptr<ui_qt::LayoutEditorWindow> layoutEditor_;
     std::unique_ptr<storage::ArchiveListener> archiveListener_;
-    std::optional<series::Series> series_;
+    std::unique_ptr<ui_qt::SeriesFeature> series_;
+    std::unique_ptr<ui_qt::LayoutsFeature> layouts_;
     storage::Fault openFault_;
     std::string serverProblem_;
     // Last, so that it ends (an export under way cancelled) before the rest.
-    std::unique_ptr<ui_qt::HistoryExporter> exporter_;
+    std::unique_ptr<ui_qt::HistoryFeature> history_;
 };
 
 }  // namespace program
