@@ -27,9 +27,9 @@
 #include <unistd.h>
 #include <vector>
 
-#include "qt/archive_sql.h"
-#include "qt/history_model.h"
-#include "qt/history_window.h"
+#include "archive_qt/archive_sql.h"
+#include "ui_qt/history/history_model.h"
+#include "ui_qt/history/history_window.h"
 #include "support/archive_filler.h"
 #include "support/sample_read_out.h"
 
@@ -86,9 +86,9 @@ int main(int argc, char** argv) {
 
     // Write per read.
     {
-        ui_qt::ArchiveTarget target;
+        archive_qt::ArchiveTarget target;
         target.path = temporary.filePath("writes.sqlite");
-        ui_qt::SqlArchive archive(target, true);
+        archive_qt::SqlArchive archive(target, true);
         if (archive.open()) return 1;
         std::vector<double> ms;
         for (int i = 0; i < writes; ++i) {
@@ -124,9 +124,9 @@ int main(int argc, char** argv) {
     const double rssBefore = residentMiB();
     QElapsedTimer open;
     open.start();
-    ui_qt::ArchiveTarget target;
+    archive_qt::ArchiveTarget target;
     target.path = history;
-    ui_qt::SqlArchive archive(target, false);
+    archive_qt::SqlArchive archive(target, false);
     if (archive.open()) return 1;
     ui_qt::HistoryWindow window(archive);
     window.show();

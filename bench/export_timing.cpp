@@ -11,10 +11,10 @@
 #include <fstream>
 #include <string>
 
-#include "export/csv_writer.h"
-#include "export/xlsx_writer.h"
+#include "exports/csv_writer.h"
+#include "exports/xlsx_writer.h"
 #include "../tests/export/sample_reads.h"
-#include "qt/results_window.h"
+#include "ui_qt/windows/results_window.h"
 
 namespace {
 

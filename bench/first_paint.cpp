@@ -1,6 +1,6 @@
 // Process start to the first paint of a window, for the start-up figures.
 //
-//   first_paint            the program's own windows (ui_qt::QtWindows), the
+//   first_paint            the program's own windows (ui_qt::OutletWindows), the
 //                          main window shown as the program shows it
 //   first_paint --bare     the yardstick: a bare window with 96 labels, as
 //                          bench/bare_window builds it
@@ -19,7 +19,7 @@
 #include <cstdio>
 #include <memory>
 
-#include "qt/qt_windows.h"
+#include "ui_qt/windows/outlet_windows.h"
 
 namespace {
 
@@ -78,13 +78,13 @@ int main(int argc, char** argv) {
     }
     const auto built = std::chrono::steady_clock::now();
     std::unique_ptr<QWidget> bareOne;
-    std::unique_ptr<ui_qt::QtWindows> windows;
+    std::unique_ptr<ui_qt::OutletWindows> windows;
     QWidget* window = nullptr;
     if (bare) {
         bareOne = bareWindow();
         window = bareOne.get();
     } else {
-        windows = std::make_unique<ui_qt::QtWindows>();
+        windows = std::make_unique<ui_qt::OutletWindows>();
         window = windows->mainWindow();
     }
     FirstPaint watch(window, built);

@@ -25,10 +25,10 @@
 #include <functional>
 #include <vector>
 
-#include "qt/archive_sql.h"
-#include "qt/history_model.h"
-#include "qt/history_window.h"
-#include "qt/server_history.h"
+#include "archive_qt/archive_sql.h"
+#include "ui_qt/history/history_model.h"
+#include "ui_qt/history/history_window.h"
+#include "ui_qt/history/server_history.h"
 #include "storage/postgres_server.h"
 #include "support/archive_filler.h"
 
@@ -41,7 +41,7 @@ double median(std::vector<double> v) {
 
 // Fills the server's reads in one statement, as the program's would look:
 // four PCs, two users, three readers; read i arrived a minute after i - 1.
-bool fillServer(ui_qt::SqlArchive& server, int count) {
+bool fillServer(archive_qt::SqlArchive& server, int count) {
     QSqlQuery query(server.database().database());
     const QString sql = QStringLiteral(
         "INSERT INTO reads (id, source, failed, measurement_filter, reference_filter, shake_mode, shake_seconds,"
@@ -104,17 +104,17 @@ int main(int argc, char** argv) {
         return 1;
     }
     server.useRightPassword();
-    ui_qt::ArchiveTarget serverTarget;
+    archive_qt::ArchiveTarget serverTarget;
     serverTarget.dialect = storage::Dialect::Postgres;
     serverTarget.server = server.address("lab");
     {
-        ui_qt::SqlArchive filled(serverTarget, false);
+        archive_qt::SqlArchive filled(serverTarget, false);
         if (filled.open() || !fillServer(filled, reads)) return 1;
     }
     QTemporaryDir folder;
-    ui_qt::ArchiveTarget localTarget;
+    archive_qt::ArchiveTarget localTarget;
     localTarget.path = folder.filePath("archive.sqlite");
-    ui_qt::SqlArchive local(localTarget, true);
+    archive_qt::SqlArchive local(localTarget, true);
     if (local.open()) return 1;
     QJsonObject figures;
     figures["server_reads"] = reads;

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "app/my_variables.h"
+#include "app/run_variables.h"
 #include "support/readout_builder.h"
 
 namespace bench {

@@ -26,7 +26,7 @@
 #include <string>
 #include <vector>
 
-#include "qt/series_window.h"
+#include "ui_qt/series/series_window.h"
 #include "series/series_export.h"
 
 namespace {

@@ -1,6 +1,6 @@
 // A status change to its paint, during a pause: the main window is shown,
 // then, over and over, the status is set through the outlets and the 1 s
-// pause of the reader dialogue (ui_qt::QtPause) begins at once. Measures the
+// pause of the reader dialogue (qtcore::QtPause) begins at once. Measures the
 // time from setting the text to the status label's next paint.
 //
 //   status_paint [--repetitions N]     (default 50)
@@ -21,8 +21,8 @@
 #include <vector>
 
 #include "core/outlets.h"
-#include "qt/qt_services.h"
-#include "qt/qt_windows.h"
+#include "qtcore/timing.h"
+#include "ui_qt/windows/outlet_windows.h"
 
 namespace {
 
@@ -50,7 +50,7 @@ int main(int argc, char** argv) {
     const qsizetype at = args.indexOf("--repetitions");
     if (at >= 0 && at + 1 < args.size()) repetitions = std::max(1, args[at + 1].toInt());
 
-    ui_qt::QtWindows windows;
+    ui_qt::OutletWindows windows;
     QWidget* main = windows.mainWindow();
     auto* label = main->findChild<QWidget*>(QStringLiteral("InitInfo"));
     if (!label) {
@@ -61,12 +61,12 @@ int main(int argc, char** argv) {
     label->installEventFilter(&watch);
     main->show();
     // Shown and painted once before the first change.
-    for (int i = 0; i < 50 && !watch.painted; ++i) ui_qt::QtPause().pause(std::chrono::milliseconds(20));
+    for (int i = 0; i < 50 && !watch.painted; ++i) qtcore::QtPause().pause(std::chrono::milliseconds(20));
 
     const char* texts[] = {"..checking filters..", "..measuring..", "..reading out..", "ready"};
     std::vector<double> ms;
     int unpainted = 0;
-    ui_qt::QtPause pause;
+    qtcore::QtPause pause;
     for (int i = 0; i < repetitions; ++i) {
         watch.painted.reset();
         const auto set = Clock::now();

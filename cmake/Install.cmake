@@ -9,7 +9,7 @@ set(PLATEREADER_SCREENSHOT_BASE_URL "https://platereader.example.org/screenshots
     CACHE STRING "Where the AppStream screenshots are published")
 
 # --- what the Qt layer needs to know at build time ---------------------------
-target_compile_definitions(readerqt PRIVATE
+target_compile_definitions(readeruiqt PRIVATE
   PLATEREADER_VERSION="${PROJECT_VERSION}"
   PLATEREADER_MANUAL_SOURCE_DIR="${PROJECT_SOURCE_DIR}/docs/manual")
 
@@ -19,7 +19,16 @@ set(PLATEREADER_TS_FILES ${PROJECT_SOURCE_DIR}/translations/platereader_de.ts)
 set(PLATEREADER_QM_DIR ${PROJECT_BINARY_DIR}/translations)
 set_source_files_properties(${PLATEREADER_TS_FILES} PROPERTIES OUTPUT_LOCATION ${PLATEREADER_QM_DIR})
 # `cmake --build build --target update_translations` refreshes the .ts from the sources.
-qt_add_lupdate(readerqt TS_FILES ${PLATEREADER_TS_FILES} OPTIONS -no-obsolete -locations none)
+# Every Qt library's texts: the folders of the Qt realisations.
+file(GLOB_RECURSE PLATEREADER_TR_SOURCES CONFIGURE_DEPENDS
+  ${PROJECT_SOURCE_DIR}/src/qtcore/*.cpp ${PROJECT_SOURCE_DIR}/src/qtcore/*.h
+  ${PROJECT_SOURCE_DIR}/src/serial_qt/*.cpp ${PROJECT_SOURCE_DIR}/src/serial_qt/*.h
+  ${PROJECT_SOURCE_DIR}/src/archive_qt/*.cpp ${PROJECT_SOURCE_DIR}/src/archive_qt/*.h
+  ${PROJECT_SOURCE_DIR}/src/desktop_qt/*.cpp ${PROJECT_SOURCE_DIR}/src/desktop_qt/*.h
+  ${PROJECT_SOURCE_DIR}/src/test_driver_qt/*.cpp ${PROJECT_SOURCE_DIR}/src/test_driver_qt/*.h
+  ${PROJECT_SOURCE_DIR}/src/ui_qt/*.cpp ${PROJECT_SOURCE_DIR}/src/ui_qt/*.h)
+qt_add_lupdate(readeruiqt TS_FILES ${PLATEREADER_TS_FILES} SOURCES ${PLATEREADER_TR_SOURCES}
+  OPTIONS -no-obsolete -locations none)
 qt_add_lrelease(platereader TS_FILES ${PLATEREADER_TS_FILES} QM_FILES_OUTPUT_VARIABLE PLATEREADER_QM_FILES
   OPTIONS -removeidentical)
 

@@ -61,11 +61,10 @@ endforeach()
 file(GLOB SILA_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/sila/*.cpp ${CMAKE_SOURCE_DIR}/src/sila/*.h)
 list(REMOVE_ITEM SILA_SOURCES ${CMAKE_SOURCE_DIR}/src/sila/main.cpp)
 add_library(readersila STATIC ${SILA_SOURCES} ${SILA_QRC}
-  ${CMAKE_SOURCE_DIR}/src/cli/headless_controls.cpp ${CMAKE_SOURCE_DIR}/src/cli/headless_platform.cpp
-  ${CMAKE_SOURCE_DIR}/src/qt/quit_signals.cpp)
+  ${CMAKE_SOURCE_DIR}/src/cli/headless_controls.cpp ${CMAKE_SOURCE_DIR}/src/cli/headless_platform.cpp)
 set_target_properties(readersila PROPERTIES AUTORCC ON)
 target_include_directories(readersila PUBLIC ${root})
-target_link_libraries(readersila PUBLIC readerqtcore readerapp readersilaproto PkgConfig::LIBCRYPTO PkgConfig::AVAHI
+target_link_libraries(readersila PUBLIC readerqtcore readerserialqt readerarchiveqt readerapp readersilaproto PkgConfig::LIBCRYPTO PkgConfig::AVAHI
   Qt6::Core)
 target_compile_definitions(readersila PRIVATE PLATEREADER_VERSION="${PROJECT_VERSION}")
 

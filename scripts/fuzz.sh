@@ -9,7 +9,7 @@ out=build-fuzz
 mkdir -p "$out/corpus"
 
 # The controller with every plain C++ layer below it (no Qt), and the memory doubles.
-sources=$(ls src/core/*.cpp src/app/*.cpp src/link/*.cpp src/protocol/*.cpp src/actions/*.cpp src/storage/*.cpp src/export/*.cpp \
+sources=$(ls src/core/*.cpp src/app/*.cpp src/link/*.cpp src/protocol/*.cpp src/actions/*.cpp src/storage/*.cpp src/exports/*.cpp \
              src/results/*.cpp src/series/*.cpp src/analysis/*.cpp tests/doubles/*.cpp 2>/dev/null)
 clang++ -std=c++20 -O1 -g -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \
   -Isrc -Itests tests/fuzz/receive_fuzz.cpp $sources $(pkg-config --cflags --libs xlsxwriter gsl) -o "$out/receive_fuzz"

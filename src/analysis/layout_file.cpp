@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "core/utf8.h"
-#include "export/csv_writer.h"
+#include "exports/csv_writer.h"
 
 namespace analysis {
 

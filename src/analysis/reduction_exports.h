@@ -9,7 +9,7 @@
 #include "analysis/layout.h"
 #include "analysis/reduction.h"
 #include "core/read_out.h"
-#include "export/read_extras.h"
+#include "exports/read_extras.h"
 
 namespace analysis {
 

@@ -1,6 +1,6 @@
 #include "app/app_delegate.h"
 
-#include "app/my_variables.h"
+#include "app/run_variables.h"
 
 namespace app {
 

@@ -2,7 +2,7 @@
 #include <utility>
 
 #include "app/controller.h"
-#include "app/my_variables.h"
+#include "app/run_variables.h"
 #include "protocol/operator_alerts.h"
 
 namespace app {

@@ -1,7 +1,7 @@
 // A reader that comes back: its port reappears after being pulled, or a
 // reader is plugged in after "Continue Without Reader".
 #include "app/controller.h"
-#include "app/my_variables.h"
+#include "app/run_variables.h"
 #include "protocol/operator_alerts.h"
 
 namespace app {

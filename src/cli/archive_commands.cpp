@@ -10,16 +10,16 @@
 #include "cli/options.h"
 #include "core/atomic_file.h"
 #include "core/iso_time.h"
-#include "export/asm_json.h"
-#include "export/csv_writer.h"
-#include "export/export_formats.h"
-#include "export/json_text.h"
-#include "export/read_fields.h"
-#include "export/read_json.h"
-#include "export/xlsx_writer.h"
-#include "qt/archive_service.h"
-#include "qt/archive_sql.h"
-#include "qt/qt_settings_store.h"
+#include "exports/asm_json.h"
+#include "exports/csv_writer.h"
+#include "exports/export_formats.h"
+#include "exports/json_text.h"
+#include "exports/read_fields.h"
+#include "exports/read_json.h"
+#include "exports/xlsx_writer.h"
+#include "archive_qt/archive_service.h"
+#include "archive_qt/archive_sql.h"
+#include "qtcore/qt_settings_store.h"
 
 namespace cli {
 
@@ -45,11 +45,11 @@ private:
 
 // The archive to read: this PC's file, or the lab's server. Nothing when it
 // cannot be used, with the reason told.
-std::unique_ptr<ui_qt::SqlArchive> openForReading(bool server, int& status) {
-    ui_qt::QtSettingsStore settings;
+std::unique_ptr<archive_qt::SqlArchive> openForReading(bool server, int& status) {
+    qtcore::QtSettingsStore settings;
     std::string problem;
-    const ui_qt::ArchiveConfig config = ui_qt::defaultArchiveConfig(settings, &problem);
-    ui_qt::ArchiveTarget target;
+    const archive_qt::ArchiveConfig config = archive_qt::defaultArchiveConfig(settings, &problem);
+    archive_qt::ArchiveTarget target;
     if (server) {
         if (!config.server) {
             complain("--server: no archive server is set" + (problem.empty() ? "" : " (" + problem + ")") +
@@ -69,7 +69,7 @@ std::unique_ptr<ui_qt::SqlArchive> openForReading(bool server, int& status) {
             return nullptr;
         }
     }
-    auto archive = std::make_unique<ui_qt::SqlArchive>(target, false);
+    auto archive = std::make_unique<archive_qt::SqlArchive>(target, false);
     if (const storage::Fault fault = archive->open()) {
         complain(std::string(server ? "the archive server" : "the archive " + config.path.toStdString()) +
                  " cannot be read: " + fault.detail);

@@ -2,9 +2,9 @@
 
 #include <memory>
 
-#include "qt/archive_database.h"
-#include "qt/archive_service.h"
-#include "qt/qt_settings_store.h"
+#include "archive_qt/archive_database.h"
+#include "archive_qt/archive_service.h"
+#include "qtcore/qt_settings_store.h"
 #include "storage/archive_recorder.h"
 
 namespace cli {
@@ -23,11 +23,11 @@ std::string oneLine(const std::string& message, const std::string& detail) {
 
 class ProgramArchive : public ReadOutArchive {
 public:
-    explicit ProgramArchive(ui_qt::ArchiveConfig config)
-        : service_(std::move(config)), recorder_(service_, ui_qt::currentProvenance()) {}
+    explicit ProgramArchive(archive_qt::ArchiveConfig config)
+        : service_(std::move(config)), recorder_(service_, archive_qt::currentProvenance()) {}
 
     storage::Fault open() { return service_.open(); }
-    const ui_qt::ArchiveConfig& config() const { return service_.config(); }
+    const archive_qt::ArchiveConfig& config() const { return service_.config(); }
 
     bool store(core::ReadOut& readOut, std::string& error) override {
         const storage::ArchiveEffects effects = recorder_.readOutArrived(readOut);
@@ -45,7 +45,7 @@ public:
     }
 
 private:
-    ui_qt::ArchiveService service_;
+    archive_qt::ArchiveService service_;
     storage::ArchiveRecorder recorder_;
 };
 
@@ -53,9 +53,9 @@ private:
 
 ArchiveOpening openArchive() {
     ArchiveOpening opening;
-    const ui_qt::QtSettingsStore settings;
+    const qtcore::QtSettingsStore settings;
     std::string problem;
-    const ui_qt::ArchiveConfig config = ui_qt::defaultArchiveConfig(settings, &problem);
+    const archive_qt::ArchiveConfig config = archive_qt::defaultArchiveConfig(settings, &problem);
     if (!problem.empty()) {
         opening.problem = std::string("the archive server: ") + problem;
         return opening;
@@ -73,11 +73,11 @@ ArchiveOpening openArchive() {
     }
     if (config.server) {
         // Asked once now, so that a refused login is told before the read.
-        ui_qt::ArchiveTarget target;
+        archive_qt::ArchiveTarget target;
         target.dialect = storage::Dialect::Postgres;
         target.server = *config.server;
         target.connectTimeoutSeconds = config.connectTimeoutSeconds;
-        ui_qt::ArchiveDatabase server(target);
+        archive_qt::ArchiveDatabase server(target);
         const storage::Fault fault = server.open();
         const std::string said = oneLine(storage::alertFor(fault, storage::FaultPlace::Server).message, fault.detail);
         if (fault.kind == storage::FaultKind::Unreachable)

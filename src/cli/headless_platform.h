@@ -7,9 +7,9 @@
 #include <string>
 
 #include "core/platform.h"
-#include "qt/reader_memory_file.h"
+#include "qtcore/reader_memory_file.h"
 #include "core/system_files.h"
-#include "qt/qt_services.h"
+#include "qtcore/timing.h"
 
 namespace cli {
 
@@ -67,11 +67,11 @@ public:
     NoPanels panels;
     NoClipboard clipboard;
     NoPrinter printer;
-    ui_qt::QtTimers timers;
-    ui_qt::BlockingPause pause;
-    ui_qt::SystemClock clock;
+    qtcore::QtTimers timers;
+    qtcore::BlockingPause pause;
+    qtcore::SystemClock clock;
     core::SystemFiles files;
-    ui_qt::ReaderMemoryFile readerMemory;   // the same as the window's
+    qtcore::ReaderMemoryFile readerMemory;   // the same as the window's
 
     // No desktop notifications on the command line.
     core::Platform platform();

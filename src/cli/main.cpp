@@ -16,7 +16,7 @@
 #include <memory>
 #include <unistd.h>
 
-#include "app/my_variables.h"
+#include "app/run_variables.h"
 #include "cli/archive_commands.h"
 #include "cli/archive_options.h"
 #include "cli/archive_seam.h"
@@ -31,8 +31,8 @@
 #include "cli/session.h"
 #include "link/reader_choice.h"
 #include "core/system_files.h"
-#include "qt/qt_port_registry.h"
-#include "qt/qt_settings_store.h"
+#include "serial_qt/qt_port_registry.h"
+#include "qtcore/qt_settings_store.h"
 
 namespace {
 
@@ -257,7 +257,7 @@ int main(int argc, char** argv) {
         progress.message("could not watch for signals");
         return cli::kFailure;
     }
-    MyVariables::setSettingsFactory([] { return std::make_unique<ui_qt::QtSettingsStore>(); });
+    MyVariables::setSettingsFactory([] { return std::make_unique<qtcore::QtSettingsStore>(); });
 
     if (options.command == "ports") {
         const auto reports = cli::probePorts(options.verbose);

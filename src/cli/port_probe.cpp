@@ -10,8 +10,8 @@
 #include "app/port_advice.h"
 #include "link/command_sender.h"
 #include "protocol/commands.h"
-#include "qt/qt_port_registry.h"
-#include "qt/qt_services.h"
+#include "serial_qt/qt_port_registry.h"
+#include "qtcore/timing.h"
 
 namespace cli {
 
@@ -52,7 +52,7 @@ std::vector<PortReport> probePorts(bool verbose) {
     serial_qt::QtPortRegistry registry;
     Console console;
     console.verbose = verbose;
-    ui_qt::QtPause pause;
+    qtcore::QtPause pause;
     ProbeDelegate delegate;
     const serial::PortList ports = registry.availablePorts();
     for (const serial::PortPtr& port : ports) {

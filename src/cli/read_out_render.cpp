@@ -3,11 +3,11 @@
 #include <charconv>
 #include <cmath>
 
-#include "export/asm_json.h"
-#include "export/csv_writer.h"
-#include "export/read_fields.h"
-#include "export/json_text.h"
-#include "export/read_json.h"
+#include "exports/asm_json.h"
+#include "exports/csv_writer.h"
+#include "exports/read_fields.h"
+#include "exports/json_text.h"
+#include "exports/read_json.h"
 #include "results/result_text.h"
 
 namespace cli {

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "core/read_out.h"
-#include "export/read_extras.h"
+#include "exports/read_extras.h"
 
 namespace cli {
 

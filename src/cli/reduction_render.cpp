@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "analysis/reduction_exports.h"
-#include "export/csv_writer.h"
-#include "export/read_fields.h"
+#include "exports/csv_writer.h"
+#include "exports/read_fields.h"
 
 namespace cli {
 

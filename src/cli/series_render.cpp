@@ -1,6 +1,6 @@
 #include "cli/series_render.h"
 
-#include "export/csv_writer.h"
+#include "exports/csv_writer.h"
 
 namespace cli {
 

@@ -10,7 +10,7 @@
 
 #include "cli/read_out_render.h"
 #include "core/read_out.h"
-#include "export/asm_json.h"
+#include "exports/asm_json.h"
 
 namespace cli {
 

@@ -6,14 +6,14 @@
 #include <iostream>
 
 #include "app/controller.h"
-#include "app/my_variables.h"
+#include "app/run_variables.h"
 #include "cli/exit_codes.h"
 #include "cli/headless_platform.h"
 #include "cli/read_out_render.h"
 #include "protocol/commands.h"
 #include "protocol/decoding.h"
 #include "protocol/deadlines.h"
-#include "qt/qt_port_registry.h"
+#include "serial_qt/qt_port_registry.h"
 
 namespace cli {
 

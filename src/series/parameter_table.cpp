@@ -1,7 +1,7 @@
 #include "series/parameter_table.h"
 
-#include "export/csv_writer.h"
-#include "export/read_fields.h"
+#include "exports/csv_writer.h"
+#include "exports/read_fields.h"
 
 namespace series {
 

@@ -1,8 +1,8 @@
 #include "series/series_csv.h"
 
 #include "core/iso_time.h"
-#include "export/csv_writer.h"
-#include "export/read_fields.h"
+#include "exports/csv_writer.h"
+#include "exports/read_fields.h"
 #include "series/series_details.h"
 
 #include <charconv>

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "export/read_fields.h"
+#include "exports/read_fields.h"
 
 namespace series {
 

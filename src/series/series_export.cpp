@@ -3,7 +3,7 @@
 #include <cctype>
 
 #include "core/atomic_file.h"
-#include "export/read_fields.h"
+#include "exports/read_fields.h"
 #include "series/series_csv.h"
 #include "series/series_xlsx.h"
 

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "export/heat_scale.h"
+#include "exports/heat_scale.h"
 
 namespace series {
 

@@ -5,10 +5,10 @@
 #include <cstdlib>
 #include <iostream>
 
-#include "app/my_variables.h"
-#include "qt/qt_port_registry.h"
-#include "qt/qt_settings_store.h"
-#include "qt/quit_signals.h"
+#include "app/run_variables.h"
+#include "serial_qt/qt_port_registry.h"
+#include "qtcore/qt_settings_store.h"
+#include "qtcore/quit_signals.h"
 #include "sila/options.h"
 #include "sila/server.h"
 
@@ -32,7 +32,7 @@ int main(int argc, char** argv) {
     QCoreApplication::setOrganizationName("PlateReader");
     QCoreApplication::setApplicationName("PlateReader");
     QCoreApplication::setApplicationVersion(PLATEREADER_VERSION);
-    MyVariables::setSettingsFactory([] { return std::make_unique<ui_qt::QtSettingsStore>(); });
+    MyVariables::setSettingsFactory([] { return std::make_unique<qtcore::QtSettingsStore>(); });
 
     sila::SilaServer server(options);
     if (!server.start(error)) {
@@ -42,7 +42,7 @@ int main(int argc, char** argv) {
     std::cout << "platereader-sila: serving on port " << server.port() << (options.insecure ? " without TLS" : " (TLS)")
               << std::endl;
     // SIGTERM and SIGINT: the command under way is finished first.
-    ui_qt::QuitOnSignals onSignals([&server] { server.requestStop([] { QCoreApplication::quit(); }); });
+    qtcore::QuitOnSignals onSignals([&server] { server.requestStop([] { QCoreApplication::quit(); }); });
     const int status = application.exec();
     server.shutdown();
     return status;

@@ -9,14 +9,14 @@
 
 #include "AbsorbanceReader.pb.h"
 #include "app/controller.h"
-#include "app/my_variables.h"
+#include "app/run_variables.h"
 #include "core/plate.h"
 #include "protocol/commands.h"
 #include "protocol/deadlines.h"
 #include "protocol/operator_alerts.h"
-#include "qt/archive_service.h"
-#include "qt/qt_port_registry.h"
-#include "qt/qt_settings_store.h"
+#include "archive_qt/archive_service.h"
+#include "serial_qt/qt_port_registry.h"
+#include "qtcore/qt_settings_store.h"
 #include "sila/client_identity.h"
 #include "sila/feature_ids.h"
 #include "sila/sila_errors.h"
@@ -197,10 +197,10 @@ bool ReaderRunner::useSimulator(bool on, std::string& error) {
 }
 
 void ReaderRunner::start() {
-    settings_ = std::make_unique<ui_qt::QtSettingsStore>();
-    archive_ = std::make_unique<ui_qt::ArchiveService>(ui_qt::defaultArchiveConfig(*settings_));
+    settings_ = std::make_unique<qtcore::QtSettingsStore>();
+    archive_ = std::make_unique<archive_qt::ArchiveService>(archive_qt::defaultArchiveConfig(*settings_));
     archive_->open();
-    provenance_ = ui_qt::currentProvenance();
+    provenance_ = archive_qt::currentProvenance();
     recorder_ = std::make_unique<storage::ArchiveRecorder>(*archive_, provenance_);
     connectReader();
 }

@@ -30,8 +30,10 @@ class SerialPortDemoController;
 namespace storage {
 class ArchiveRecorder;
 }
-namespace ui_qt {
+namespace archive_qt {
 class ArchiveService;
+}
+namespace qtcore {
 class QtSettingsStore;
 }
 
@@ -146,8 +148,8 @@ private:
     cli::HeadlessCheckBox shakeEveryRead_;
     cli::HeadlessButton stopButton_{"Stop"};
     UnseenProgress seriesProgress_;
-    std::unique_ptr<ui_qt::QtSettingsStore> settings_;
-    std::unique_ptr<ui_qt::ArchiveService> archive_;
+    std::unique_ptr<qtcore::QtSettingsStore> settings_;
+    std::unique_ptr<archive_qt::ArchiveService> archive_;
     std::unique_ptr<storage::ArchiveRecorder> recorder_;
     storage::Provenance provenance_;   // the server's own
     std::unique_ptr<serial_qt::QtPortRegistry> registry_;

@@ -12,7 +12,7 @@
 #include <chrono>
 
 #include "cli/cli_run.h"
-#include "qt/archive_sql.h"
+#include "archive_qt/archive_sql.h"
 #include "storage/postgres_server.h"
 #include "support/asm_check.h"
 #include "support/e2e.h"
@@ -67,9 +67,9 @@ class ArchiveCommands : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(data_.isValid());
-        ui_qt::ArchiveTarget target;
+        archive_qt::ArchiveTarget target;
         target.path = data_.filePath("PlateReader/archive.sqlite");
-        ui_qt::SqlArchive archive(target, false);
+        archive_qt::SqlArchive archive(target, false);
         ASSERT_FALSE(archive.open());
         fill(archive);
     }
@@ -207,10 +207,10 @@ TEST(ArchiveCommandsOnTheServer, ListAndExportTheLabsReads) {
     server.useRightPassword();
     ASSERT_TRUE(server.createDatabase("lab"));
     {
-        ui_qt::ArchiveTarget target;
+        archive_qt::ArchiveTarget target;
         target.dialect = storage::Dialect::Postgres;
         target.server = server.address("lab");
-        ui_qt::SqlArchive archive(target, false);
+        archive_qt::SqlArchive archive(target, false);
         ASSERT_FALSE(archive.open());
         fill(archive);
     }

@@ -315,8 +315,13 @@ TEST(GermanCatalogue, CompleteForEveryTextOfTheSources) {
     ASSERT_TRUE(QFile::copy(QStringLiteral(PLATEREADER_SOURCE_DIR "/translations/platereader_de.ts"), ts));
     QFile::setPermissions(ts, QFile::ReadOwner | QFile::WriteOwner);
     const QString tools = QLibraryInfo::path(QLibraryInfo::BinariesPath);
-    const Outcome update = run(tools + "/lupdate", {"-I", PLATEREADER_SOURCE_DIR "/src", "-no-obsolete", "-locations", "none",
-                                                PLATEREADER_SOURCE_DIR "/src/qt", "-ts", ts});
+    // Every folder of a Qt realisation: qtcore and the *_qt folders.
+    QStringList arguments{"-I", PLATEREADER_SOURCE_DIR "/src", "-no-obsolete", "-locations", "none"};
+    const QDir sources(QStringLiteral(PLATEREADER_SOURCE_DIR "/src"));
+    for (const QString& folder : sources.entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+        if (folder == QLatin1String("qtcore") || folder.endsWith(QLatin1String("_qt"))) arguments << sources.filePath(folder);
+    arguments << "-ts" << ts;
+    const Outcome update = run(tools + "/lupdate", arguments);
     ASSERT_EQ(update.status, 0) << update.err;
     EXPECT_NE(update.out.find(" (0 new and "), std::string::npos) << update.out;
     EXPECT_EQ(update.out.find("obsolete"), std::string::npos) << update.out;

@@ -10,9 +10,9 @@
 #include <cmath>
 #include <gtest/gtest.h>
 
-#include "export/asm_json.h"
-#include "export/export_formats.h"
-#include "export/read_fields.h"
+#include "exports/asm_json.h"
+#include "exports/export_formats.h"
+#include "exports/read_fields.h"
 #include "files.h"
 #include "sample_reads.h"
 #include "support/asm_check.h"

@@ -7,8 +7,8 @@
 #include <cstdlib>
 #include <gtest/gtest.h>
 
-#include "export/csv_writer.h"
-#include "export/read_fields.h"
+#include "exports/csv_writer.h"
+#include "exports/read_fields.h"
 #include "files.h"
 #include "independent_reader.h"
 #include "sample_reads.h"

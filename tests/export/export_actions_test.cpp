@@ -9,10 +9,10 @@
 #include <gtest/gtest.h>
 
 #include "doubles/memory_alerts.h"
-#include "export/export_actions.h"
+#include "exports/export_actions.h"
 #include "files.h"
 #include "independent_reader.h"
-#include "qt/qt_printer.h"
+#include "ui_qt/printing/qt_printer.h"
 #include "sample_reads.h"
 #include "support/asm_check.h"
 

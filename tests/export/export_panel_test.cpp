@@ -6,11 +6,11 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include "export/export_formats.h"
-#include "export/read_fields.h"
+#include "exports/export_formats.h"
+#include "exports/read_fields.h"
 #include "files.h"
 #include "independent_reader.h"
-#include "qt/qt_panels.h"
+#include "ui_qt/windows/qt_panels.h"
 #include "sample_reads.h"
 
 namespace export_test {

@@ -12,9 +12,9 @@
 
 #include "results/plate_grid.h"
 
-#include "export/heat_scale.h"
-#include "qt/qt_windows.h"
-#include "qt/results_window.h"
+#include "exports/heat_scale.h"
+#include "ui_qt/windows/outlet_windows.h"
+#include "ui_qt/windows/results_window.h"
 #include "sample_reads.h"
 
 namespace export_test {
@@ -194,7 +194,7 @@ namespace {
 // grid, the labels and the tool tips, and the print-out's heat-map switch
 // is the window's check box.
 TEST(ReadOutOutlet, OneReadFillsTheWindow) {
-    ui_qt::QtWindows windows;
+    ui_qt::OutletWindows windows;
     const core::Outlets& o = windows.outlets();
     ASSERT_TRUE(o.readOutView);
     ASSERT_TRUE(o.heatMap);

@@ -10,12 +10,12 @@
 #include <gtest/gtest.h>
 
 #include "analysis/reduction_exports.h"
-#include "export/csv_writer.h"
-#include "export/export_formats.h"
-#include "export/xlsx_writer.h"
+#include "exports/csv_writer.h"
+#include "exports/export_formats.h"
+#include "exports/xlsx_writer.h"
 #include "files.h"
 #include "independent_reader.h"
-#include "qt/qt_printer.h"
+#include "ui_qt/printing/qt_printer.h"
 #include "sample_reads.h"
 #include "support/layout_plate.h"
 

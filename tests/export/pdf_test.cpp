@@ -7,8 +7,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include "export/heat_scale.h"
-#include "qt/qt_printer.h"
+#include "exports/heat_scale.h"
+#include "ui_qt/printing/qt_printer.h"
 #include "sample_reads.h"
 
 namespace export_test {

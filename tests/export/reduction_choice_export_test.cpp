@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "analysis/reduction_exports.h"
-#include "qt/qt_printer.h"
+#include "ui_qt/printing/qt_printer.h"
 #include "support/layout_plate.h"
 
 namespace export_test {

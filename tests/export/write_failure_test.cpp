@@ -10,9 +10,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "export/csv_writer.h"
-#include "export/asm_json.h"
-#include "export/xlsx_writer.h"
+#include "exports/csv_writer.h"
+#include "exports/asm_json.h"
+#include "exports/xlsx_writer.h"
 #include "files.h"
 #include "results/scratch_mount.h"
 #include "sample_reads.h"

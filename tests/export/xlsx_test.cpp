@@ -6,7 +6,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include "export/xlsx_writer.h"
+#include "exports/xlsx_writer.h"
 #include "files.h"
 #include "independent_reader.h"
 #include "sample_reads.h"

@@ -7,7 +7,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
-#include "qt/bus_check.h"
+#include "desktop_qt/bus_check.h"
 #include "support/private_session_bus.h"
 #include "support/qt_events.h"
 
@@ -15,10 +15,10 @@ namespace link_tests {
 namespace {
 
 using namespace std::chrono_literals;
-using ui_qt::BusEndpoint;
+using desktop_qt::BusEndpoint;
 
 TEST(BusAddresses, KindsAndEscapes) {
-    const auto parsed = ui_qt::parseBusAddresses(
+    const auto parsed = desktop_qt::parseBusAddresses(
         "unix:path=/run/user/1000/bu%73;unix:abstract=/tmp/dbus-X,guid=1;tcp:host=127.0.0.1,port=5555;"
         "autolaunch:;tcp:host=nowhere");
     ASSERT_EQ(parsed.endpoints.size(), 3u);
@@ -36,7 +36,7 @@ TEST(BusCheck, ARealBusAnswers) {
     testing_support::ensureCoreApplication();
     testing_support::PrivateSessionBus bus;
     ASSERT_TRUE(bus.isRunning()) << bus.problem().toStdString();
-    const auto result = ui_qt::checkBus(ui_qt::parseBusAddresses(bus.address().toStdString()), 2000ms);
+    const auto result = desktop_qt::checkBus(desktop_qt::parseBusAddresses(bus.address().toStdString()), 2000ms);
     EXPECT_TRUE(result.answered) << result.reason;
 }
 
@@ -58,7 +58,7 @@ TEST(BusCheck, AMuteOrMissingBusDoesNotHoldOn) {
                            Row{"unix:path=" + std::string(folder) + "/none", "No such file or directory"},
                            Row{"", "no session bus"}}) {
         const auto start = std::chrono::steady_clock::now();
-        const auto result = ui_qt::checkBus(ui_qt::parseBusAddresses(row.address), 300ms);
+        const auto result = desktop_qt::checkBus(desktop_qt::parseBusAddresses(row.address), 300ms);
         EXPECT_LT(std::chrono::steady_clock::now() - start, 2s) << row.address;
         EXPECT_FALSE(result.answered) << row.address;
         EXPECT_EQ(result.reason, row.reason) << row.address;

@@ -16,7 +16,7 @@
 #include "support/fake_notification_service.h"
 #include "support/private_session_bus.h"
 #include "support/qt_events.h"
-#include "qt/dbus_notifications.h"
+#include "desktop_qt/dbus_notifications.h"
 
 namespace link_tests {
 namespace {
@@ -26,7 +26,7 @@ using testing_support::FakeNotificationService;
 using testing_support::PrivateSessionBus;
 using testing_support::processEventsFor;
 using testing_support::processEventsUntil;
-using ui_qt::DbusNotifications;
+using desktop_qt::DbusNotifications;
 
 const ui::UserNotification kConnected{"Serial Port Connected",
                                       "Serial Port reader0 was connected to your computer."};

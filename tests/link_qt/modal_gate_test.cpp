@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "qt/modal_gate.h"
+#include "qtcore/modal_gate.h"
 #include "support/qt_events.h"
 
 namespace {
 
 using namespace std::chrono_literals;
-using ui_qt::ModalGate;
+using qtcore::ModalGate;
 
 struct Bound {
     const char* title;

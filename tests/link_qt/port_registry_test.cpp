@@ -10,8 +10,8 @@
 #include <optional>
 #include <string>
 
-#include "qt/qt_port_registry.h"
-#include "qt/qt_serial_port.h"
+#include "serial_qt/qt_port_registry.h"
+#include "serial_qt/qt_serial_port.h"
 #include "recording_delegate.h"
 #include "support/pty_peer.h"
 #include "support/qt_events.h"

@@ -13,11 +13,11 @@
 #include <thread>
 #include <unistd.h>
 
-#include "qt/qt_serial_port.h"
+#include "serial_qt/qt_serial_port.h"
 #include "recording_delegate.h"
 #include "support/pty_peer.h"
 #include "support/qt_events.h"
-#include "qt/modal_gate.h"
+#include "qtcore/modal_gate.h"
 
 namespace link_tests {
 namespace {
@@ -188,7 +188,7 @@ TEST_F(SerialPortTest, ChunksReadWhileTheMainThreadIsBlockedStaySeparateAndInOrd
 TEST_F(SerialPortTest, NothingIsDeliveredWhileAModalAlertIsOpen) {
     openPort();
     {
-        ui_qt::ModalGate::Scope alert;
+        qtcore::ModalGate::Scope alert;
         peer.write("PIer00\r");
         processEventsFor(300ms);
         EXPECT_TRUE(recorder.events.empty());

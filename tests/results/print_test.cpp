@@ -13,7 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "fixture.h"
-#include "qt/qt_printer.h"
+#include "ui_qt/printing/qt_printer.h"
 #include "scratch_mount.h"
 
 namespace results_test {

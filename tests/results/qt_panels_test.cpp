@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "fixture.h"
-#include "qt/qt_panels.h"
+#include "ui_qt/windows/qt_panels.h"
 
 namespace results_test {
 namespace {

@@ -6,7 +6,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 
-#include "qt/background_series_writer.h"
+#include "ui_qt/series/background_series_writer.h"
 #include "series_fixture.h"
 #include "widgets/gui_input.h"
 

@@ -16,7 +16,7 @@
 #include <QTableView>
 
 #include "analysis/kinetic_table.h"
-#include "qt/series_window.h"
+#include "ui_qt/series/series_window.h"
 #include "series_fixture.h"
 #include "widgets/gui_input.h"
 

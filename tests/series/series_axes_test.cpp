@@ -11,7 +11,7 @@
 #include <QLogValueAxis>
 #include <QValueAxis>
 
-#include "qt/series_window.h"
+#include "ui_qt/series/series_window.h"
 #include "series_fixture.h"
 #include "widgets/gui_input.h"
 

@@ -12,7 +12,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 
-#include "qt/series_window.h"
+#include "ui_qt/series/series_window.h"
 #include "series_fixture.h"
 #include "widgets/gui_input.h"
 

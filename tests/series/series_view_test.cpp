@@ -5,8 +5,8 @@
 
 #include <QPushButton>
 
-#include "qt/qt_series_view.h"
-#include "qt/series_window.h"
+#include "ui_qt/series/qt_series_view.h"
+#include "ui_qt/series/series_window.h"
 #include "series_fixture.h"
 #include "widgets/gui_input.h"
 

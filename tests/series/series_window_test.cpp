@@ -15,7 +15,7 @@
 #include <QTableView>
 #include <QValueAxis>
 
-#include "qt/series_window.h"
+#include "ui_qt/series/series_window.h"
 #include "series/viridis.h"
 #include "series_fixture.h"
 #include "widgets/gui_input.h"

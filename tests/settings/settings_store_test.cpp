@@ -8,7 +8,7 @@
 
 #include "core/settings_store.h"
 #include "support/qt_events.h"
-#include "qt/qt_settings_store.h"
+#include "qtcore/qt_settings_store.h"
 
 using namespace core;
 
@@ -38,7 +38,7 @@ protected:
 
 TEST_F(SettingsStoreTest, FiveKeysSurviveARestart) {
     {
-        ui_qt::QtSettingsStore store;
+        qtcore::QtSettingsStore store;
         EXPECT_EQ(store.fileName(), file());
         EXPECT_FALSE(store.stringForKey(core::kStoredMeasureWL));
         store.setString(core::kStoredMeasureWL, "405");
@@ -47,7 +47,7 @@ TEST_F(SettingsStoreTest, FiveKeysSurviveARestart) {
         store.setString(core::kStoredShakeTime, " 5");
         store.setInteger(core::kCalibOnStart, 1);
     }
-    ui_qt::QtSettingsStore again;
+    qtcore::QtSettingsStore again;
     EXPECT_EQ(again.stringForKey(core::kStoredMeasureWL), "405");
     EXPECT_EQ(again.stringForKey(core::kStoredRefWL), "---");
     EXPECT_EQ(again.stringForKey(core::kStoredShakeMode), "medium");
@@ -66,7 +66,7 @@ TEST_F(SettingsStoreTest, DamagedFileCountsAsAbsent) {
     };
     for (const QByteArray& bytes : cases) {
         writeFile(bytes);
-        ui_qt::QtSettingsStore store;
+        qtcore::QtSettingsStore store;
         EXPECT_FALSE(store.integerForKey(core::kCalibOnStart)) << bytes.constData();
         EXPECT_FALSE(store.stringForKey(core::kStoredMeasureWL));
         // Still usable afterwards.
@@ -78,13 +78,13 @@ TEST_F(SettingsStoreTest, DamagedFileCountsAsAbsent) {
 // A value set is known to every store of the process at once; the file
 // holds it once the stores have been flushed, as at quit.
 TEST_F(SettingsStoreTest, ValueIsSeenAtOnceAndInTheFileAfterFlush) {
-    ui_qt::QtSettingsStore window;
-    ui_qt::QtSettingsStore other;
+    qtcore::QtSettingsStore window;
+    qtcore::QtSettingsStore other;
     for (int i = 0; i < 50; ++i) window.setString(core::kStoredShakeTime, std::to_string(i));
     window.setString(core::kStoredMeasureWL, "620");
     EXPECT_EQ(other.stringForKey(core::kStoredMeasureWL), "620");
     EXPECT_EQ(other.stringForKey(core::kStoredShakeTime), "49");
-    ui_qt::flushSettings();
+    qtcore::flushSettings();
     QFile f(file());
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QByteArray bytes = f.readAll();
@@ -101,7 +101,7 @@ TEST_F(SettingsStoreTest, FailureIsToldOnceOnTheEventLoop) {
         ASSERT_TRUE(notes.open(QIODevice::WriteOnly));
     }
     setFolder(dir_.filePath("notes/config"));
-    ui_qt::QtSettingsStore store;
+    qtcore::QtSettingsStore store;
     std::vector<std::string> told;
     store.onFailure([&](const std::string& path, const std::string& reason) { told.push_back(path + ": " + reason); });
     store.setString(core::kStoredMeasureWL, "450");

@@ -10,13 +10,13 @@
 #include <memory>
 #include <string>
 
-#include "qt/archive_sql.h"
+#include "archive_qt/archive_sql.h"
 #include "storage/archive.h"
 
 namespace storage_test {
 
-inline ui_qt::ArchiveTarget sqliteTarget(const QString& path, int busyTimeoutMs = 500) {
-    ui_qt::ArchiveTarget target;
+inline archive_qt::ArchiveTarget sqliteTarget(const QString& path, int busyTimeoutMs = 500) {
+    archive_qt::ArchiveTarget target;
     target.dialect = storage::Dialect::Sqlite;
     target.path = path;
     target.busyTimeoutMs = busyTimeoutMs;
@@ -59,8 +59,8 @@ class ArchiveFolder : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(folder_.isValid()); }
     QString path(const QString& name = QStringLiteral("archive.sqlite")) const { return folder_.filePath(name); }
-    std::unique_ptr<ui_qt::SqlArchive> openArchive(bool queue = false, int busyTimeoutMs = 500) {
-        auto archive = std::make_unique<ui_qt::SqlArchive>(sqliteTarget(path(), busyTimeoutMs), queue);
+    std::unique_ptr<archive_qt::SqlArchive> openArchive(bool queue = false, int busyTimeoutMs = 500) {
+        auto archive = std::make_unique<archive_qt::SqlArchive>(sqliteTarget(path(), busyTimeoutMs), queue);
         const storage::Fault fault = archive->open();
         EXPECT_FALSE(fault) << fault.detail;
         return archive;

@@ -47,7 +47,7 @@ TEST_F(ScratchVolume, ReadOnlyVolumeIsNotWritable) {
     if (!mount.ok()) GTEST_SKIP() << "mounting a scratch volume needs CAP_SYS_ADMIN";
     const QString file = mountPoint + "/archive.sqlite";
     {
-        ui_qt::SqlArchive archive(storage_test::sqliteTarget(file), false);
+        archive_qt::SqlArchive archive(storage_test::sqliteTarget(file), false);
         ASSERT_TRUE(archive.store(sampleReadOut(1), {}).ok());
     }
     ASSERT_TRUE(mount.remountReadOnly());
@@ -57,7 +57,7 @@ TEST_F(ScratchVolume, ReadOnlyVolumeIsNotWritable) {
     };
     for (const Case& c : {Case{"existing archive", file}, Case{"new archive", mountPoint + "/sub/archive.sqlite"}}) {
         SCOPED_TRACE(c.name);
-        ui_qt::SqlArchive archive(storage_test::sqliteTarget(c.file), false);
+        archive_qt::SqlArchive archive(storage_test::sqliteTarget(c.file), false);
         const storage::Result<std::string> stored = archive.store(sampleReadOut(2), {});
         EXPECT_EQ(stored.fault.kind, storage::FaultKind::NotWritable) << stored.fault.detail;
         EXPECT_EQ(storage::alertFor(stored.fault, storage::FaultPlace::LocalArchive).message,
@@ -72,7 +72,7 @@ TEST_F(ScratchVolume, FullDiskStopsTheWriteAndKeepsTheEarlierReads) {
     std::vector<std::string> stored;
     storage::Fault fault;
     {
-        ui_qt::SqlArchive archive(storage_test::sqliteTarget(file), false);
+        archive_qt::SqlArchive archive(storage_test::sqliteTarget(file), false);
         for (int i = 0; i < 2000 && !fault; ++i) {
             const storage::Result<std::string> r = archive.store(sampleReadOut(i), {});
             if (r.ok())

@@ -58,7 +58,7 @@ TEST_F(ArchiveFolder, WholeReadOutComesBackWithItsProvenance) {
     ASSERT_TRUE(stored.ok()) << stored.fault.detail;
     EXPECT_TRUE(core::isUuid(stored.value));
 
-    const storage::Result<ui_qt::StoredRead> back = archive->loadStored(stored.value);
+    const storage::Result<archive_qt::StoredRead> back = archive->loadStored(stored.value);
     ASSERT_TRUE(back.ok()) << back.fault.detail;
     read.id = stored.value;
     expectSameRead(read, back.value.readOut);
@@ -125,7 +125,7 @@ protected:
         return out;
     }
 
-    std::unique_ptr<ui_qt::SqlArchive> archive;
+    std::unique_ptr<archive_qt::SqlArchive> archive;
     std::vector<std::string> ids;
 };
 

@@ -13,7 +13,7 @@
 #include <QVariant>
 #include <algorithm>
 
-#include "qt/archive_sql.h"
+#include "archive_qt/archive_sql.h"
 #include "storage/archive_fixture.h"
 #include "storage/postgres_server.h"
 #include "storage/server_database.h"
@@ -127,8 +127,8 @@ class SchemaOnServer : public storage_test::ServerDatabase {
 protected:
     void SetUp() override { makeDatabase("schema_"); }
 
-    ui_qt::ArchiveTarget program(const std::vector<storage::Migration>* steps = nullptr) const {
-        ui_qt::ArchiveTarget target;
+    archive_qt::ArchiveTarget program(const std::vector<storage::Migration>* steps = nullptr) const {
+        archive_qt::ArchiveTarget target;
         target.dialect = storage::Dialect::Postgres;
         target.server = server->address(database);
         target.steps = steps;
@@ -181,13 +181,13 @@ core::ReadOut read(int seed, const std::string& id) {
 
 TEST_F(SchemaOnServer, AnOlderProgramKeepsWritingAfterANewerOneMovedTheServerOn) {
     const int known = storage::kSchemaVersion;
-    ui_qt::SqlArchive older(program(), false);
+    archive_qt::SqlArchive older(program(), false);
     ASSERT_FALSE(older.open());
     ASSERT_TRUE(older.store(read(1, "6f1c2e0a-0000-4000-8000-00000000a001"), {"0.1", "ann", "pc-a"}).ok());
 
     const auto nextRelease = withStep(storage::Dialect::Postgres, known);
     {
-        ui_qt::SqlArchive newer(program(&nextRelease), false);
+        archive_qt::SqlArchive newer(program(&nextRelease), false);
         ASSERT_FALSE(newer.open());
         EXPECT_FALSE(newer.database().ahead());
         ASSERT_TRUE(newer.store(read(2, "6f1c2e0a-0000-4000-8000-00000000b002"), {"0.2", "bea", "pc-b"}).ok());
@@ -197,7 +197,7 @@ TEST_F(SchemaOnServer, AnOlderProgramKeepsWritingAfterANewerOneMovedTheServerOn)
 
     // The older program's open connection goes on, and so does a new one.
     ASSERT_TRUE(older.store(read(3, "6f1c2e0a-0000-4000-8000-00000000a003"), {"0.1", "ann", "pc-a"}).ok());
-    ui_qt::SqlArchive olderAgain(program(), false);
+    archive_qt::SqlArchive olderAgain(program(), false);
     const storage::Fault reopened = olderAgain.open();
     ASSERT_FALSE(reopened) << reopened.detail;
     EXPECT_TRUE(olderAgain.database().ahead());
@@ -205,7 +205,7 @@ TEST_F(SchemaOnServer, AnOlderProgramKeepsWritingAfterANewerOneMovedTheServerOn)
     ASSERT_FALSE(olderAgain.setNote("6f1c2e0a-0000-4000-8000-00000000b002", "checked", std::chrono::system_clock::now()));
 
     // Both programs see every read; the older one's rows leave the new column empty.
-    ui_qt::SqlArchive newer(program(&nextRelease), false);
+    archive_qt::SqlArchive newer(program(&nextRelease), false);
     ASSERT_FALSE(newer.open());
     EXPECT_EQ(newer.count({}).value, 4);
     EXPECT_EQ(olderAgain.count({}).value, 4);
@@ -219,12 +219,12 @@ TEST_F(SchemaOnServer, AServerThatTakesNoMoreWritesFromThisProgramSaysSoAndIsLef
     const int known = storage::kSchemaVersion;
     const auto breaking = withStep(storage::Dialect::Postgres, known + 1);
     {
-        ui_qt::SqlArchive newer(program(&breaking), false);
+        archive_qt::SqlArchive newer(program(&breaking), false);
         ASSERT_FALSE(newer.open());
         ASSERT_TRUE(newer.store(read(1, "6f1c2e0a-0000-4000-8000-00000000c001"), {}).ok());
     }
     const QString before = tables();
-    ui_qt::SqlArchive older(program(), false);
+    archive_qt::SqlArchive older(program(), false);
     const storage::Fault fault = older.open();
     EXPECT_EQ(fault.kind, storage::FaultKind::NewerSchema);
     EXPECT_NE(fault.detail.find("this program writes version " + std::to_string(known)), std::string::npos)
@@ -257,7 +257,7 @@ TEST_F(SchemaOnServer, TablesWithOtherColumnsAreRefusedWithAClearAlertAndLeftUnc
         ASSERT_TRUE(server->createDatabase(database));
         for (const QString& sql : c.make) ASSERT_TRUE(exec(sql)) << sql.toStdString();
         const QString before = tables();
-        ui_qt::SqlArchive archive(program(), false);
+        archive_qt::SqlArchive archive(program(), false);
         const storage::Fault fault = archive.open();
         EXPECT_EQ(fault.kind, storage::FaultKind::ForeignTables);
         EXPECT_NE(fault.detail.find(c.detail), std::string::npos) << fault.detail;
@@ -273,12 +273,12 @@ TEST_F(SchemaOnServer, TablesWithOtherColumnsAreRefusedWithAClearAlertAndLeftUnc
     database = "foreign_" + std::to_string(++databases);
     ASSERT_TRUE(server->createDatabase(database));
     {
-        ui_qt::SqlArchive archive(program(), false);
+        archive_qt::SqlArchive archive(program(), false);
         ASSERT_FALSE(archive.open());
     }
     ASSERT_TRUE(exec("ALTER TABLE reads ADD COLUMN lims_status TEXT NOT NULL DEFAULT 'new'"));
     const QString before = tables();
-    ui_qt::SqlArchive archive(program(), false);
+    archive_qt::SqlArchive archive(program(), false);
     const storage::Fault fault = archive.open();
     EXPECT_EQ(fault.kind, storage::FaultKind::ForeignTables);
     EXPECT_EQ(fault.detail, "The table reads has columns this program does not know: lims_status.");
@@ -297,7 +297,7 @@ TEST_F(ArchiveFolder, ALocalFileWithOtherColumnsIsRefusedAndLeftAsItWas) {
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray before = file.readAll();
     file.close();
-    ui_qt::SqlArchive archive(storage_test::sqliteTarget(path()), false);
+    archive_qt::SqlArchive archive(storage_test::sqliteTarget(path()), false);
     const storage::Fault fault = archive.open();
     EXPECT_EQ(fault.kind, storage::FaultKind::ForeignTables);
     EXPECT_EQ(storage::alertFor(fault, storage::FaultPlace::LocalArchive).message,

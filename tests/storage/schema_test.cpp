@@ -21,7 +21,7 @@ QByteArray digest(const QString& path) {
 }
 
 storage::Fault openFault(const QString& path) {
-    ui_qt::SqlArchive archive(storage_test::sqliteTarget(path), false);
+    archive_qt::SqlArchive archive(storage_test::sqliteTarget(path), false);
     return archive.open();
 }
 
@@ -78,7 +78,7 @@ TEST_F(ArchiveFolder, NewerArchiveIsRefusedAndLeftAsItWas) {
     EXPECT_EQ(digest(path()), before);
 
     // Storing into it is refused the same way.
-    ui_qt::SqlArchive archive(storage_test::sqliteTarget(path()), false);
+    archive_qt::SqlArchive archive(storage_test::sqliteTarget(path()), false);
     EXPECT_EQ(archive.store(testing_support::sampleReadOut(2), {}).fault.kind, storage::FaultKind::NewerSchema);
     EXPECT_EQ(digest(path()), before);
 }

@@ -12,8 +12,8 @@
 #include <mutex>
 #include <thread>
 
-#include "qt/archive_sender.h"
-#include "qt/archive_service.h"
+#include "archive_qt/archive_sender.h"
+#include "archive_qt/archive_service.h"
 #include "storage/archive_fixture.h"
 #include "storage/postgres_server.h"
 #include "support/layout_plate.h"
@@ -57,22 +57,22 @@ protected:
     }
 
     storage::ServerAddress address() const { return server->address(database); }
-    ui_qt::ArchiveTarget serverTarget() const {
-        ui_qt::ArchiveTarget target;
+    archive_qt::ArchiveTarget serverTarget() const {
+        archive_qt::ArchiveTarget target;
         target.dialect = storage::Dialect::Postgres;
         target.server = address();
         return target;
     }
     // A rule of the lab's own on the server's reads table.
     void changeServerRule(const std::string& change) {
-        ui_qt::SqlArchive remote(serverTarget(), false);
+        archive_qt::SqlArchive remote(serverTarget(), false);
         ASSERT_FALSE(remote.open());
         QSqlQuery rule(remote.database().database());
         ASSERT_TRUE(rule.exec(QString::fromStdString("ALTER TABLE reads " + change)));
     }
     // What the server holds, seen as the archive on its own.
     std::int64_t onServer() {
-        ui_qt::SqlArchive remote(serverTarget(), false);
+        archive_qt::SqlArchive remote(serverTarget(), false);
         const storage::Result<std::int64_t> n = remote.count({});
         EXPECT_TRUE(n.ok()) << n.fault.detail;
         return n.value;
@@ -169,7 +169,7 @@ struct RecordingListener : storage::ArchiveListener {
 }  // namespace
 
 TEST_F(ServerArchive, LayoutIsKeptOnTheServerWithItsRead) {
-    ui_qt::SqlArchive remote(serverTarget(), false);
+    archive_qt::SqlArchive remote(serverTarget(), false);
     ASSERT_FALSE(remote.open());
     const core::ReadOut with = layout_plate::read();
     ASSERT_TRUE(remote.store(with, storage_test::testProvenance()).ok());
@@ -184,7 +184,7 @@ TEST_F(ServerArchive, ALayoutChangedOnAnArchivedReadFollowsItToTheServer) {
     const std::string early = local->store(sampleReadOut(1), {}).value;   // before the server was set
     local->setQueueForServer(true);
     const std::string later = local->store(sampleReadOut(2), {}).value;
-    ui_qt::ArchiveSender sender(storage_test::sqliteTarget(path()), address());
+    archive_qt::ArchiveSender sender(storage_test::sqliteTarget(path()), address());
     ASSERT_FALSE(sender.sendPending().fault);
 
     const std::string layout = layout_plate::read().layout;
@@ -192,10 +192,10 @@ TEST_F(ServerArchive, ALayoutChangedOnAnArchivedReadFollowsItToTheServer) {
     ASSERT_FALSE(local->setLayout(later, "well,type,group,concentration\nA1,blank,,\n"));
     ASSERT_FALSE(local->setLayout(later, layout));   // the latest is what the server gets
     EXPECT_EQ(local->pendingCount().value, 2);
-    const ui_qt::ArchiveSender::Outcome sent = sender.sendPending();
+    const archive_qt::ArchiveSender::Outcome sent = sender.sendPending();
     ASSERT_FALSE(sent.fault) << sent.fault.detail;
     EXPECT_EQ(sent.waiting, 0);
-    ui_qt::SqlArchive remote(serverTarget(), false);
+    archive_qt::SqlArchive remote(serverTarget(), false);
     EXPECT_EQ(remote.load(early).value.layout, layout);
     EXPECT_EQ(remote.load(later).value.layout, layout);
 
@@ -206,10 +206,10 @@ TEST_F(ServerArchive, ALayoutChangedOnAnArchivedReadFollowsItToTheServer) {
 
 TEST_F(ServerArchive, ReadsWaitWhileTheServerIsAwayAndArriveOnce) {
     auto local = openArchive(true);
-    ui_qt::ArchiveSender sender(storage_test::sqliteTarget(path()), address());
+    archive_qt::ArchiveSender sender(storage_test::sqliteTarget(path()), address());
     std::vector<std::string> ids;
     for (int i = 0; i < 3; ++i) ids.push_back(local->store(sampleReadOut(i), storage_test::testProvenance()).value);
-    ui_qt::ArchiveSender::Outcome sent = sender.sendPending();
+    archive_qt::ArchiveSender::Outcome sent = sender.sendPending();
     ASSERT_FALSE(sent.fault) << sent.fault.detail;
     EXPECT_EQ(sent.sent, 3);
     EXPECT_EQ(sent.waiting, 0);
@@ -245,9 +245,9 @@ TEST_F(ServerArchive, ReadsWaitWhileTheServerIsAwayAndArriveOnce) {
     EXPECT_EQ(sent.sent, 7);
     EXPECT_EQ(onServer(), 7);
 
-    ui_qt::SqlArchive remote(serverTarget(), false);
+    archive_qt::SqlArchive remote(serverTarget(), false);
     for (size_t i = 0; i < ids.size(); ++i) {
-        const storage::Result<ui_qt::StoredRead> there = remote.loadStored(ids[i]);
+        const storage::Result<archive_qt::StoredRead> there = remote.loadStored(ids[i]);
         ASSERT_TRUE(there.ok()) << there.fault.detail;
         const core::ReadOut expected = sampleReadOut(static_cast<int>(i));
         for (int w = 0; w < core::kWells; ++w) {
@@ -271,11 +271,11 @@ TEST_F(ServerArchive, NotesFollowTheirReadsToTheServer) {
     ASSERT_FALSE(local->setNote(later, "Plate B", t0));
     ASSERT_FALSE(local->setNote(later, "Plate B, diluted", t0 + std::chrono::seconds(1)));
 
-    ui_qt::ArchiveSender sender(storage_test::sqliteTarget(path()), address());
-    const ui_qt::ArchiveSender::Outcome sent = sender.sendPending();
+    archive_qt::ArchiveSender sender(storage_test::sqliteTarget(path()), address());
+    const archive_qt::ArchiveSender::Outcome sent = sender.sendPending();
     ASSERT_FALSE(sent.fault) << sent.fault.detail;
     EXPECT_EQ(sent.waiting, 0);
-    ui_qt::SqlArchive remote(serverTarget(), false);
+    archive_qt::SqlArchive remote(serverTarget(), false);
     EXPECT_EQ(remote.loadStored(early).value.note, "Plate A");
     EXPECT_EQ(remote.loadStored(later).value.note, "Plate B, diluted");
     const storage::HistoryFilter search{std::nullopt, std::nullopt, "", "diluted"};
@@ -286,8 +286,8 @@ TEST_F(ServerArchive, RefusedLoginIsToldAndReadsWait) {
     auto local = openArchive(true);
     ASSERT_TRUE(local->store(sampleReadOut(1), {}).ok());
     server->useWrongPassword();
-    ui_qt::ArchiveSender sender(storage_test::sqliteTarget(path()), address());
-    const ui_qt::ArchiveSender::Outcome sent = sender.sendPending();
+    archive_qt::ArchiveSender sender(storage_test::sqliteTarget(path()), address());
+    const archive_qt::ArchiveSender::Outcome sent = sender.sendPending();
     EXPECT_EQ(sent.fault.kind, storage::FaultKind::LoginRefused) << sent.fault.detail;
     EXPECT_EQ(sent.waiting, 1);
     EXPECT_EQ(storage::alertFor(sent.fault, storage::FaultPlace::Server).message,
@@ -298,10 +298,10 @@ TEST_F(ServerArchive, RefusedLoginIsToldAndReadsWait) {
 }
 
 TEST_F(ServerArchive, ServiceSendsOnItsOwnThreadAndTellsAFaultOnce) {
-    ui_qt::ArchiveConfig config;
+    archive_qt::ArchiveConfig config;
     config.path = path();
     config.server = address();
-    ui_qt::ArchiveService service(config);
+    archive_qt::ArchiveService service(config);
     RecordingListener listener;
     service.setListener(&listener);
     ASSERT_FALSE(service.open());
@@ -337,12 +337,12 @@ TEST_F(ServerArchive, RawRepliesWithNulAndStrayBytesReachTheServerExactly) {
     ASSERT_FALSE(oddId.empty());
     EXPECT_EQ(local->load(oddId).value.raw, odd.raw);
 
-    ui_qt::ArchiveSender sender(storage_test::sqliteTarget(path()), address());
-    const ui_qt::ArchiveSender::Outcome sent = sender.sendPending();
+    archive_qt::ArchiveSender sender(storage_test::sqliteTarget(path()), address());
+    const archive_qt::ArchiveSender::Outcome sent = sender.sendPending();
     ASSERT_FALSE(sent.fault) << sent.fault.detail;
     EXPECT_EQ(sent.sent, 2);
     EXPECT_EQ(sent.waiting, 0);
-    ui_qt::SqlArchive remote(serverTarget(), false);
+    archive_qt::SqlArchive remote(serverTarget(), false);
     EXPECT_EQ(remote.load(oddId).value.raw, odd.raw);
     EXPECT_EQ(remote.load(plainId).value.raw, sampleReadOut(2).raw);
     // The text column a person reads holds the odd bytes written out.
@@ -366,8 +366,8 @@ TEST_F(ServerArchive, AReadTheServerRefusesIsSetAsideAndTheRestAreSent) {
         ids.push_back(local->store(read, storage_test::testProvenance()).value);
     }
     ASSERT_FALSE(local->setNote(ids[1], "kept here", std::chrono::system_clock::now()));
-    ui_qt::ArchiveSender sender(storage_test::sqliteTarget(path()), address());
-    ui_qt::ArchiveSender::Outcome sent = sender.sendPending();
+    archive_qt::ArchiveSender sender(storage_test::sqliteTarget(path()), address());
+    archive_qt::ArchiveSender::Outcome sent = sender.sendPending();
     EXPECT_EQ(sent.fault.kind, storage::FaultKind::Refused) << sent.fault.detail;
     EXPECT_NE(sent.fault.detail.find("lab_ports"), std::string::npos) << sent.fault.detail;
     EXPECT_FALSE(sent.localFault);
@@ -391,7 +391,7 @@ TEST_F(ServerArchive, AReadTheServerRefusesIsSetAsideAndTheRestAreSent) {
     ASSERT_EQ(setAside.value.size(), 2u);
     EXPECT_EQ(setAside.value[0].kind, "read");
     EXPECT_EQ(setAside.value[1].kind, "note");
-    for (const ui_qt::SetAsideItem& item : setAside.value) {
+    for (const archive_qt::SetAsideItem& item : setAside.value) {
         EXPECT_EQ(item.readId, ids[1]);
         EXPECT_GT(item.refusedMs, 0);
     }
@@ -408,7 +408,7 @@ TEST_F(ServerArchive, AReadTheServerRefusesIsSetAsideAndTheRestAreSent) {
     EXPECT_FALSE(sent.fault) << sent.fault.detail;
     EXPECT_EQ(sent.sent, 2);
     EXPECT_EQ(onServer(), 4);
-    ui_qt::SqlArchive remote(serverTarget(), false);
+    archive_qt::SqlArchive remote(serverTarget(), false);
     EXPECT_EQ(remote.load(ids[1]).value.note, "kept here");
 }
 
@@ -425,8 +425,8 @@ TEST_F(ServerArchive, ARefusedReadLeavesNoStatementUnfreed) {
     }
     QtWarnings warnings;
     {
-        ui_qt::ArchiveSender sender(storage_test::sqliteTarget(path()), address());
-        const ui_qt::ArchiveSender::Outcome sent = sender.sendPending();
+        archive_qt::ArchiveSender sender(storage_test::sqliteTarget(path()), address());
+        const archive_qt::ArchiveSender::Outcome sent = sender.sendPending();
         EXPECT_EQ(sent.fault.kind, storage::FaultKind::Refused) << sent.fault.detail;
         EXPECT_EQ(sent.sent, 1);
         EXPECT_EQ(sent.setAside, 2);
@@ -438,10 +438,10 @@ TEST_F(ServerArchive, ARefusedReadLeavesNoStatementUnfreed) {
 // stopped, the sender waiting on its answer): the program does not hang on
 // the network, and the read that was being sent stays in the outbox.
 TEST_F(ServerArchive, QuitWithAFrozenServerDoesNotHangAndKeepsTheReads) {
-    ui_qt::ArchiveConfig config;
+    archive_qt::ArchiveConfig config;
     config.path = path();
     config.server = address();
-    auto service = std::make_unique<ui_qt::ArchiveService>(config);
+    auto service = std::make_unique<archive_qt::ArchiveService>(config);
     RecordingListener listener;
     service->setListener(&listener);
     ASSERT_FALSE(service->open());
@@ -459,8 +459,8 @@ TEST_F(ServerArchive, QuitWithAFrozenServerDoesNotHangAndKeepsTheReads) {
     ASSERT_TRUE(server->freeze(false));
     auto local = openArchive(true);
     EXPECT_EQ(local->pendingCount().value, 1);
-    ui_qt::ArchiveSender sender(storage_test::sqliteTarget(path()), address());
-    const ui_qt::ArchiveSender::Outcome sent = sender.sendPending();
+    archive_qt::ArchiveSender sender(storage_test::sqliteTarget(path()), address());
+    const archive_qt::ArchiveSender::Outcome sent = sender.sendPending();
     EXPECT_FALSE(sent.fault) << sent.fault.detail;
     EXPECT_EQ(onServer(), 2);
 }
@@ -477,7 +477,7 @@ TEST_F(ServerArchive, ProgramsSettingUpAnEmptyServerAtOnceEachGetTheArchive) {
             // Opened again and again, so that some looks straddle the moment
             // the first program's tables appear.
             for (int round = 0; round < 25; ++round) {
-                ui_qt::SqlArchive remote(serverTarget(), false);
+                archive_qt::SqlArchive remote(serverTarget(), false);
                 if (const storage::Fault fault = remote.open(); fault) {
                     const std::lock_guard<std::mutex> lock(guard);
                     faults.push_back(fault.detail);
@@ -503,18 +503,18 @@ TEST_F(ServerArchive, QueuedReadsWaitForTheServerTheyWereQueuedFor) {
     ASSERT_TRUE(local->store(sampleReadOut(2), {}).ok());
     EXPECT_EQ(local->pendingCount().value, 1);
 
-    ui_qt::ArchiveSender toOther(storage_test::sqliteTarget(path()), other);
-    ui_qt::ArchiveSender::Outcome sent = toOther.sendPending();
+    archive_qt::ArchiveSender toOther(storage_test::sqliteTarget(path()), other);
+    archive_qt::ArchiveSender::Outcome sent = toOther.sendPending();
     EXPECT_FALSE(sent.fault) << sent.fault.detail;
     EXPECT_EQ(sent.sent, 1);
-    ui_qt::ArchiveSender toFirst(storage_test::sqliteTarget(path()), address());
+    archive_qt::ArchiveSender toFirst(storage_test::sqliteTarget(path()), address());
     sent = toFirst.sendPending();
     EXPECT_FALSE(sent.fault) << sent.fault.detail;
     EXPECT_EQ(sent.sent, 1);
     EXPECT_EQ(onServer(), 1);
-    ui_qt::ArchiveTarget otherTarget = serverTarget();
+    archive_qt::ArchiveTarget otherTarget = serverTarget();
     otherTarget.server = other;
-    ui_qt::SqlArchive otherServer(otherTarget, false);
+    archive_qt::SqlArchive otherServer(otherTarget, false);
     EXPECT_EQ(otherServer.count({}).value, 1);
 }
 
@@ -523,26 +523,26 @@ TEST_F(ServerArchive, QueuedReadsWaitForTheServerTheyWereQueuedFor) {
 // asked, beside the other PC's reads.
 TEST_F(ServerArchive, EarlierReadsArriveOnceBesideTheOtherPCs) {
     QTemporaryDir otherPc;
-    ui_qt::ArchiveConfig first;
+    archive_qt::ArchiveConfig first;
     first.path = path();
     std::vector<std::string> early;
     {
-        ui_qt::ArchiveService alone(first);   // no server yet
+        archive_qt::ArchiveService alone(first);   // no server yet
         ASSERT_FALSE(alone.open());
         for (int i = 0; i < 3; ++i) early.push_back(alone.store(sampleReadOut(i), {"0.1", "ann", "pc-a"}).value);
         ASSERT_FALSE(alone.setNote(early[1], "Plate 2", std::chrono::system_clock::now()));
         EXPECT_EQ(alone.sendEarlierReads().kind, storage::FaultKind::Other);   // no server to send to
     }
-    ui_qt::ArchiveConfig second;
+    archive_qt::ArchiveConfig second;
     second.path = otherPc.filePath("archive.sqlite");
     second.server = address();
-    ui_qt::ArchiveService other(second);
+    archive_qt::ArchiveService other(second);
     ASSERT_FALSE(other.open());
     ASSERT_TRUE(other.store(sampleReadOut(7), {"0.1", "bea", "pc-b"}).ok());
     ASSERT_TRUE(waitFor([&] { return other.pendingCount().value == 0; }));
 
     first.server = address();
-    ui_qt::ArchiveService service(first);
+    archive_qt::ArchiveService service(first);
     RecordingListener listener;
     service.setListener(&listener);
     ASSERT_FALSE(service.open());
@@ -554,9 +554,9 @@ TEST_F(ServerArchive, EarlierReadsArriveOnceBesideTheOtherPCs) {
         SCOPED_TRACE(round);
         std::vector<std::pair<qint64, qint64>> queued;
         std::vector<std::pair<qint64, qint64>> progress;
-        QObject::connect(&service, &ui_qt::ArchiveService::earlierReadsQueued, &service,
+        QObject::connect(&service, &archive_qt::ArchiveService::earlierReadsQueued, &service,
                          [&](qint64 q, qint64 p) { queued.push_back({q, p}); });
-        QObject::connect(&service, &ui_qt::ArchiveService::earlierReadsProgress, &service,
+        QObject::connect(&service, &archive_qt::ArchiveService::earlierReadsProgress, &service,
                          [&](qint64 d, qint64 t) { progress.push_back({d, t}); });
         ASSERT_FALSE(service.sendEarlierReads());
         ASSERT_TRUE(waitFor([&] { return !queued.empty() && (queued[0].first == 0 || (!progress.empty() && progress.back().first == progress.back().second && progress.back().second > 0)); }));
@@ -567,10 +567,10 @@ TEST_F(ServerArchive, EarlierReadsArriveOnceBesideTheOtherPCs) {
         }
         EXPECT_EQ(service.pendingCount().value, 0);
         EXPECT_EQ(onServer(), 4);
-        QObject::disconnect(&service, &ui_qt::ArchiveService::earlierReadsQueued, &service, nullptr);
-        QObject::disconnect(&service, &ui_qt::ArchiveService::earlierReadsProgress, &service, nullptr);
+        QObject::disconnect(&service, &archive_qt::ArchiveService::earlierReadsQueued, &service, nullptr);
+        QObject::disconnect(&service, &archive_qt::ArchiveService::earlierReadsProgress, &service, nullptr);
     }
-    ui_qt::SqlArchive remote(serverTarget(), false);
+    archive_qt::SqlArchive remote(serverTarget(), false);
     EXPECT_EQ(remote.loadStored(early[1]).value.note, "Plate 2");
     EXPECT_EQ(remote.loadStored(early[0]).value.provenance.host, "pc-a");
     EXPECT_TRUE(listener.faults.empty());

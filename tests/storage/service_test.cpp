@@ -2,7 +2,7 @@
 // fault at opening comes back from every store until the file opens.
 #include <gtest/gtest.h>
 
-#include "qt/archive_service.h"
+#include "archive_qt/archive_service.h"
 #include "storage/archive_fixture.h"
 #include "support/sample_read_out.h"
 
@@ -10,11 +10,11 @@ using storage_test::ArchiveFolder;
 using storage_test::RawConnection;
 
 TEST_F(ArchiveFolder, LocalOnlyServiceKeepsNothingWaiting) {
-    ui_qt::ArchiveConfig config;
+    archive_qt::ArchiveConfig config;
     config.path = path(QStringLiteral("sub/dir/archive.sqlite"));   // folders made on first use
-    ui_qt::ArchiveService service(config);
+    archive_qt::ArchiveService service(config);
     ASSERT_FALSE(service.open());
-    const storage::Provenance who = ui_qt::currentProvenance();
+    const storage::Provenance who = archive_qt::currentProvenance();
     EXPECT_FALSE(who.programVersion.empty());
     EXPECT_FALSE(who.login.empty());
     EXPECT_FALSE(who.host.empty());
@@ -34,9 +34,9 @@ TEST_F(ArchiveFolder, ServiceFaultAtOpeningComesBackFromEachStoreUntilTheFileOpe
         RawConnection raw(path());
         ASSERT_TRUE(raw.exec(QStringLiteral("UPDATE schema_info SET version = %1, oldest_writer = %1").arg(storage::kSchemaVersion + 1)));
     }
-    ui_qt::ArchiveConfig config;
+    archive_qt::ArchiveConfig config;
     config.path = path();
-    ui_qt::ArchiveService service(config);
+    archive_qt::ArchiveService service(config);
     EXPECT_EQ(service.open().kind, storage::FaultKind::NewerSchema);
     for (int i = 0; i < 2; ++i)
         EXPECT_EQ(service.store(testing_support::sampleReadOut(i), {}).fault.kind, storage::FaultKind::NewerSchema);

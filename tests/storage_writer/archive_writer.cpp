@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "qt/archive_sql.h"
+#include "archive_qt/archive_sql.h"
 #include "support/sample_read_out.h"
 
 int main(int argc, char** argv) {
@@ -15,10 +15,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: archive_writer FILE COUNT\n");
         return 2;
     }
-    ui_qt::ArchiveTarget target;
+    archive_qt::ArchiveTarget target;
     target.path = QString::fromLocal8Bit(argv[1]);
     target.busyTimeoutMs = 5000;
-    ui_qt::SqlArchive archive(target, true);
+    archive_qt::SqlArchive archive(target, true);
     const int count = std::atoi(argv[2]);
     for (int i = 0; i < count; ++i) {
         const storage::Result<std::string> stored =

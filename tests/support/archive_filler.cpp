@@ -4,14 +4,14 @@
 #include <QSqlQuery>
 #include <cstdio>
 
-#include "qt/archive_sql.h"
+#include "archive_qt/archive_sql.h"
 
 namespace testing_support {
 
 bool fillArchive(const QString& path, int count, bool wells) {
-    ui_qt::ArchiveTarget target;
+    archive_qt::ArchiveTarget target;
     target.path = path;
-    ui_qt::SqlArchive archive(target, false);
+    archive_qt::SqlArchive archive(target, false);
     if (archive.open()) return false;
     QSqlDatabase db = archive.database().database();
     QSqlQuery query(db);

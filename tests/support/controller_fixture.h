@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "app/controller.h"
-#include "app/my_variables.h"
+#include "app/run_variables.h"
 #include "doubles/memory_port.h"
 #include "doubles/memory_platform.h"
 #include "doubles/memory_windows.h"

@@ -16,8 +16,8 @@
 #include "gui_input.h"
 #include "recording_target.h"
 #include "core/plate.h"
-#include "qt/accessibility.h"
-#include "qt/qt_windows.h"
+#include "ui_qt/accessibility/accessibility.h"
+#include "ui_qt/windows/outlet_windows.h"
 
 namespace {
 
@@ -34,7 +34,7 @@ W* find(QWidget* window, const char* name) {
 }
 
 TEST(Accessibility, FilterButtonsAreNamedByPositionAndTitle) {
-    ui_qt::QtWindows w;
+    ui_qt::OutletWindows w;
     const auto buttons = w.outlets().filterButtons();
     auto* first = find<QPushButton>(w.mainWindow(), "WL1button");
     EXPECT_EQ(nameOf(first), "Filter 1: -");
@@ -49,13 +49,13 @@ TEST(Accessibility, FilterButtonsAreNamedByPositionAndTitle) {
 
 // A button named after its label keeps the name in step when retitled.
 TEST(Accessibility, AButtonNamedAfterItsLabelFollowsANewTitle) {
-    ui_qt::QtWindows w;
+    ui_qt::OutletWindows w;
     w.outlets().MeasureButton->setTitle("Measure again");
     EXPECT_EQ(nameOf(find<QPushButton>(w.mainWindow(), "MeasureButton")), "Measure again");
 }
 
 TEST(Accessibility, LabelsTheProgramWritesReadOutTheirText) {
-    ui_qt::QtWindows w;
+    ui_qt::OutletWindows w;
     const core::Outlets& o = w.outlets();
     struct Case {
         ui::TextCell* cell;
@@ -88,7 +88,7 @@ TEST(Accessibility, LabelsTheProgramWritesReadOutTheirText) {
 }
 
 TEST(Accessibility, TheGridIsATableOfWellsWithRowAndColumnHeaders) {
-    ui_qt::QtWindows w;
+    ui_qt::OutletWindows w;
     const core::Outlets& o = w.outlets();
     auto* a1 = find<QLabel>(w.resultsWindow(), "A1");
     QAccessibleInterface* table = of(a1->parentWidget());
@@ -134,7 +134,7 @@ TEST(Accessibility, TheGridIsATableOfWellsWithRowAndColumnHeaders) {
 }
 
 struct CheckBoxAction : ::testing::Test {
-    ui_qt::QtWindows windows;
+    ui_qt::OutletWindows windows;
     RecordingTarget target;
     QCheckBox* box = nullptr;
     void SetUp() override {

@@ -15,7 +15,7 @@
 
 #include "gui_input.h"
 #include "doubles/memory_controls.h"
-#include "qt/qt_controls.h"
+#include "ui_qt/windows/qt_controls.h"
 
 namespace {
 

@@ -11,10 +11,10 @@
 #include <QTableView>
 #include <QTemporaryDir>
 
-#include "qt/archive_sql.h"
-#include "qt/history_model.h"
-#include "qt/history_window.h"
-#include "qt/series_loader.h"
+#include "archive_qt/archive_sql.h"
+#include "ui_qt/history/history_model.h"
+#include "ui_qt/history/history_window.h"
+#include "ui_qt/history/series_loader.h"
 #include "support/sample_read_out.h"
 #include "widgets/gui_input.h"
 
@@ -35,7 +35,7 @@ protected:
     void SetUp() override {
         target.path = folder.filePath("archive.sqlite");
         // The first program: a single read, a series of three, another single read.
-        ui_qt::SqlArchive first(target, false);
+        archive_qt::SqlArchive first(target, false);
         ASSERT_FALSE(first.open());
         ASSERT_TRUE(first.store(readAt(1, 1), {}).ok());
         for (int cycle = 1; cycle <= 3; ++cycle)
@@ -43,7 +43,7 @@ protected:
         ASSERT_TRUE(first.store(readAt(2, 10), {}).ok());
         ASSERT_FALSE(first.setNote(seriesIds[0], "Growth, plate 4", std::chrono::system_clock::now()));
         // The next program.
-        archive = std::make_unique<ui_qt::SqlArchive>(target, false);
+        archive = std::make_unique<archive_qt::SqlArchive>(target, false);
         ASSERT_FALSE(archive->open());
         window = std::make_unique<ui_qt::HistoryWindow>(*archive);
         ASSERT_TRUE(gui::showActive(window.get()));
@@ -53,9 +53,9 @@ protected:
     }
 
     QTemporaryDir folder;
-    ui_qt::ArchiveTarget target;
+    archive_qt::ArchiveTarget target;
     std::vector<std::string> seriesIds;   // cycle 1, 2, 3
-    std::unique_ptr<ui_qt::SqlArchive> archive;
+    std::unique_ptr<archive_qt::SqlArchive> archive;
     std::unique_ptr<ui_qt::HistoryWindow> window;
 };
 

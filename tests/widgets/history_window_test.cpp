@@ -18,11 +18,11 @@
 #include <QTemporaryDir>
 
 #include "core/settings_store.h"
-#include "qt/archive_server_dialog.h"
-#include "qt/archive_sql.h"
-#include "qt/history_exporter.h"
-#include "qt/history_model.h"
-#include "qt/history_window.h"
+#include "ui_qt/windows/archive_server_dialog.h"
+#include "archive_qt/archive_sql.h"
+#include "ui_qt/history/history_exporter.h"
+#include "ui_qt/history/history_model.h"
+#include "ui_qt/history/history_window.h"
 #include "support/archive_filler.h"
 #include "widgets/gui_input.h"
 
@@ -41,9 +41,9 @@ protected:
         folder = nullptr;
     }
     void SetUp() override {
-        ui_qt::ArchiveTarget target;
+        archive_qt::ArchiveTarget target;
         target.path = folder->filePath("archive.sqlite");
-        archive = std::make_unique<ui_qt::SqlArchive>(target, false);
+        archive = std::make_unique<archive_qt::SqlArchive>(target, false);
         ASSERT_FALSE(archive->open());
         window = std::make_unique<ui_qt::HistoryWindow>(*archive);
         ASSERT_TRUE(gui::showActive(window.get()));
@@ -55,7 +55,7 @@ protected:
     QString cell(int row, int column) { return window->model()->index(row, column).data().toString(); }
 
     static QTemporaryDir* folder;
-    std::unique_ptr<ui_qt::SqlArchive> archive;
+    std::unique_ptr<archive_qt::SqlArchive> archive;
     std::unique_ptr<ui_qt::HistoryWindow> window;
 };
 
@@ -295,9 +295,9 @@ TEST(ArchiveServerDialogTest, KeepsFourSettingsAndNoPassword) {
 TEST(HistoryWindowNewReads, ANewReadComesInAtTheTopAndTheSelectionStays) {
     QTemporaryDir folder;
     ASSERT_TRUE(testing_support::fillArchive(folder.filePath("archive.sqlite"), 500));
-    ui_qt::ArchiveTarget target;
+    archive_qt::ArchiveTarget target;
     target.path = folder.filePath("archive.sqlite");
-    ui_qt::SqlArchive archive(target, false);
+    archive_qt::SqlArchive archive(target, false);
     ASSERT_FALSE(archive.open());
     ui_qt::HistoryWindow window(archive);
     EXPECT_EQ(window.model()->rowCount(), 0);   // read when first shown
@@ -333,7 +333,7 @@ class HistoryExportTest : public HistoryWindowTest {
 protected:
     void SetUp() override {
         HistoryWindowTest::SetUp();
-        ui_qt::ArchiveTarget target;
+        archive_qt::ArchiveTarget target;
         target.path = folder->filePath("archive.sqlite");
         exporter = std::make_unique<ui_qt::HistoryExporter>(target);
         QObject::connect(exporter.get(), &ui_qt::HistoryExporter::progressed, window.get(),

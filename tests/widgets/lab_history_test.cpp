@@ -15,12 +15,12 @@
 #include <QTemporaryDir>
 #include <memory>
 
-#include "qt/archive_service.h"
-#include "qt/archive_sql.h"
-#include "qt/history_exporter.h"
-#include "qt/history_model.h"
-#include "qt/history_window.h"
-#include "qt/server_history.h"
+#include "archive_qt/archive_service.h"
+#include "archive_qt/archive_sql.h"
+#include "ui_qt/history/history_exporter.h"
+#include "ui_qt/history/history_model.h"
+#include "ui_qt/history/history_window.h"
+#include "ui_qt/history/server_history.h"
 #include "storage/server_database.h"
 #include "support/sample_read_out.h"
 #include "widgets/gui_input.h"
@@ -32,14 +32,14 @@ namespace {
 // A PC of the lab: its own data folder and archive, sending to the server.
 struct Pc {
     QTemporaryDir folder;
-    std::unique_ptr<ui_qt::ArchiveService> archive;
+    std::unique_ptr<archive_qt::ArchiveService> archive;
     storage::Provenance who;
 
     Pc(const storage::ServerAddress& server, storage::Provenance provenance) : who(std::move(provenance)) {
-        ui_qt::ArchiveConfig config;
+        archive_qt::ArchiveConfig config;
         config.path = folder.filePath("PlateReader/archive.sqlite");
         config.server = server;
-        archive = std::make_unique<ui_qt::ArchiveService>(config);
+        archive = std::make_unique<archive_qt::ArchiveService>(config);
     }
     std::string store(int seed, const std::string& reader, const std::string& adapter) {
         core::ReadOut read = testing_support::sampleReadOut(
@@ -71,7 +71,7 @@ protected:
     }
 
     // The History window of `archive` over the server, shown and filled.
-    std::unique_ptr<ui_qt::HistoryWindow> historyOf(storage::Archive& archive, const ui_qt::ArchiveTarget& local,
+    std::unique_ptr<ui_qt::HistoryWindow> historyOf(storage::Archive& archive, const archive_qt::ArchiveTarget& local,
                                                     const storage::ServerAddress& at) {
         serverHistory = std::make_unique<ui_qt::ServerHistory>(local, at);
         auto window = std::make_unique<ui_qt::HistoryWindow>(archive);
@@ -187,9 +187,9 @@ TEST_F(LabHistory, FiltersByPcUserAndReaderOnTheServer) {
 TEST_F(LabHistory, ReadsStillInThisPcsOutboxAreMarked) {
     twoPcsSent();
     // Pc A's file with a read and a note queued while its sender does not run.
-    const ui_qt::ArchiveTarget local = a->archive->localFile();
+    const archive_qt::ArchiveTarget local = a->archive->localFile();
     a->archive.reset();
-    ui_qt::SqlArchive offline(local, true);
+    archive_qt::SqlArchive offline(local, true);
     offline.setServerKey(storage::serverKey(address()));
     ASSERT_FALSE(offline.open());
     core::ReadOut late = testing_support::sampleReadOut(9, false,

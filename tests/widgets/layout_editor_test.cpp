@@ -20,12 +20,12 @@
 
 #include "analysis/layout_file.h"
 #include "gui_input.h"
-#include "qt/layout_editor_window.h"
-#include "qt/layout_grid.h"
-#include "qt/qt_layout_store.h"
-#include "qt/reduction_panel.h"
-#include "qt/results_window.h"
-#include "qt/setup_window.h"
+#include "ui_qt/layouts/layout_editor_window.h"
+#include "ui_qt/layouts/layout_grid.h"
+#include "qtcore/qt_layout_store.h"
+#include "ui_qt/layouts/reduction_panel.h"
+#include "ui_qt/windows/results_window.h"
+#include "ui_qt/windows/setup_window.h"
 #include "support/layout_plate.h"
 
 namespace {
@@ -40,7 +40,7 @@ class LayoutEditor : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(folder.isValid());
-        store = std::make_unique<ui_qt::QtLayoutStore>(folder.filePath("PlateReader/layouts"));
+        store = std::make_unique<qtcore::QtLayoutStore>(folder.filePath("PlateReader/layouts"));
         editor = std::make_unique<ui_qt::LayoutEditorWindow>(*store);
         ASSERT_TRUE(gui::showActive(editor.get()));
     }
@@ -59,7 +59,7 @@ protected:
     void choose(QComboBox* box, const QString& data) { box->setCurrentIndex(box->findData(data)); }
 
     QTemporaryDir folder;
-    std::unique_ptr<ui_qt::QtLayoutStore> store;
+    std::unique_ptr<qtcore::QtLayoutStore> store;
     std::unique_ptr<ui_qt::LayoutEditorWindow> editor;
 };
 

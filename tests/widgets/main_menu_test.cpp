@@ -12,17 +12,17 @@
 #include <QTextBrowser>
 
 #include "gui_input.h"
-#include "qt/about_dialog.h"
-#include "qt/main_menu.h"
-#include "qt/main_window.h"
-#include "qt/manual_window.h"
-#include "qt/qt_windows.h"
+#include "ui_qt/windows/about_dialog.h"
+#include "ui_qt/windows/main_menu.h"
+#include "ui_qt/windows/main_window.h"
+#include "ui_qt/windows/manual_window.h"
+#include "ui_qt/windows/outlet_windows.h"
 #include "recording_target.h"
 
 namespace {
 
 struct MainMenu : ::testing::Test {
-    ui_qt::QtWindows windows;
+    ui_qt::OutletWindows windows;
     RecordingTarget target;
     int mainCloses = 0;
 

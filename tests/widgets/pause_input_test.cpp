@@ -12,13 +12,13 @@
 #include <memory>
 
 #include "app/controller.h"
-#include "app/my_variables.h"
+#include "app/run_variables.h"
 #include "doubles/memory_platform.h"
 #include "gui_input.h"
-#include "qt/modal_gate.h"
-#include "qt/qt_port_registry.h"
-#include "qt/qt_services.h"
-#include "qt/qt_windows.h"
+#include "qtcore/modal_gate.h"
+#include "serial_qt/qt_port_registry.h"
+#include "qtcore/timing.h"
+#include "ui_qt/windows/outlet_windows.h"
 #include "recording_target.h"
 #include "support/e2e.h"
 #include "support/qt_events.h"
@@ -42,7 +42,7 @@ public:
 
 private:
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
-    ui_qt::QtTimers timers_;
+    qtcore::QtTimers timers_;
 };
 
 class PauseInput : public ::testing::Test {
@@ -103,7 +103,7 @@ protected:
     // After the read-out's "OD" the dialogue is over once its pause is,
     // and the input put off by a pause has its turn in the next round.
     void untilReadIsOver(size_t from) {
-        ASSERT_TRUE(until([&] { return sentSinceHas(from, "OD") && !ui_qt::ModalGate::instance().isPausing() && idle(); }))
+        ASSERT_TRUE(until([&] { return sentSinceHas(from, "OD") && !qtcore::ModalGate::instance().isPausing() && idle(); }))
             << "the read did not end";
         QCoreApplication::processEvents();
         QCoreApplication::processEvents();
@@ -125,9 +125,9 @@ protected:
     }
 
     ui_memory::MemoryPlatform services;
-    ui_qt::QtPause pause;
+    qtcore::QtPause pause;
     TimersOfThisTest timers;
-    ui_qt::QtWindows windows;
+    ui_qt::OutletWindows windows;
     int mainCloses = 0;
 
 private:
@@ -218,7 +218,7 @@ TEST_F(PauseInput, QuitAndClosingTheMainWindowActAfterThePause) {
 // Stop, clicked or by its key, during a pause: the series ends after the
 // pause, as it would after the read under way. Any other control does nothing.
 TEST(PauseInputKept, StopActsAfterThePauseAndNothingElseDoes) {
-    ui_qt::QtWindows windows;
+    ui_qt::OutletWindows windows;
     RecordingTarget target;
     windows.connectActions(target);
     for (ui::Button* b : {windows.outlets().StopButton, windows.outlets().MeasureButton}) b->setEnabled(true);
@@ -235,14 +235,14 @@ TEST(PauseInputKept, StopActsAfterThePauseAndNothingElseDoes) {
         {"Alt+T", [&] { queued_input::key(main, Qt::Key_T, Qt::AltModifier); }, {"stopSeries"}},
         {"click on Measure", [&] { queued_input::click(button("MeasureButton")); }, {}},
     };
-    ui_qt::QtPause pause;
+    qtcore::QtPause pause;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.title);
         target.calls.clear();
         QTimer::singleShot(20, main, c.input);
         pause.pause(300ms);
         EXPECT_TRUE(target.calls.empty()) << "acted during the pause";
-        testing_support::processEventsUntil([&] { return ui_qt::ModalGate::instance().keptInputs() == 0; }, 10s);
+        testing_support::processEventsUntil([&] { return qtcore::ModalGate::instance().keptInputs() == 0; }, 10s);
         QCoreApplication::processEvents();
         EXPECT_EQ(target.calls, c.after);
     }

@@ -11,9 +11,9 @@
 
 #include "gui_input.h"
 #include "window_system_input.h"
-#include "qt/modal_gate.h"
-#include "qt/qt_services.h"
-#include "qt/qt_windows.h"
+#include "qtcore/modal_gate.h"
+#include "qtcore/timing.h"
+#include "ui_qt/windows/outlet_windows.h"
 #include "recording_target.h"
 
 namespace {
@@ -38,7 +38,7 @@ private:
 };
 
 TEST(PausePainting, AStatusSetBeforeAPauseIsPaintedDuringIt) {
-    ui_qt::QtWindows windows;
+    ui_qt::OutletWindows windows;
     QWidget* main = windows.mainWindow();
     ASSERT_TRUE(gui::showActive(main));
     auto* status = main->findChild<QLabel*>(QStringLiteral("InitInfo"));
@@ -47,7 +47,7 @@ TEST(PausePainting, AStatusSetBeforeAPauseIsPaintedDuringIt) {
 
     watch.clock.start();
     windows.outlets().InitInfo->setText("..checking filters..");
-    ui_qt::QtPause pause;
+    qtcore::QtPause pause;
     pause.pause(std::chrono::milliseconds(500));
     const qint64 pauseMs = watch.clock.elapsed();
 
@@ -58,12 +58,12 @@ TEST(PausePainting, AStatusSetBeforeAPauseIsPaintedDuringIt) {
 }
 
 TEST(PausePainting, ReaderDataAndTimersWaitUntilThePauseIsOver) {
-    ui_qt::QtPause pause;
-    ui_qt::QtTimers timers;
+    qtcore::QtPause pause;
+    qtcore::QtTimers timers;
     std::vector<std::string> order;
     timers.singleShot(std::chrono::milliseconds(50), [&] { order.push_back("timer"); });
     QTimer::singleShot(100, [&] {
-        ui_qt::ModalGate::instance().deliver([&] { order.push_back("data"); });
+        qtcore::ModalGate::instance().deliver([&] { order.push_back("data"); });
     });
     pause.pause(std::chrono::milliseconds(300));
     order.push_back("pause over");
@@ -78,7 +78,7 @@ TEST(PausePainting, ReaderDataAndTimersWaitUntilThePauseIsOver) {
 // a click on Stop made during one waits through it and is taken when the
 // series asks for the operator's input, while reader data still waits.
 TEST(PausePainting, AClickDuringAPauseIsTakenWhenInputIsTakenNotBefore) {
-    ui_qt::QtWindows windows;
+    ui_qt::OutletWindows windows;
     RecordingTarget target;
     windows.connectActions(target);
     QWidget* main = windows.mainWindow();
@@ -87,11 +87,11 @@ TEST(PausePainting, AClickDuringAPauseIsTakenWhenInputIsTakenNotBefore) {
     ASSERT_TRUE(stop);
     windows.outlets().StopButton->setEnabled(true);
 
-    ui_qt::QtPause pause;
+    qtcore::QtPause pause;
     std::vector<std::string> order;
     QTimer::singleShot(50, [&] {
         queued_input::click(stop);
-        ui_qt::ModalGate::instance().deliver([&] { order.push_back("data"); });
+        qtcore::ModalGate::instance().deliver([&] { order.push_back("data"); });
     });
     pause.pause(std::chrono::milliseconds(300));
     EXPECT_TRUE(target.calls.empty()) << "input acted on within the pause";

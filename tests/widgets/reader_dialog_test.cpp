@@ -8,7 +8,7 @@
 #include <QPushButton>
 
 #include "core/reader_memory.h"
-#include "qt/reader_dialog.h"
+#include "ui_qt/windows/reader_dialog.h"
 #include "widgets/gui_input.h"
 
 namespace {

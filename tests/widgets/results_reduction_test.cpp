@@ -14,10 +14,10 @@
 #include <gtest/gtest.h>
 
 #include "gui_input.h"
-#include "qt/layout_grid.h"
-#include "qt/qt_windows.h"
-#include "qt/reduction_panel.h"
-#include "qt/results_window.h"
+#include "ui_qt/layouts/layout_grid.h"
+#include "ui_qt/windows/outlet_windows.h"
+#include "ui_qt/layouts/reduction_panel.h"
+#include "ui_qt/windows/results_window.h"
 #include "support/layout_plate.h"
 
 namespace {
@@ -55,7 +55,7 @@ protected:
         return {};
     }
 
-    ui_qt::QtWindows windows;
+    ui_qt::OutletWindows windows;
     ui_qt::ResultsWindow* results = nullptr;
     core::ReadOut read = layout_plate::read();
 };

@@ -14,11 +14,11 @@
 
 #include "gui_input.h"
 #include "analysis/layout_file.h"
-#include "qt/layout_editor_window.h"
-#include "qt/qt_windows.h"
-#include "qt/reduction_panel.h"
+#include "ui_qt/layouts/layout_editor_window.h"
+#include "ui_qt/windows/outlet_windows.h"
+#include "ui_qt/layouts/reduction_panel.h"
 #include <QTabWidget>
-#include "qt/results_window.h"
+#include "ui_qt/windows/results_window.h"
 #include "support/layout_plate.h"
 
 namespace {
@@ -83,7 +83,7 @@ bool save(QWidget* window, const QDir& dir, const char* name) {
 int takeScreenshots(const QString& directory) {
     QDir dir(directory);
     if (!dir.mkpath(QStringLiteral("."))) return 1;
-    ui_qt::QtWindows windows;
+    ui_qt::OutletWindows windows;
     fillSample(windows.outlets());
     checkingFilters(windows.outlets(), true);
     bool ok = save(windows.mainWindow(), dir, "main");

@@ -17,11 +17,13 @@
 #include <sstream>
 
 #include "gui_input.h"
-#include "qt/modal_gate.h"
-#include "qt/qt_alerts.h"
-#include "qt/qt_panels.h"
-#include "qt/qt_services.h"
-#include "qt/qt_windows.h"
+#include "qtcore/modal_gate.h"
+#include "ui_qt/windows/qt_alerts.h"
+#include "ui_qt/windows/qt_panels.h"
+#include "qtcore/console.h"
+#include "qtcore/timing.h"
+#include "ui_qt/windows/qt_clipboard.h"
+#include "ui_qt/windows/outlet_windows.h"
 
 namespace {
 
@@ -47,7 +49,7 @@ void answerAlert(Seen& seen, const QString& press, const std::function<void()>& 
         seen.text = box->text();
         seen.informative = box->informativeText();
         for (QAbstractButton* b : box->buttons()) seen.buttons << plain(b->text());
-        seen.gateClosed = ui_qt::ModalGate::instance().isClosed();
+        seen.gateClosed = qtcore::ModalGate::instance().isClosed();
         if (whileOpen) whileOpen();
         for (QAbstractButton* b : box->buttons())
             if (plain(b->text()) == press) gui::click(b);
@@ -149,12 +151,12 @@ TEST(QtAlerts, TheModalGateIsClosedWhileTheAlertIsOpen) {
     Seen seen;
     std::vector<std::string> events;
     answerAlert(seen, QStringLiteral("OK"), [&] {
-        ui_qt::ModalGate::instance().deliver([&] { events.push_back("data handled"); });
+        qtcore::ModalGate::instance().deliver([&] { events.push_back("data handled"); });
     });
     alerts.runModal({"Fault", "", {}});
     events.push_back("alert closed");
     EXPECT_TRUE(seen.gateClosed);
-    EXPECT_FALSE(ui_qt::ModalGate::instance().isClosed());
+    EXPECT_FALSE(qtcore::ModalGate::instance().isClosed());
     EXPECT_TRUE(gui::waitFor([&] { return events.size() == 2; }));
     EXPECT_EQ(events, (std::vector<std::string>{"alert closed", "data handled"}));
 }
@@ -163,14 +165,14 @@ TEST(QtAlerts, TheModalGateIsClosedWhileTheAlertIsOpen) {
 // the other deliveries, at most 64 KiB in all with the oldest text going
 // first; a chunk that is not text stays on its own.
 TEST(ModalGate, HeldChunksMergeInOrderAndAreBounded) {
-    ui_qt::ModalGate& gate = ui_qt::ModalGate::instance();
+    qtcore::ModalGate& gate = qtcore::ModalGate::instance();
     std::vector<std::string> seen;
     int portA = 0, portB = 0;
     auto sink = [&](const char* who) {
         return [&seen, who](const QByteArray& bytes) { seen.push_back(std::string(who) + ":" + bytes.toStdString()); };
     };
     {
-        ui_qt::ModalGate::Scope alertOpen;
+        qtcore::ModalGate::Scope alertOpen;
         gate.deliverData(&portA, 1, "RSer", sink("a"));
         gate.deliverData(&portA, 1, "00\r", sink("a"));
         gate.deliverData(&portB, 1, "xx", sink("b"));
@@ -188,14 +190,14 @@ TEST(ModalGate, HeldChunksMergeInOrderAndAreBounded) {
     seen.clear();
 
     {
-        ui_qt::ModalGate::Scope alertOpen;
+        qtcore::ModalGate::Scope alertOpen;
         for (int i = 0; i < 1000; ++i) gate.deliverData(&portA, 1, QByteArray(1000, char('a' + i % 26)), sink("a"));
         gate.deliverData(&portA, 1, "RLer42\r", sink("a"));
-        EXPECT_EQ(gate.heldData(), ui_qt::ModalGate::kHeldDataLimit);
+        EXPECT_EQ(gate.heldData(), qtcore::ModalGate::kHeldDataLimit);
     }
     ASSERT_TRUE(gui::waitFor([&] { return !seen.empty(); }));
     ASSERT_EQ(seen.size(), 1u);
-    EXPECT_EQ(seen[0].size(), size_t(2 + ui_qt::ModalGate::kHeldDataLimit));
+    EXPECT_EQ(seen[0].size(), size_t(2 + qtcore::ModalGate::kHeldDataLimit));
     EXPECT_EQ(seen[0].substr(seen[0].size() - 7), "RLer42\r");
     EXPECT_EQ(gate.heldData(), 0);
 }
@@ -304,7 +306,7 @@ TEST(QtClipboard, HoldsOnePlainTextItemAfterClearAndWrite) {
 }
 
 TEST(QtTimers, RunOnTheMainLoopInOrder) {
-    ui_qt::QtTimers timers;
+    qtcore::QtTimers timers;
     std::vector<int> ran;
     timers.singleShot(std::chrono::milliseconds(0), [&] { ran.push_back(1); });
     timers.singleShot(std::chrono::milliseconds(0), [&] { ran.push_back(2); });
@@ -316,7 +318,7 @@ TEST(QtTimers, RunOnTheMainLoopInOrder) {
 TEST(StdoutConsole, WritesOneLinePerCall) {
     std::ostringstream captured;
     std::streambuf* old = std::cout.rdbuf(captured.rdbuf());
-    ui_qt::StdoutConsole console;
+    qtcore::StdoutConsole console;
     console.line("<-RS");
     console.line("-> RSer00");
     std::cout.rdbuf(old);
@@ -327,9 +329,9 @@ TEST(StdoutConsole, WritesOneLinePerCall) {
 TEST(ExitProcessDeathTest, EndsTheProcessWithTheStatus) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     auto endRun = [] {
-        ui_qt::QtWindows windows;
+        ui_qt::OutletWindows windows;
         gui::showActive(windows.mainWindow());
-        ui_qt::ExitProcess process;
+        qtcore::ExitProcess process;
         QTimer::singleShot(0, [&process] {
             std::cerr << "ending" << std::flush;
             process.exit(3);

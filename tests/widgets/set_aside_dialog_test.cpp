@@ -8,9 +8,9 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 
-#include "qt/archive_service.h"
-#include "qt/archive_sql.h"
-#include "qt/set_aside_dialog.h"
+#include "archive_qt/archive_service.h"
+#include "archive_qt/archive_sql.h"
+#include "ui_qt/history/set_aside_dialog.h"
 #include "support/sample_read_out.h"
 #include "widgets/gui_input.h"
 
@@ -21,10 +21,10 @@ const std::string kRule = "new row for relation \"reads\" violates check constra
 class SetAsideDialogTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ui_qt::ArchiveTarget target;
+        archive_qt::ArchiveTarget target;
         target.path = folder.filePath("archive.sqlite");
         // Three reads queued for the server; it refused the first and the last.
-        ui_qt::SqlArchive writer(target, true);
+        archive_qt::SqlArchive writer(target, true);
         ASSERT_FALSE(writer.open());
         for (int i = 0; i < 3; ++i) {
             const auto stored = writer.store(testing_support::sampleReadOut(i), {"test", "tester", "bench"});
@@ -36,9 +36,9 @@ protected:
         ASSERT_FALSE(writer.setAside(queued.value[0].seq, kRule));
         ASSERT_FALSE(writer.setAside(queued.value[2].seq, "value too long for type character varying(16)"));
 
-        ui_qt::ArchiveConfig config;
+        archive_qt::ArchiveConfig config;
         config.path = target.path;
-        service = std::make_unique<ui_qt::ArchiveService>(config);
+        service = std::make_unique<archive_qt::ArchiveService>(config);
         ASSERT_FALSE(service->open());
         dialog = std::make_unique<ui_qt::SetAsideDialog>(*service);
         ASSERT_TRUE(gui::showActive(dialog.get()));
@@ -47,7 +47,7 @@ protected:
 
     QTemporaryDir folder;
     std::vector<std::string> ids;
-    std::unique_ptr<ui_qt::ArchiveService> service;
+    std::unique_ptr<archive_qt::ArchiveService> service;
     std::unique_ptr<ui_qt::SetAsideDialog> dialog;
 };
 
@@ -66,7 +66,7 @@ TEST_F(SetAsideDialogTest, ListsEachRefusedReadWithTheServersReason) {
 // The second row chosen with the arrow key, Alt+S: only it waits again.
 TEST_F(SetAsideDialogTest, SendAgainQueuesTheChosenOnes) {
     std::vector<qint64> pending;
-    QObject::connect(service.get(), &ui_qt::ArchiveService::pendingChanged, [&](qint64 n) { pending.push_back(n); });
+    QObject::connect(service.get(), &archive_qt::ArchiveService::pendingChanged, [&](qint64 n) { pending.push_back(n); });
     dialog->table->setFocus();
     gui::key(dialog.get(), Qt::Key_Down);
     gui::key(dialog.get(), Qt::Key_Down);

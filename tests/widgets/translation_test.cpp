@@ -20,22 +20,22 @@
 #include "actions/calibration.h"
 #include "actions/run_start.h"
 #include "actions/series_schedule.h"
-#include "export/export_actions.h"
-#include "export/export_formats.h"
+#include "exports/export_actions.h"
+#include "exports/export_formats.h"
 #include "protocol/commands.h"
 #include "protocol/deadlines.h"
 #include "protocol/dispatcher.h"
 #include "protocol/operator_alerts.h"
-#include "qt/core_texts.h"
-#include "qt/qt_settings_store.h"
+#include "qtcore/core_texts.h"
+#include "qtcore/qt_settings_store.h"
 #include "series/series_export.h"
 #include "storage/archive_fault.h"
-#include "qt/history_model.h"
-#include "qt/qt_printer.h"
-#include "qt/main_window.h"
-#include "qt/qt_windows.h"
-#include "qt/results_window.h"
-#include "qt/setup_window.h"
+#include "ui_qt/history/history_model.h"
+#include "ui_qt/printing/qt_printer.h"
+#include "ui_qt/windows/main_window.h"
+#include "ui_qt/windows/outlet_windows.h"
+#include "ui_qt/windows/results_window.h"
+#include "ui_qt/windows/setup_window.h"
 #include "results/plate_grid.h"
 #include "results/result_text.h"
 
@@ -84,7 +84,7 @@ TEST_F(German, CoreTextsAreTranslatedLineByLineTheirDataKept) {
     };
     for (const Line& line : lines) {
         SCOPED_TRACE(line.english);
-        EXPECT_EQ(ui_qt::coreText(std::string(line.english)).toStdString(), line.shown);
+        EXPECT_EQ(qtcore::coreText(std::string(line.english)).toStdString(), line.shown);
     }
 }
 
@@ -106,7 +106,7 @@ std::vector<std::string> coreScreenTexts() {
                                    protocol::kContinueWithoutReader, protocol::kNoReaderConnected,
                                    protocol::kReaderFoundInformative, protocol::kUseReader, protocol::kNotNow,
                                    exports::kCouldNotSave, exports::kCouldNotExport, exports::kPdfNameFilter,
-                                   ui_qt::kSettingsNotStoredMessage, ui_qt::kSettingsNotStoredMeaning,
+                                   qtcore::kSettingsNotStoredMessage, qtcore::kSettingsNotStoredMeaning,
                                    storage::kServerNotUsedMessage};
     for (const ui::Alert& alert : alerts) {
         texts.push_back(alert.message);
@@ -133,7 +133,7 @@ QSet<QString> germanCoreEntries() {
         if (xml.readNext() != QXmlStreamReader::StartElement) continue;
         if (xml.name() == u"name") context = xml.readElementText();
         else if (xml.name() == u"source") source = xml.readElementText();
-        else if (xml.name() == u"translation" && context == QLatin1String(ui_qt::kCoreTextContext)) {
+        else if (xml.name() == u"translation" && context == QLatin1String(qtcore::kCoreTextContext)) {
             const bool finished = xml.attributes().value(QStringLiteral("type")).isEmpty();
             if (!xml.readElementText().isEmpty() && finished) entries.insert(source);
         }
@@ -156,7 +156,7 @@ TEST(Languages, EveryTextTheCoreShowsHasAGermanEntry) {
 }
 
 TEST_F(German, WindowsShowGermanLabelsYetTheCoreReadsEnglish) {
-    ui_qt::QtWindows windows;
+    ui_qt::OutletWindows windows;
     auto* main = static_cast<ui_qt::MainWindow*>(windows.mainWindow());
     EXPECT_EQ(main->measureButton->text(), QStringLiteral("&Messen"));
     EXPECT_EQ(main->loadButton->text(), QStringLiteral("&Laden"));
@@ -214,7 +214,7 @@ TEST_F(German, ShakingModesReadAsInTheSetUpWindow) {
 
 // The result text is made from the read, never from the windows: the same
 // read shown in windows built in German gives the text it gives in English.
-std::string resultTextOf(const ui_qt::QtWindows& windows) {
+std::string resultTextOf(const ui_qt::OutletWindows& windows) {
     const core::Outlets& o = windows.outlets();
     results::PlateGrid grid;
     grid.build(o);
@@ -232,14 +232,14 @@ std::string resultTextOf(const ui_qt::QtWindows& windows) {
 TEST(Languages, TheResultTextIsTheSameInGermanAsInEnglish) {
     std::string english, german;
     {
-        ui_qt::QtWindows windows;
+        ui_qt::OutletWindows windows;
         english = resultTextOf(windows);
     }
     QTranslator translator;
     ASSERT_TRUE(translator.load(germanCatalogue()));
     QCoreApplication::installTranslator(&translator);
     {
-        ui_qt::QtWindows windows;
+        ui_qt::OutletWindows windows;
         german = resultTextOf(windows);
         // The grid shows the numbers as they are, in German too.
         EXPECT_EQ(windows.resultsWindow()->findChild<QLabel*>(QStringLiteral("A1"))->text(), QStringLiteral("-0.050"));

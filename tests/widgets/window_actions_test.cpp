@@ -9,14 +9,14 @@
 
 #include "gui_input.h"
 #include "recording_target.h"
-#include "qt/qt_windows.h"
+#include "ui_qt/windows/outlet_windows.h"
 
 namespace {
 
 using Calls = std::vector<std::string>;
 
 struct WindowActions : ::testing::Test {
-    ui_qt::QtWindows windows;
+    ui_qt::OutletWindows windows;
     RecordingTarget target;
     int mainCloses = 0;
 

@@ -16,14 +16,14 @@
 #include <set>
 
 #include "doubles/memory_windows.h"
-#include "qt/qt_windows.h"
-#include "qt/results_window.h"
+#include "ui_qt/windows/outlet_windows.h"
+#include "ui_qt/windows/results_window.h"
 
 namespace {
 
 enum class In { Main, Results, Setup, Settings };
 
-QWidget* windowOf(const ui_qt::QtWindows& w, In in) {
+QWidget* windowOf(const ui_qt::OutletWindows& w, In in) {
     switch (in) {
         case In::Main: return w.mainWindow();
         case In::Results: return w.resultsWindow();
@@ -77,7 +77,7 @@ const Control kControls[] = {
 };
 
 TEST(WindowLayout, EveryControlIsFoundByItsOutletNameInItsWindow) {
-    ui_qt::QtWindows w;
+    ui_qt::OutletWindows w;
     for (const Control& c : kControls) {
         SCOPED_TRACE(c.objectName);
         const QList<QWidget*> found = windowOf(w, c.in)->findChildren<QWidget*>(QString::fromLatin1(c.objectName));
@@ -91,7 +91,7 @@ TEST(WindowLayout, EveryControlIsFoundByItsOutletNameInItsWindow) {
 }
 
 TEST(WindowLayout, TheWindowsCarryTheirOutletNames) {
-    ui_qt::QtWindows w;
+    ui_qt::OutletWindows w;
     EXPECT_EQ(w.mainWindow()->objectName(), "window");
     EXPECT_EQ(w.mainWindow()->windowTitle(), "Plate Reader");
     EXPECT_EQ(w.resultsWindow()->objectName(), "measurement");
@@ -106,7 +106,7 @@ TEST(WindowLayout, TheWindowsCarryTheirOutletNames) {
 // What is printed lies inside DataArray: the labels, the box and the 96
 // cells, each cell named and accessible by its well name, in a fixed font.
 TEST(WindowLayout, TheGridHoldsNinetySixNamedWellsInsideTheBoxInsideDataArray) {
-    ui_qt::QtWindows w;
+    ui_qt::OutletWindows w;
     QWidget* data = w.dataArray();
     auto* box = w.resultsWindow()->findChild<QFrame*>("arrayBox");
     ASSERT_EQ(data->objectName(), "DataArray");
@@ -135,7 +135,7 @@ TEST(WindowLayout, TheGridHoldsNinetySixNamedWellsInsideTheBoxInsideDataArray) {
 
 // Row letters left of each row and column numbers above each column.
 TEST(WindowLayout, RowLettersAndColumnNumbersHeadTheGrid) {
-    ui_qt::QtWindows w;
+    ui_qt::OutletWindows w;
     w.resultsWindow()->show();
     auto* box = w.resultsWindow()->findChild<QFrame*>("arrayBox");
     auto headerAt = [box](QPoint point) -> QString {
@@ -155,7 +155,7 @@ TEST(WindowLayout, RowLettersAndColumnNumbersHeadTheGrid) {
 
 // Each outlet pointer reaches the widget of its name.
 TEST(WindowLayout, TheOutletsReachTheNamedWidgets) {
-    ui_qt::QtWindows w;
+    ui_qt::OutletWindows w;
     const core::Outlets& o = w.outlets();
     const std::pair<ui::TextCell*, const char*> texts[] = {
         {o.InitInfo, "InitInfo"}, {o.Date, "Date"}, {o.MeasFilter, "MeasFilter"},
@@ -260,7 +260,7 @@ std::map<std::string, std::string> describe(const core::Outlets& o) {
 // Core tests run against the memory windows; they must start as the real
 // ones do (the main window on screen, the others hidden).
 TEST(WindowLayout, TheMemoryWindowsStartAsTheRealOnes) {
-    ui_qt::QtWindows qt;
+    ui_qt::OutletWindows qt;
     qt.mainWindow()->show();
     ui_memory::MemoryWindows memory;
     const auto real = describe(qt.outlets());
@@ -279,7 +279,7 @@ namespace {
 // The series bar appears while the main window is on screen at its size:
 // nothing else moves or shrinks, and no text of the filter row is cut.
 TEST(WindowLayout, TheSeriesBarTakesNoRoomFromTheFilterRow) {
-    ui_qt::QtWindows windows;
+    ui_qt::OutletWindows windows;
     QWidget* main = windows.mainWindow();
     main->show();
     QCoreApplication::processEvents();
@@ -316,7 +316,7 @@ namespace {
 // A read opened from the history shows its note beside its other facts; a
 // read without one shows none.
 TEST(WindowLayout, TheResultsWindowShowsTheReadsNote) {
-    ui_qt::QtWindows windows;
+    ui_qt::OutletWindows windows;
     auto* results = static_cast<ui_qt::ResultsWindow*>(windows.resultsWindow());
     results->show();
     auto* note = results->findChild<QLabel*>("readNote");

@@ -8,7 +8,7 @@
 #include <QTemporaryDir>
 #include <QWidget>
 
-#include "qt/window_state.h"
+#include "ui_qt/windows/window_state.h"
 
 namespace {
 
