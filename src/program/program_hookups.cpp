@@ -65,6 +65,12 @@ public:
     void serverBack() override {
         later([t = &target_] { t->serverBack(); });
     }
+    void readWritten(const std::string& id) override {
+        later([t = &target_, id] { t->readWritten(id); });
+    }
+    void readNotWritten(const core::ReadOut& readOut, const storage::Fault& fault) override {
+        later([t = &target_, readOut, fault] { t->readNotWritten(readOut, fault); });
+    }
 
 private:
     storage::ArchiveListener& target_;
@@ -88,7 +94,10 @@ ProgramHookups::~ProgramHookups() {
 
 void ProgramHookups::build(ui_qt::QtWindows& windows) {
     settings_ = std::make_unique<ui_qt::QtSettingsStore>();
-    archive_ = std::make_unique<ui_qt::ArchiveService>(ui_qt::defaultArchiveConfig(*settings_, &serverProblem_));
+    ui_qt::ArchiveConfig archiveConfig = ui_qt::defaultArchiveConfig(*settings_, &serverProblem_);
+    // The reads are written on the archive's own thread: "OD" follows the grid at once.
+    archiveConfig.writeOnThread = true;
+    archive_ = std::make_unique<ui_qt::ArchiveService>(std::move(archiveConfig));
     openFault_ = archive_->open();
     recorder_ = std::make_unique<storage::ArchiveRecorder>(*archive_, ui_qt::currentProvenance());
     history_ = std::make_unique<ui_qt::HistoryWindow>(*archive_);
@@ -318,7 +327,10 @@ void ProgramHookups::connect(app::SerialPortDemoController& controller, ui_qt::Q
 
 std::string ProgramHookups::finish() {
     if (!recorder_) return {};
+    // The reads still being written are written first.
+    for (const auto& failed : archive_->finishWrites()) recorder_->notWritten(failed.readOut, failed.fault);
     recorder_->retryKept();
+    for (const auto& failed : archive_->finishWrites()) recorder_->notWritten(failed.readOut, failed.fault);
     return storage::lostText(recorder_->kept());
 }
 
