@@ -281,13 +281,8 @@ void ProgramHookups::connect(app::SerialPortDemoController& controller, ui_qt::Q
     // The plate layouts: edited in their window, chosen in the set-up window.
     if (platform.layouts) {
         core::LayoutStore* layouts = platform.layouts;
-        layoutEditor_ = std::make_unique<ui_qt::LayoutEditorWindow>(*layouts);
         auto* setup = qobject_cast<ui_qt::SetupWindow*>(windows.setupWindow());
         if (setup) setup->setLayoutNames(layouts->names());
-        ui_qt::LayoutEditorWindow* editor = layoutEditor_.get();
-        QObject::connect(editor, &ui_qt::LayoutEditorWindow::saved, editor, [setup, layouts] {
-            if (setup) setup->setLayoutNames(layouts->names());
-        });
         // From the history: a read gets a saved layout (or none) and is shown with it.
         QObject::connect(history, &ui_qt::HistoryWindow::changeLayout, history,
                          [c, archive, history, layouts](const QString& id) {
@@ -302,7 +297,16 @@ void ProgramHookups::connect(app::SerialPortDemoController& controller, ui_qt::Q
                              }
                              emit history->openRead(id);
                          });
-        enable(menu.layouts, [editor] {
+        // The editor is built when it is first opened.
+        enable(menu.layouts, [this, setup, layouts] {
+            if (!layoutEditor_) {
+                layoutEditor_ = std::make_unique<ui_qt::LayoutEditorWindow>(*layouts);
+                QObject::connect(layoutEditor_.get(), &ui_qt::LayoutEditorWindow::saved, layoutEditor_.get(),
+                                 [setup, layouts] {
+                                     if (setup) setup->setLayoutNames(layouts->names());
+                                 });
+            }
+            ui_qt::LayoutEditorWindow* editor = layoutEditor_.get();
             editor->refreshNames();
             editor->show();
             editor->raise();
