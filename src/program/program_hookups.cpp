@@ -201,8 +201,15 @@ void ProgramHookups::connect(app::SerialPortDemoController& controller, ui_qt::Q
                          });
 
     // Repeated reads feed the series window as they arrive.
-    controller.addReadOutObserver([this](core::ReadOut& read) {
-        if (!read.seriesId.empty()) seriesRead(read);
+    // The window draws the read after the dialogue's step, not before its
+    // "OD": a timer, which waits for the pause after it.
+    controller.addReadOutObserver([this, timers = platform.timers](core::ReadOut& read) {
+        if (read.seriesId.empty()) return;
+        seriesRead(read);
+        if (timers)
+            timers->singleShot(std::chrono::milliseconds(0), [view = seriesView_.get(), read] { view->appendRead(read); });
+        else
+            seriesView_->appendRead(read);
     });
     ui_qt::QtSeriesView* view = seriesView_.get();
     ui_qt::BackgroundSeriesWriter* writer = seriesWriter_.get();
@@ -357,7 +364,6 @@ series::ExportExtras ProgramHookups::exportExtras() const {
 void ProgramHookups::seriesRead(const core::ReadOut& read) {
     if (!series_ || series_->id() != read.seriesId) series_.emplace(read.seriesId);
     series_->append(read);
-    seriesView_->appendRead(read);
 }
 
 }  // namespace program
