@@ -94,6 +94,8 @@ void MemoryRig::forget() {
     for (auto& row : windows_.wells)
         for (auto& cell : row) cell.history.clear();
     windows_.log.clear();
+    // The step deadlines armed (never fired here: every reply comes in time).
+    services_.timers.armed.clear();
 }
 
 }  // namespace bench

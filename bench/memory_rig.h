@@ -3,7 +3,7 @@
 // for in-process benchmarks. Unlike the test fixture it keeps no record that
 // grows with every call: the pause is zero and records nothing, console lines
 // go nowhere, the controls keep no call log, and forget() drops what the
-// port and the text cells still collect, so memory and time measure the
+// port, the text cells and the timers still collect, so memory and time measure the
 // application and not its doubles.
 #include <memory>
 #include <string>

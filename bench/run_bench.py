@@ -264,6 +264,24 @@ def status_kib(pid, field):
     return None
 
 
+def resident_by_mapping(pid):
+    """Resident KiB per mapped file (its base name), the rest summed as
+    "[heap]", "[stack]" or "[anonymous]": what each library costs."""
+    out = {}
+    name = None
+    with open("/proc/%d/smaps" % pid) as f:
+        for line in f:
+            fields = line.split()
+            if not fields:
+                continue
+            if not fields[0].endswith(":") and "-" in fields[0]:
+                path = fields[5] if len(fields) > 5 else ""
+                name = os.path.basename(path) if path.startswith("/") else (path or "[anonymous]")
+            elif fields[0] == "Rss:" and name is not None:
+                out[name] = out.get(name, 0) + int(fields[1])
+    return dict(sorted(out.items(), key=lambda kv: -kv[1]))
+
+
 def cpu_seconds(pid):
     with open("/proc/%d/stat" % pid) as f:
         fields = f.read().rsplit(")", 1)[1].split()
@@ -504,7 +522,7 @@ def bare_window(build, folder):
         if process.stdout.readline().strip() != b"ready":
             raise RuntimeError("bare window did not come up")
         time.sleep(0.5)
-        return status_kib(process.pid, "VmHWM"), shown
+        return status_kib(process.pid, "VmHWM"), shown, resident_by_mapping(process.pid)
     finally:
         process.kill()
         process.wait()
@@ -551,7 +569,7 @@ def one_run(build, args):
     result = {}
     sim = program = None
     try:
-        bare, bare_shown = bare_window(build, folder)
+        bare, bare_shown, bare_mapping = bare_window(build, folder)
         result["first_paint"] = first_paints(build, folder)
         sim = Simulator(os.path.join(build, "sim", "plate-reader-sim"), folder, args.time_scale,
                         args.calib_delay, args.measure_delay)
@@ -564,7 +582,9 @@ def one_run(build, args):
         check_ready(program)
         time.sleep(1.0)                      # the main window drawn
         hwm = status_kib(program.process.pid, "VmHWM")
-        result["memory"] = {"program_hwm_kib": hwm, "bare_window_hwm_kib": bare, "ratio": hwm / bare}
+        result["memory"] = {"program_hwm_kib": hwm, "bare_window_hwm_kib": bare, "ratio": hwm / bare,
+                            "program_by_mapping_kib": resident_by_mapping(program.process.pid),
+                            "bare_window_by_mapping_kib": bare_mapping}
 
         if args.startup_only:
             return result

@@ -25,7 +25,9 @@ long statusKiB(const char* field) {
     return -1;
 }
 
-long heapInUse() { return static_cast<long>(mallinfo2().uordblks); }
+// Blocks of 128 KiB and more are mapped on their own: in use, but not in
+// uordblks (a record that grows does so in one such block).
+long heapInUse() { return static_cast<long>(mallinfo2().uordblks + mallinfo2().hblkhd); }
 // What the heap holds from the system, in use or free.
 long heapHeld() { return static_cast<long>(mallinfo2().arena + mallinfo2().hblkhd); }
 

@@ -94,6 +94,8 @@ public:
     void pendingChanged(std::int64_t waiting) override;
     void serverFault(const storage::Fault& fault) override;
     void serverBack() override;
+    void readWritten(const std::string& id) override;
+    void readNotWritten(const core::ReadOut& readOut, const storage::Fault& fault) override;
     void addReadOutObserver(ReadOutObserver observer) { readOutObservers_.push_back(std::move(observer)); }
     // Told of every event as a value; not owned, removed before it goes.
     void addObserver(ControllerObserver* observer) { observers_.push_back(observer); }

@@ -47,6 +47,14 @@ void SerialPortDemoController::serverBack() {
     if (archive_) applyArchiveEffects(archive_->serverBack());
 }
 
+void SerialPortDemoController::readWritten(const std::string& id) {
+    if (archive_) applyArchiveEffects(archive_->written(id));
+}
+
+void SerialPortDemoController::readNotWritten(const core::ReadOut& readOut, const storage::Fault& fault) {
+    if (archive_) applyArchiveEffects(archive_->notWritten(readOut, fault));
+}
+
 void SerialPortDemoController::showRead(core::ReadOut read, const std::string& title) {
     grid_.build(outlets_);
     shown_ = std::move(read);

@@ -6,6 +6,7 @@
 #include <QSqlDriver>
 #include <algorithm>
 #include <atomic>
+#include <dlfcn.h>
 #include <libpq-fe.h>
 
 namespace archive_qt {
@@ -33,7 +34,16 @@ int ArchiveDatabase::socket() const {
     const QVariant handle = database().driver()->handle();
     if (qstrcmp(handle.typeName(), "pg_conn*") != 0 && qstrcmp(handle.typeName(), "PGconn*") != 0) return -1;
     PGconn* connection = *static_cast<PGconn* const*>(handle.constData());
-    return connection ? PQsocket(connection) : -1;
+    if (!connection) return -1;
+    // libpq is in the process once the driver is (it links it); the program
+    // itself does not link it, so that a program without a server never
+    // loads it and the TLS, Kerberos and LDAP libraries it brings.
+    using SocketOf = int (*)(const PGconn*);
+    static const SocketOf socketOf = [] {
+        void* library = ::dlopen("libpq.so.5", RTLD_NOW | RTLD_NOLOAD);
+        return library ? reinterpret_cast<SocketOf>(::dlsym(library, "PQsocket")) : nullptr;
+    }();
+    return socketOf ? socketOf(connection) : -1;
 }
 
 bool ArchiveDatabase::isOpen() const { return QSqlDatabase::contains(connectionName_) && database().isOpen(); }

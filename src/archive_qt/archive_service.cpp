@@ -2,12 +2,15 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QPointer>
 #include <QSysInfo>
 #include <cstdlib>
 #include <pwd.h>
 #include <unistd.h>
 
 #include "archive_qt/archive_sync_worker.h"
+#include "core/uuid.h"
+#include "qtcore/modal_gate.h"
 #include "storage/archive_location.h"
 
 namespace archive_qt {
@@ -44,9 +47,22 @@ ArchiveTarget localTarget(const ArchiveConfig& config) {
 ArchiveService::ArchiveService(ArchiveConfig config, QObject* parent)
     : QObject(parent), config_(std::move(config)), local_(localTarget(config_), config_.server.has_value()) {
     if (config_.server) local_.setServerKey(storage::serverKey(*config_.server));
+    if (config_.writeOnThread)
+        writer_ = std::make_unique<ArchiveWriter>(localTarget(config_), [this] {
+            // On the writer's thread: the outcome is taken on this object's,
+            // like reader data never inside a pause or an alert.
+            QMetaObject::invokeMethod(this, [this] {
+                qtcore::ModalGate::instance().deliver([self = QPointer<ArchiveService>(this)] {
+                    if (self) self->takeWritten();
+                });
+            }, Qt::QueuedConnection);
+        });
 }
 
-ArchiveService::~ArchiveService() { stopSender(true); }
+ArchiveService::~ArchiveService() {
+    writer_.reset();   // what is queued is written first
+    stopSender(true);
+}
 
 storage::Fault ArchiveService::open() {
     storage::Fault fault = local_.open();
@@ -158,17 +174,50 @@ void ArchiveService::onSenderOutcome(qint64 waiting, int faultKind, const QStrin
 
 storage::Result<std::string> ArchiveService::store(const core::ReadOut& readOut,
                                                    const storage::Provenance& provenance) {
+    if (writer_) {
+        core::ReadOut queued = readOut;
+        if (queued.id.empty()) queued.id = core::newUuid();
+        std::string id = queued.id;
+        writer_->add(std::move(queued), provenance, config_.server.has_value(),
+                     config_.server ? storage::serverKey(*config_.server) : std::string());
+        return {std::move(id), {}};
+    }
     const bool wasOpen = local_.database().isOpen();
     storage::Result<std::string> result = local_.store(readOut, provenance);
     if (!wasOpen && local_.database().isOpen()) startSender();
-    if (result.ok()) {
-        emit stored(QString::fromStdString(result.value));
-        if (worker_) {
-            tellPending();
-            QMetaObject::invokeMethod(worker_, &ArchiveSyncWorker::kick, Qt::QueuedConnection);
-        }
-    }
+    if (result.ok()) afterStore(result.value);
     return result;
+}
+
+void ArchiveService::afterStore(const std::string& id) {
+    emit stored(QString::fromStdString(id));
+    if (worker_) {
+        tellPending();
+        QMetaObject::invokeMethod(worker_, &ArchiveSyncWorker::kick, Qt::QueuedConnection);
+    }
+}
+
+void ArchiveService::takeWritten() {
+    if (!writer_) return;
+    for (ArchiveWriter::Outcome& outcome : writer_->takeOutcomes()) {
+        if (outcome.fault) {
+            if (listener_) listener_->readNotWritten(outcome.readOut, outcome.fault);
+            continue;
+        }
+        // The file may have come to be since this connection last failed to open it.
+        if (!local_.database().isOpen() && !local_.open()) startSender();
+        afterStore(outcome.readOut.id);
+        if (listener_) listener_->readWritten(outcome.readOut.id);
+    }
+}
+
+std::vector<ArchiveWriter::Outcome> ArchiveService::finishWrites() {
+    std::vector<ArchiveWriter::Outcome> failed;
+    if (!writer_) return failed;
+    writer_->finish();
+    for (ArchiveWriter::Outcome& outcome : writer_->takeOutcomes())
+        if (outcome.fault) failed.push_back(std::move(outcome));
+    return failed;
 }
 
 storage::Result<storage::HistoryPage> ArchiveService::history(const storage::HistoryFilter& filter,

@@ -1,6 +1,6 @@
 #pragma once
 // The program's archive: the local SQLite file, written on the caller's
-// thread (a few milliseconds, before the grid is shown), and when a lab's
+// thread or (writeOnThread) on a writer thread of its own, and when a lab's
 // server is set, a thread of its own that sends the outbox there, so no
 // connection attempt ever holds up the window.
 #include <QObject>
@@ -11,6 +11,7 @@
 
 #include "core/settings_store.h"
 #include "archive_qt/archive_sql.h"
+#include "archive_qt/archive_writer.h"
 #include "archive_qt/server_socket.h"
 #include "storage/archive.h"
 #include "storage/outbox_rules.h"
@@ -28,6 +29,9 @@ struct ArchiveConfig {
     // At quit, how long a send under way may take to end; a sender still
     // waiting on the network then is left behind, its reads stay queued.
     int quitWaitMs = 2500;
+    // store() queues the read for the writer thread and returns at once;
+    // the listener is told how it went (never inside a pause or an alert).
+    bool writeOnThread = false;
 };
 
 // The file under $XDG_DATA_HOME (or ~/.local/share) and the server from
@@ -66,6 +70,10 @@ public:
                            std::chrono::system_clock::time_point changed) override;
     storage::Fault setLayout(const std::string& id, const std::string& layout) override;
     storage::Result<std::int64_t> pendingCount() override;
+    bool storesLater() const override { return writer_ != nullptr; }
+
+    // Waits until every read queued is written; those that could not be.
+    std::vector<ArchiveWriter::Outcome> finishWrites();
 
     // Asks the sender to try now (after a store it does so by itself).
     void sendNow();
@@ -94,6 +102,8 @@ private:
     void stopSender(bool wait);
     void tellPending();
     void onSenderOutcome(qint64 waiting, int faultKind, const QString& detail, bool localFault);
+    void afterStore(const std::string& id);   // the read is in the local file now
+    void takeWritten();
 
     ArchiveConfig config_;
     SqlArchive local_;
@@ -102,6 +112,7 @@ private:
     ArchiveSyncWorker* worker_ = nullptr;
     std::shared_ptr<ServerSocket> socket_;   // the sender's connection, shut at quit
     storage::FaultTeller teller_;
+    std::unique_ptr<ArchiveWriter> writer_;
 };
 
 }  // namespace archive_qt

@@ -32,6 +32,12 @@ public:
     void serverBack() override {
         qtcore::later([t = &target_] { t->serverBack(); });
     }
+    void readWritten(const std::string& id) override {
+        qtcore::later([t = &target_, id] { t->readWritten(id); });
+    }
+    void readNotWritten(const core::ReadOut& readOut, const storage::Fault& fault) override {
+        qtcore::later([t = &target_, readOut, fault] { t->readNotWritten(readOut, fault); });
+    }
 
 private:
     storage::ArchiveListener& target_;
@@ -45,7 +51,10 @@ ArchiveAndFeatures::~ArchiveAndFeatures() {
 
 void ArchiveAndFeatures::build(ui_qt::OutletWindows& windows) {
     settings_ = std::make_unique<qtcore::QtSettingsStore>();
-    archive_ = std::make_unique<archive_qt::ArchiveService>(archive_qt::defaultArchiveConfig(*settings_, &serverProblem_));
+    archive_qt::ArchiveConfig archiveConfig = archive_qt::defaultArchiveConfig(*settings_, &serverProblem_);
+    // The reads are written on the archive's own thread: "OD" follows the grid at once.
+    archiveConfig.writeOnThread = true;
+    archive_ = std::make_unique<archive_qt::ArchiveService>(std::move(archiveConfig));
     openFault_ = archive_->open();
     recorder_ = std::make_unique<storage::ArchiveRecorder>(*archive_, archive_qt::currentProvenance());
     history_ = std::make_unique<ui_qt::HistoryFeature>(*archive_);
@@ -110,7 +119,10 @@ void ArchiveAndFeatures::connect(app::SerialPortDemoController& controller, ui_q
 
 std::string ArchiveAndFeatures::finish() {
     if (!recorder_) return {};
+    // The reads still being written are written first.
+    for (const auto& failed : archive_->finishWrites()) recorder_->notWritten(failed.readOut, failed.fault);
     recorder_->retryKept();
+    for (const auto& failed : archive_->finishWrites()) recorder_->notWritten(failed.readOut, failed.fault);
     return storage::lostText(recorder_->kept());
 }
 

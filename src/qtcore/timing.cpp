@@ -6,6 +6,10 @@
 #include <QEventLoop>
 #include <QThread>
 #include <QTimer>
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <thread>
 
 namespace qtcore {
 
@@ -38,12 +42,17 @@ void QtPause::pause(std::chrono::microseconds duration) {
     wake.setSingleShot(true);
     wake.setTimerType(Qt::PreciseTimer);
     QObject::connect(&wake, &QTimer::timeout, &loop, &QEventLoop::quit);
+    // The event loop's timers count whole milliseconds and often wake one
+    // or two late: the loop ends a little before the end and the rest is
+    // slept, so the next command leaves on time.
+    constexpr auto kSlept = std::chrono::milliseconds(2);
     for (;;) {
         const auto left = end - std::chrono::steady_clock::now();
-        if (left <= std::chrono::steady_clock::duration::zero()) break;
-        wake.start(std::chrono::ceil<std::chrono::milliseconds>(left));
+        if (left <= kSlept) break;
+        wake.start(std::chrono::floor<std::chrono::milliseconds>(left - kSlept) + std::chrono::milliseconds(1));
         loop.exec(QEventLoop::ExcludeSocketNotifiers);
     }
+    std::this_thread::sleep_until(end);
 }
 
 void QtPause::takeInput() {

@@ -109,6 +109,10 @@ public:
     // Reads kept here with something (the read, or a change of its note)
     // that waits to be sent to the server.
     virtual Result<std::int64_t> pendingCount() = 0;
+
+    // True when store() only queues the read (it still gives the id): how
+    // the writing went is told to the listener afterwards.
+    virtual bool storesLater() const { return false; }
 };
 
 // Told of what happens away from the caller: the sending to the server.
@@ -119,6 +123,10 @@ public:
     // A server fault, told once until the server takes reads again.
     virtual void serverFault(const Fault& fault) = 0;
     virtual void serverBack() = 0;
+    // From an archive that stores later: the read is in the archive now, or
+    // it could not be written (the read as it was given, to keep).
+    virtual void readWritten(const std::string& /*id*/) {}
+    virtual void readNotWritten(const core::ReadOut& /*readOut*/, const Fault& /*fault*/) {}
 };
 
 // Milliseconds since the epoch, the archive's time form.

@@ -33,12 +33,37 @@ ArchiveEffects ArchiveRecorder::readOutArrived(core::ReadOut& readOut) {
         fault = stored.fault;
     }
     if (fault) kept_.push_back({readOut, provenance_});
+    // Queued: what is to be told comes once it is written.
+    if (!fault && archive_.storesLater()) return {};
     return told(fault);
+}
+
+ArchiveEffects ArchiveRecorder::written(const std::string& id) {
+    retrying_.erase(id);
+    if (kept_.empty() && retrying_.empty()) return told({});
+    ArchiveEffects effects;
+    if (toldLocal_) effects.status = notArchivedText();
+    return effects;
+}
+
+ArchiveEffects ArchiveRecorder::notWritten(const core::ReadOut& readOut, const Fault& fault) {
+    retrying_.erase(readOut.id);
+    // Queued writes are the window's, whose maker does not change.
+    kept_.push_back({readOut, provenance_});
+    return told(fault);
+}
+
+std::string ArchiveRecorder::notArchivedText() const {
+    const std::size_t count = kept_.size() + retrying_.size();
+    return count == 1 ? std::string("The last read is not archived.")
+                      : std::to_string(count) + " reads are not archived.";
 }
 
 ArchiveEffects ArchiveRecorder::retryKept() {
     if (kept_.empty()) return {};
-    return told(storeKept());
+    const Fault fault = storeKept();
+    if (!fault && archive_.storesLater()) return {};
+    return told(fault);
 }
 
 Fault ArchiveRecorder::storeKept() {
@@ -50,6 +75,7 @@ Fault ArchiveRecorder::storeKept() {
             fault = stored.fault;
             break;
         }
+        if (archive_.storesLater()) retrying_.insert(stored.value);
     }
     kept_.erase(kept_.begin(), kept_.begin() + static_cast<std::ptrdiff_t>(written));
     return fault;
@@ -65,8 +91,7 @@ ArchiveEffects ArchiveRecorder::told(const Fault& fault) {
         toldLocal_ = fault.kind;
         effects.alert = alertFor(fault, FaultPlace::LocalArchive);
     }
-    effects.status = kept_.size() == 1 ? std::string("The last read is not archived.")
-                                       : std::to_string(kept_.size()) + " reads are not archived.";
+    effects.status = notArchivedText();
     return effects;
 }
 

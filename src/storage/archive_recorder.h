@@ -8,6 +8,7 @@
 // when asked to try again, until it is written or the program ends.
 #include <cstdint>
 #include <optional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -30,6 +31,10 @@ public:
     // Stores a read-out from the reader and sets its id. Read-outs loaded
     // from a file are not stored again.
     ArchiveEffects readOutArrived(core::ReadOut& readOut);
+    // From an archive that stores later: the read was written, or it was
+    // not and is kept here.
+    ArchiveEffects written(const std::string& id);
+    ArchiveEffects notWritten(const core::ReadOut& readOut, const Fault& fault);
     // The local archive could not be opened at start.
     ArchiveEffects openFailed(const Fault& fault);
     // Tries the kept reads again; nothing to tell while none is kept.
@@ -48,6 +53,7 @@ private:
     // Stores the kept reads, oldest first, up to the first that fails.
     Fault storeKept();
     ArchiveEffects told(const Fault& fault);
+    std::string notArchivedText() const;
 
     Archive& archive_;
     Provenance provenance_;
@@ -57,6 +63,9 @@ private:
         Provenance provenance;
     };
     std::vector<Kept> kept_;
+    // Kept reads given again to an archive that stores later, by id, until
+    // it tells how they went: they still count as not archived.
+    std::set<std::string> retrying_;
 };
 
 // "2 reads could not be archived and are lost." for the end of the program;

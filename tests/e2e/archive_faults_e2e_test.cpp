@@ -47,7 +47,9 @@ protected:
         EXPECT_EQ(std::count(commands.begin(), commands.end(), "RN"), 3);
         ASSERT_EQ(app_.request("answer 0"), "ok");
         ASSERT_TRUE(app_.waitForAnswer("state MeasureButton", "enabled=1 visible=1 checked=0", 30s));
-        EXPECT_EQ(app_.request("text InitInfo"), "3 reads are not archived.");
+        // The reads are written on the archive's thread: the last one's
+        // fault comes a moment after the read.
+        EXPECT_TRUE(app_.waitForAnswer("text InitInfo", "3 reads are not archived.", 30s));
         EXPECT_EQ(app_.request("alert"), "none");
     }
     QString archiveFile() const { return QDir(app_.dataHome()).filePath("PlateReader/archive.sqlite"); }

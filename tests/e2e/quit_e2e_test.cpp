@@ -2,9 +2,12 @@
 // and never stops at the "No Reader found" alert, which would hold it open.
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
+#include <algorithm>
 #include <csignal>
 
+#include "e2e/archive_connection.h"
 #include "e2e/e2e_checks.h"
 
 using namespace e2e;
@@ -78,4 +81,33 @@ TEST(EndToEndQuitBySignal, DuringAPauseKeepsTheSettings) {
     const QByteArray stored = store.readAll();
     EXPECT_NE(stored.indexOf("stored%20Measure%20WL=620"), -1) << stored.toStdString();
     EXPECT_NE(stored.indexOf("stored%20shaketime=200"), -1) << stored.toStdString();
+}
+
+// SIGTERM at once after a read-out is shown: the read, written on the
+// archive's own thread while the dialogue goes on, is in the archive when
+// the program has ended.
+TEST(EndToEndQuitBySignal, RightAfterAReadKeepsTheReadInTheArchive) {
+    Scratch scratch;
+    Simulator reader(scratch.path("reader"), {"--seed", "5"});
+    ASSERT_TRUE(reader.started());
+    Application app({.ports = {reader.link()}});
+    ASSERT_TRUE(app.waitForAnswer("state MeasureButton", "enabled=1 visible=1 checked=0", 30s));
+    ASSERT_EQ(app.request("click MeasureButton"), "ok");
+    ASSERT_TRUE(app.waitForAnswer("state MeasNaow", "enabled=1 visible=1 checked=0"));
+    ASSERT_EQ(app.request("set WaveLengthDropButton 450"), "ok");
+    ASSERT_EQ(app.request("set ReferenceWLbutton ---"), "ok");
+    ASSERT_EQ(app.request("set shakingMode ---"), "ok");
+    ASSERT_EQ(app.request("click Doit"), "ok");
+    ASSERT_TRUE(reader.waitForCommand("RN", 30s));
+    // The "OD" after the read-out leaves once the grid is filled.
+    const auto received = reader.received();
+    const int before = int(std::count(received.begin(), received.end(), std::string("OD")));
+    ASSERT_TRUE(reader.waitForCommand("OD", 30s, before + 1));
+    ASSERT_EQ(::kill(pid_t(app.process().processId()), SIGTERM), 0);
+    EXPECT_EQ(app.waitForExit(), 0);
+
+    ArchiveConnection archive(QDir(app.dataHome()).filePath("PlateReader/archive.sqlite"));
+    ASSERT_TRUE(archive.opened_);
+    EXPECT_EQ(archive.column("SELECT measurement_filter FROM reads"), std::vector<std::string>{"450"});
+    EXPECT_EQ(archive.column("SELECT COUNT(*) FROM wells"), std::vector<std::string>{"96"});
 }

@@ -7,15 +7,18 @@
 
 namespace ui_qt {
 
-LayoutsFeature::LayoutsFeature(core::LayoutStore& layouts, SetupWindow* setup, QAction* menuEntry)
-    : editor_(std::make_unique<LayoutEditorWindow>(layouts)) {
+LayoutsFeature::LayoutsFeature(core::LayoutStore& layouts, SetupWindow* setup, QAction* menuEntry) {
     if (setup) setup->setLayoutNames(layouts.names());
-    LayoutEditorWindow* editor = editor_.get();
-    QObject::connect(editor, &LayoutEditorWindow::saved, editor, [setup, store = &layouts] {
-        if (setup) setup->setLayoutNames(store->names());
-    });
     if (menuEntry) {
-        QObject::connect(menuEntry, &QAction::triggered, menuEntry, [editor] {
+        // The editor is built when it is first opened.
+        QObject::connect(menuEntry, &QAction::triggered, menuEntry, [this, setup, store = &layouts] {
+            if (!editor_) {
+                editor_ = std::make_unique<LayoutEditorWindow>(*store);
+                QObject::connect(editor_.get(), &LayoutEditorWindow::saved, editor_.get(), [setup, store] {
+                    if (setup) setup->setLayoutNames(store->names());
+                });
+            }
+            LayoutEditorWindow* editor = editor_.get();
             editor->refreshNames();
             editor->show();
             editor->raise();

@@ -27,6 +27,7 @@ SeriesFeature::SeriesFeature(QWidget* parent)
 SeriesFeature::~SeriesFeature() = default;
 
 void SeriesFeature::connect(const core::Platform& platform, QAction* menuEntry) {
+    timers_ = platform.timers;
     QtSeriesView* view = view_.get();
     BackgroundSeriesWriter* writer = writer_.get();
     const core::Platform* services = &platform;
@@ -120,7 +121,12 @@ void SeriesFeature::showSeries(const series::Series& found) {
 void SeriesFeature::seriesRead(const core::ReadOut& read) {
     if (!series_ || series_->id() != read.seriesId) series_.emplace(read.seriesId);
     series_->append(read);
-    view_->appendRead(read);
+    // The window draws the read after the dialogue's step, not before its
+    // "OD": a timer, which waits for the pause after it.
+    if (timers_)
+        timers_->singleShot(std::chrono::milliseconds(0), [view = view_.get(), read] { view->appendRead(read); });
+    else
+        view_->appendRead(read);
 }
 
 }  // namespace ui_qt

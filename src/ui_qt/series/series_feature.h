@@ -41,6 +41,7 @@ private:
     std::unique_ptr<QtSeriesView> view_;
     std::unique_ptr<BackgroundSeriesWriter> writer_;
     std::optional<series::Series> series_;
+    ui::Timers* timers_ = nullptr;
 };
 
 }  // namespace ui_qt
