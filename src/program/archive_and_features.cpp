@@ -1,5 +1,7 @@
 #include "program/archive_and_features.h"
 
+#include <functional>
+
 #include "analysis/reduction_settings.h"
 #include "app/controller.h"
 #include "archive_qt/archive_service.h"
@@ -22,7 +24,9 @@ namespace {
 // controller as reader data does: never inside a pause or an open alert.
 class HeldArchiveListener : public storage::ArchiveListener {
 public:
-    explicit HeldArchiveListener(storage::ArchiveListener& target) : target_(target) {}
+    // `written` runs after a read's write on the archive's thread was told.
+    HeldArchiveListener(storage::ArchiveListener& target, std::function<void()> written)
+        : target_(target), written_(std::move(written)) {}
     void pendingChanged(std::int64_t waiting) override {
         qtcore::later([t = &target_, waiting] { t->pendingChanged(waiting); });
     }
@@ -33,14 +37,21 @@ public:
         qtcore::later([t = &target_] { t->serverBack(); });
     }
     void readWritten(const std::string& id) override {
-        qtcore::later([t = &target_, id] { t->readWritten(id); });
+        qtcore::later([t = &target_, w = written_, id] {
+            t->readWritten(id);
+            if (w) w();
+        });
     }
     void readNotWritten(const core::ReadOut& readOut, const storage::Fault& fault) override {
-        qtcore::later([t = &target_, readOut, fault] { t->readNotWritten(readOut, fault); });
+        qtcore::later([t = &target_, w = written_, readOut, fault] {
+            t->readNotWritten(readOut, fault);
+            if (w) w();
+        });
     }
 
 private:
     storage::ArchiveListener& target_;
+    std::function<void()> written_;
 };
 }  // namespace
 
@@ -65,7 +76,13 @@ void ArchiveAndFeatures::connect(app::SerialPortDemoController& controller, ui_q
                                  const core::Platform& platform) {
     app::SerialPortDemoController* c = &controller;
     controller.setArchive(recorder_.get());
-    archiveListener_ = std::make_unique<HeldArchiveListener>(controller);
+    // Reads the local file would not take are kept in memory; History
+    // counts them beside those waiting for the server, after every read
+    // and every write that was told.
+    const auto countKept = [history = history_.get(), recorder = recorder_.get()] {
+        history->window().setNotArchivedCount(static_cast<qint64>(recorder->notArchived()));
+    };
+    archiveListener_ = std::make_unique<HeldArchiveListener>(controller, countKept);
     archive_->setListener(archiveListener_.get());
 
     const ui_qt::MainMenuActions& menu = windows.menu();
@@ -73,11 +90,7 @@ void ArchiveAndFeatures::connect(app::SerialPortDemoController& controller, ui_q
                        [c](core::ReadOut read, const std::string& title) { c->showRead(std::move(read), title); },
                        [series = series_.get()](const series::Series& found) { series->showSeries(found); }},
                       platform, platform.layouts, menu.history);
-    // Reads the local file would not take are kept in memory; History
-    // counts them beside those waiting for the server.
-    controller.addReadOutObserver([history = history_.get(), recorder = recorder_.get()](core::ReadOut&) {
-        history->window().setNotArchivedCount(static_cast<qint64>(recorder->kept()));
-    });
+    controller.addReadOutObserver([countKept](core::ReadOut&) { countKept(); });
     ui_qt::connectSettingsDialogs(windows.settings(), *settings_, *archive_, platform.readerMemory,
                                   [history = history_.get()] { history->serverChanged(); });
 

@@ -43,6 +43,9 @@ public:
     void setProvenance(Provenance provenance) { provenance_ = std::move(provenance); }
     // The reads not archived yet, kept in memory.
     std::size_t kept() const { return kept_.size(); }
+    // Those and the kept reads given again to an archive that stores later,
+    // until it tells how they went.
+    std::size_t notArchived() const { return kept_.size() + retrying_.size(); }
 
     // From the archive's listener.
     ArchiveEffects pendingChanged(std::int64_t waiting);
