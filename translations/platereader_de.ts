@@ -1200,69 +1200,6 @@ Ein Filter wird mit seiner Schaltfläche im Hauptfenster gewechselt.</translatio
     </message>
 </context>
 <context>
-    <name>ui_qt::KineticTableModel</name>
-    <message>
-        <source>Group</source>
-        <translation>Gruppe</translation>
-    </message>
-    <message>
-        <source>Well</source>
-        <translation>Well</translation>
-    </message>
-    <message>
-        <source>not given</source>
-        <translation>nicht angegeben</translation>
-    </message>
-    <message>
-        <source>Kind</source>
-        <translation>Art</translation>
-    </message>
-    <message>
-        <source>Name</source>
-        <translation>Name</translation>
-    </message>
-    <message>
-        <source>Type</source>
-        <translation>Typ</translation>
-    </message>
-    <message>
-        <source>Wells</source>
-        <translation>Wells</translation>
-    </message>
-    <message>
-        <source>Points</source>
-        <translation>Punkte</translation>
-    </message>
-    <message>
-        <source>Max slope (mOD/min)</source>
-        <translation>Max. Steigung (mOD/min)</translation>
-    </message>
-    <message>
-        <source>Lag time (min)</source>
-        <translation>Verzögerung (min)</translation>
-    </message>
-    <message>
-        <source>Max specific growth rate (1/h)</source>
-        <translation>Max. spezifische Wachstumsrate (1/h)</translation>
-    </message>
-    <message>
-        <source>Doubling time (min)</source>
-        <translation>Verdopplungszeit (min)</translation>
-    </message>
-    <message>
-        <source>Max value</source>
-        <translation>Höchstwert</translation>
-    </message>
-    <message>
-        <source>Time to half max (min)</source>
-        <translation>Zeit bis zum halben Höchstwert (min)</translation>
-    </message>
-    <message>
-        <source>Area under curve (value × min)</source>
-        <translation>Fläche unter der Kurve (Wert × min)</translation>
-    </message>
-</context>
-<context>
     <name>ui_qt::LayoutEditorWindow</name>
     <message>
         <source>Plate Layouts</source>
