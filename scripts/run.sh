@@ -6,7 +6,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 cmake -S . -B build -G Ninja >/dev/null
-cmake --build build --parallel --target platereader platereader-cli plate-reader-sim
+cmake --build build --parallel --target platereader platereader-cli platereader-sila plate-reader-sim
 
 runtime="${XDG_RUNTIME_DIR:-/tmp}"
 link="$runtime/platereader-sim-$$"
